@@ -1,0 +1,62 @@
+/* netstage1.h -- spanning trees: component labels and Kruskal's minimum spanning tree.
+
+   Both entry points take plain arrays owned by the host: vertex identifiers and labels are 32-bit
+   signed integers, costs are 64-bit IEEE doubles. Counts are passed by value. Nothing is kept
+   between calls, nothing is reported: no return value, no error code, no exception.
+
+   Vertices are matched by identifier. When an identifier is given twice, every lookup finds the
+   earlier vertex; the later one is still a vertex (it counts in nb_som and carries a label) but it
+   is never the end of a link. A link with an end that is not a vertex identifier is ignored.
+   A count of 0 or less means an empty array; such an array is not read.
+*/
+#ifndef NETSTAGE1_H
+#define NETSTAGE1_H
+
+#include "netstage_platform.h"
+
+/* Kruskal -- the cheapest spanning forest over candidate links, starting from host labels.
+
+   lis_som  in, nb_som elements: vertex identifiers.
+   lis_per  in, nb_som elements: initial component label of each vertex. Vertices with equal labels
+            count as already connected; the tree only joins different labels. When two components
+            merge, the merged one carries the larger label (signed comparison).
+   res1     out: first end of each tree link (as given in som1).
+   res2     out: second end of each tree link (as given in som2).
+   respoi   out: cost of each tree link.
+            The host allocates res1, res2 and respoi with room for nb_som-1 entries. Entries are
+            written from index 0, one per accepted link, at most nb_som-1 of them; the number written
+            is not returned and entries past the last one written keep what the host put there.
+   som1     in, nb_are elements: first end of each candidate link.
+   som2     in, nb_are elements: second end of each candidate link.
+   poids    in, nb_are elements: cost of each candidate link.
+   nb_som   number of vertices.
+   nb_are   number of candidate links.
+
+   The candidates are taken by ascending cost, links of equal cost in their input order (-0.0 and
+   0.0 are equal costs). A candidate is accepted when its ends carry different labels, and the
+   search stops once nb_som-1 links are accepted. Rows therefore come out in ascending cost, each
+   link in its input orientation. Self-links, repeats of accepted links and links inside one label
+   are never written. A candidate whose cost is NaN cannot be ranked and is ignored, like a link
+   with an unknown end. lis_som and lis_per are not written. */
+NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, double* respoi,
+                             int* som1, int* som2, double* poids, int nb_som, int nb_are);
+
+/* PreKruskal -- label every vertex with its connected component.
+
+   lis_som  in, nb_som elements: vertex identifiers; written back with the same values.
+   lis_per  out, nb_som elements (input values not read): lis_per[k] becomes the largest identifier
+            (signed comparison) among the vertices of the connected component of vertex k in the
+            graph of the links whose two ends are vertices. A vertex on no such link gets its own
+            identifier; a repeated identifier shares the label of its first occurrence.
+   som1     in, nb_are elements: first end of each link.
+   som2     in, nb_are elements: second end of each link.
+   poids    in, nb_are elements: cost of each link; not read (costs do not change components) and
+            may be null.
+   nb_som   number of vertices.
+   nb_are   number of links.
+
+   The labels have exactly the form that Kruskal reads from lis_per. */
+NETSTAGE_ENTRY(void) PreKruskal(int* lis_som, int* lis_per, int* som1, int* som2, double* poids,
+                                int nb_som, int nb_are);
+
+#endif /* NETSTAGE1_H */
