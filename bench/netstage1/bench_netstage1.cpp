@@ -1,0 +1,335 @@
+// bench_netstage1 -- Kruskal and PreKruskal on random geometric graphs, host arrays in, rows out.
+//
+// A graph of m links: m/4 points uniform in the unit square, linked when closer than a radius
+// chosen for about m pairs, links in random order, cost = distance; one link in ten has its cost
+// rounded to a multiple of 1/64 and one in fifty repeats an earlier link, so there are exact ties.
+// Vertex identifiers are a random permutation of 0 .. n-1, which lets Boost use an identifier as
+// its vertex index directly (the most favourable conversion for Boost).
+//
+// Every figure includes the conversion from and to the host's arrays:
+// - Kruskal / PreKruskal: the entry points as a host calls them.
+// - Model: the plain linked-list model of the tests (quadratic), on the sizes it finishes quickly.
+// - Boost: an adjacency_list built from the same arrays (with its weight map), then
+//   kruskal_minimum_spanning_tree and the rows written; or connected_components and the labels
+//   written as the largest identifier of each component.
+//
+// With NETSTAGE_BENCH_HEAP=1 in the environment, the counter peak_MB is the largest heap in use
+// during one call above what was in use before it (operator new is counted in this program, the
+// library's allocations included). The counting slows allocation-heavy code, Boost's most: take
+// times from a run without it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <vector>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/connected_components.hpp>
+#include <boost/graph/kruskal_min_spanning_tree.hpp>
+
+#include <netstage/netstage1.h>
+
+#include "ref1.h"
+
+// ---- heap accounting
+
+namespace {
+const bool g_compte = [] {
+    const char* v = std::getenv("NETSTAGE_BENCH_HEAP");
+    return v && v[0] == '1';
+}();
+std::atomic<std::int64_t> g_heap{0};
+std::atomic<std::int64_t> g_peak{0};
+
+void* compte_alloc(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    if (!g_compte) return p;
+    const std::int64_t now = g_heap += static_cast<std::int64_t>(malloc_usable_size(p));
+    std::int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void compte_free(void* p) noexcept {
+    if (!p) return;
+    if (g_compte) g_heap -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return compte_alloc(n); }
+void* operator new[](std::size_t n) { return compte_alloc(n); }
+void operator delete(void* p) noexcept { compte_free(p); }
+void operator delete[](void* p) noexcept { compte_free(p); }
+void operator delete(void* p, std::size_t) noexcept { compte_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { compte_free(p); }
+
+namespace {
+
+// Runs f once per benchmark iteration and reports the heap peak of one call.
+template <class F>
+void mesure(benchmark::State& state, F&& f) {
+    std::int64_t pic = 0;
+    for (auto _ : state) {
+        const std::int64_t avant = g_heap.load();
+        g_peak = avant;
+        f();
+        pic = std::max(pic, g_peak.load() - avant);
+        benchmark::ClobberMemory();
+    }
+    if (g_compte) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    state.counters["links"] = static_cast<double>(state.range(0));
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+// ---- graphs
+
+struct Graphe {
+    std::vector<int> lis_som, lis_per;
+    std::vector<int> som1, som2;
+    std::vector<double> poids;
+    int nb_som = 0, nb_are = 0;
+};
+
+struct Alea {  // splitmix64
+    std::uint64_t s;
+    std::uint64_t next() {
+        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+};
+
+Graphe geometrique(int m) {
+    Alea r{0x6E657431ull + static_cast<std::uint64_t>(m)};
+    const int n = std::max(8, m / 4);
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) x[i] = r.unit(), y[i] = r.unit();
+    // About m pairs closer than the radius (a little more, then cut to m).
+    const double rayon = std::sqrt(2.0 * m / (M_PI * double(n) * n)) * 1.08;
+    const int cotes = std::max(1, static_cast<int>(1.0 / rayon));
+    std::vector<std::vector<int>> cases(static_cast<std::size_t>(cotes) * cotes);
+    auto case_de = [&](double v) { return std::min(cotes - 1, static_cast<int>(v * cotes)); };
+    for (int i = 0; i < n; ++i) cases[case_de(x[i]) * cotes + case_de(y[i])].push_back(i);
+    struct L {
+        int a, b;
+        double d;
+    };
+    std::vector<L> liens;
+    for (int i = 0; i < n; ++i) {
+        const int cx = case_de(x[i]), cy = case_de(y[i]);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int ux = cx + dx, uy = cy + dy;
+                if (ux < 0 || uy < 0 || ux >= cotes || uy >= cotes) continue;
+                for (int j : cases[ux * cotes + uy]) {
+                    if (j <= i) continue;
+                    const double d = std::hypot(x[i] - x[j], y[i] - y[j]);
+                    if (d < rayon) liens.push_back({i, j, d});
+                }
+            }
+    }
+    for (std::size_t i = liens.size(); i > 1; --i) std::swap(liens[i - 1], liens[r.below(i)]);
+    liens.resize(std::min<std::size_t>(liens.size(), static_cast<std::size_t>(m)));
+    for (std::size_t i = 0; i < liens.size(); ++i) {
+        if (r.below(10) == 0) liens[i].d = std::round(liens[i].d * 64.0) / 64.0;
+        if (i > 0 && r.below(50) == 0) liens[i] = liens[r.below(i)];
+    }
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; ++i) ids[i] = i;
+    for (int i = n; i > 1; --i) std::swap(ids[i - 1], ids[r.below(static_cast<std::size_t>(i))]);
+
+    Graphe g;
+    g.nb_som = n;
+    g.nb_are = static_cast<int>(liens.size());
+    g.lis_som = ids;
+    g.lis_per = ids;  // every point its own component
+    for (const L& l : liens) {
+        g.som1.push_back(ids[l.a]);
+        g.som2.push_back(ids[l.b]);
+        g.poids.push_back(l.d);
+    }
+    return g;
+}
+
+const Graphe& graphe(int m) {
+    static std::vector<std::pair<int, Graphe>> cache;
+    for (auto& [k, g] : cache)
+        if (k == m) return g;
+    cache.emplace_back(m, geometrique(m));
+    return cache.back().second;
+}
+
+// The host's rows, marked so that the rows written can be counted afterwards.
+struct Lignes {
+    std::vector<int> res1, res2;
+    std::vector<double> respoi;
+    explicit Lignes(int nb_som)
+        : res1(std::max(nb_som - 1, 1)), res2(std::max(nb_som - 1, 1)),
+          respoi(std::max(nb_som - 1, 1), -1.0) {}
+    // Rows written and their total cost: equal for every implementation on one graph.
+    void compte(benchmark::State& state) const {
+        double total = 0;
+        std::size_t k = 0;
+        while (k < respoi.size() && respoi[k] >= 0) total += respoi[k++];
+        state.counters["rows"] = static_cast<double>(k);
+        state.counters["cost"] = total;
+    }
+};
+
+// Distinct labels: the number of components.
+void compte_labels(benchmark::State& state, std::vector<int> labels) {
+    std::sort(labels.begin(), labels.end());
+    state.counters["components"] =
+        static_cast<double>(std::unique(labels.begin(), labels.end()) - labels.begin());
+}
+
+// ---- netstage1
+
+void BM_Kruskal(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    Lignes l(g.nb_som);
+    mesure(state, [&] {
+        Kruskal(g.lis_som.data(), g.lis_per.data(), l.res1.data(), l.res2.data(), l.respoi.data(),
+                g.som1.data(), g.som2.data(), g.poids.data(), g.nb_som, g.nb_are);
+    });
+    l.compte(state);
+}
+
+void BM_PreKruskal(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    mesure(state, [&] {
+        PreKruskal(g.lis_som.data(), g.lis_per.data(), g.som1.data(), g.som2.data(),
+                   g.poids.data(), g.nb_som, g.nb_are);
+    });
+    compte_labels(state, g.lis_per);
+}
+
+// ---- the plain model
+
+void BM_ModelKruskal(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    Lignes l(g.nb_som);
+    mesure(state, [&] {
+        ref1::Kruskal(g.lis_som.data(), g.lis_per.data(), l.res1.data(), l.res2.data(),
+                      l.respoi.data(), g.som1.data(), g.som2.data(), g.poids.data(), g.nb_som,
+                      g.nb_are);
+    });
+    l.compte(state);
+}
+
+void BM_ModelPreKruskal(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    mesure(state, [&] {
+        ref1::PreKruskal(g.lis_som.data(), g.lis_per.data(), g.som1.data(), g.som2.data(),
+                         g.poids.data(), g.nb_som, g.nb_are);
+    });
+    compte_labels(state, g.lis_per);
+}
+
+// ---- Boost Graph Library
+
+using GrapheBoostPoids =
+    boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                          boost::property<boost::edge_weight_t, double>>;
+using GrapheBoost = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
+
+void BM_BoostKruskal(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    Lignes l(g.nb_som);
+    mesure(state, [&] {
+        std::vector<std::pair<int, int>> bouts(g.nb_are);
+        for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
+        GrapheBoostPoids bg(bouts.begin(), bouts.end(), g.poids.begin(), g.nb_som);
+        using Edge = boost::graph_traits<GrapheBoostPoids>::edge_descriptor;
+        std::vector<Edge> arbre;
+        arbre.reserve(g.nb_som);
+        boost::kruskal_minimum_spanning_tree(bg, std::back_inserter(arbre));
+        auto poids = boost::get(boost::edge_weight, bg);
+        for (std::size_t i = 0; i < arbre.size(); ++i) {
+            l.res1[i] = static_cast<int>(boost::source(arbre[i], bg));
+            l.res2[i] = static_cast<int>(boost::target(arbre[i], bg));
+            l.respoi[i] = poids[arbre[i]];
+        }
+    });
+    l.compte(state);
+}
+
+// Boost's algorithm alone, on a graph built before the clock starts: a stricter bar than the
+// host's view above, for reference.
+void BM_BoostKruskalAlgorithmOnly(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    std::vector<std::pair<int, int>> bouts(g.nb_are);
+    for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
+    GrapheBoostPoids bg(bouts.begin(), bouts.end(), g.poids.begin(), g.nb_som);
+    using Edge = boost::graph_traits<GrapheBoostPoids>::edge_descriptor;
+    std::vector<Edge> arbre;
+    arbre.reserve(g.nb_som);
+    mesure(state, [&] {
+        arbre.clear();
+        boost::kruskal_minimum_spanning_tree(bg, std::back_inserter(arbre));
+    });
+    state.counters["rows"] = static_cast<double>(arbre.size());
+}
+
+void BM_BoostComponentsAlgorithmOnly(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    std::vector<std::pair<int, int>> bouts(g.nb_are);
+    for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
+    GrapheBoost bg(bouts.begin(), bouts.end(), g.nb_som);
+    std::vector<int> comp(g.nb_som);
+    int nb = 0;
+    mesure(state, [&] { nb = boost::connected_components(bg, comp.data()); });
+    state.counters["components"] = nb;
+}
+
+void BM_BoostComponents(benchmark::State& state) {
+    Graphe g = graphe(static_cast<int>(state.range(0)));
+    mesure(state, [&] {
+        std::vector<std::pair<int, int>> bouts(g.nb_are);
+        for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
+        GrapheBoost bg(bouts.begin(), bouts.end(), g.nb_som);
+        std::vector<int> comp(g.nb_som);
+        const int nb = boost::connected_components(bg, comp.data());
+        std::vector<int> max_id(nb, INT32_MIN);
+        for (int v = 0; v < g.nb_som; ++v) max_id[comp[v]] = std::max(max_id[comp[v]], v);
+        for (int k = 0; k < g.nb_som; ++k) g.lis_per[k] = max_id[comp[g.lis_som[k]]];
+    });
+    compte_labels(state, g.lis_per);
+}
+
+void tailles(benchmark::internal::Benchmark* b) {
+    for (int m : {1000, 10000, 100000, 1000000}) b->Arg(m);
+    b->Unit(benchmark::kMillisecond);
+}
+// The model is quadratic: its Kruskal takes about 15 s at 30000 links, its PreKruskal 1 s.
+void tailles_modele_kruskal(benchmark::internal::Benchmark* b) {
+    for (int m : {1000, 3000, 10000}) b->Arg(m);
+    b->Unit(benchmark::kMillisecond);
+}
+void tailles_modele_pre(benchmark::internal::Benchmark* b) {
+    for (int m : {1000, 3000, 10000, 30000}) b->Arg(m);
+    b->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_Kruskal)->Apply(tailles);
+BENCHMARK(BM_BoostKruskal)->Apply(tailles);
+BENCHMARK(BM_PreKruskal)->Apply(tailles);
+BENCHMARK(BM_BoostComponents)->Apply(tailles);
+BENCHMARK(BM_BoostKruskalAlgorithmOnly)->Apply(tailles);
+BENCHMARK(BM_BoostComponentsAlgorithmOnly)->Apply(tailles);
+BENCHMARK(BM_ModelKruskal)->Apply(tailles_modele_kruskal);
+BENCHMARK(BM_ModelPreKruskal)->Apply(tailles_modele_pre);
+
+}  // namespace
+
+BENCHMARK_MAIN();
