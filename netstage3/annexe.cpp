@@ -1,0 +1,165 @@
+// annexe.cpp -- vertex and link lists of the shortest-path library, and the labelling of a search.
+#include "annexe.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace netstage3 {
+
+List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
+    const std::size_t n = nb_som > 0 ? static_cast<std::size_t>(nb_som) : 0;
+    sommets_.resize(n);
+    index_.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        sommets_[i] = Sommet{lis_som[i], -1.0, 0.0, false, -1};
+        index_.insert_first(lis_som[i], static_cast<int>(i));
+    }
+}
+
+void List_sommets::init_dijkstra(int dep) {
+    // Only the vertices the previous search changed can carry labels other than the initial ones.
+    for (const int v : ordre_.touches()) {
+        Sommet& s = sommets_[static_cast<std::size_t>(v)];
+        s.dist = -1.0;
+        s.poids = 0.0;
+        s.fait = false;
+        s.predec = dep;
+    }
+    ordre_.nouvelle_recherche();
+    Sommet& d = sommets_[static_cast<std::size_t>(dep)];
+    d.predec = dep;
+    d.poids = 0.0;
+    d.fait = true;
+    d.dist = 0.0;
+    ordre_.change(dep);
+}
+
+List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis_poi, int nb_ar,
+                         const List_sommets& list) {
+    const std::size_t m = nb_ar > 0 ? static_cast<std::size_t>(nb_ar) : 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const int s1 = list.cherche_sommet(lis_s1[i]);
+        if (s1 < 0) continue;
+        const int s2 = list.cherche_sommet(lis_s2[i]);
+        if (s2 < 0) continue;
+        if (!std::isfinite(lis_poi[i])) continue;
+        aretes_.push_back(Arete{s1, s2, lis_poi[i]});
+    }
+    nb_ = static_cast<int>(aretes_.size());
+    tete_ = 0;
+    queue_ = nb_ - 1;
+    sortie_.assign(aretes_.size(), 0);
+
+    // Adjacency by vertex, each vertex's links in list order (a counting sort by end).
+    const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
+    debut_.assign(n + 1, 0);
+    for (const Arete& a : aretes_) {
+        if (a.som1 == a.som2) continue;
+        ++debut_[static_cast<std::size_t>(a.som1) + 1];
+        ++debut_[static_cast<std::size_t>(a.som2) + 1];
+    }
+    for (std::size_t v = 0; v < n; ++v) debut_[v + 1] += debut_[v];
+    voisins_.resize(debut_[n]);
+    std::vector<std::size_t> suivant(debut_.begin(), debut_.end() - 1);
+    for (std::size_t k = 0; k < aretes_.size(); ++k) {
+        const Arete& a = aretes_[k];
+        if (a.som1 == a.som2) continue;
+        voisins_[suivant[static_cast<std::size_t>(a.som1)]++] =
+            Voisin{a.som2, static_cast<int>(k), a.poids};
+        voisins_[suivant[static_cast<std::size_t>(a.som2)]++] =
+            Voisin{a.som1, static_cast<int>(k), a.poids};
+    }
+}
+
+List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {
+    const std::size_t m = nb_ar > 0 ? static_cast<std::size_t>(nb_ar) : 0;
+    for (std::size_t i = 0; i < m; ++i) {
+        const int s1 = list.cherche_sommet(lis_s1[i]);
+        if (s1 < 0) continue;
+        const int s2 = list.cherche_sommet(lis_s2[i]);
+        if (s2 < 0) continue;
+        aretes_.push_back(Arete{s1, s2, 0.0});
+    }
+    nb_ = static_cast<int>(aretes_.size());
+}
+
+void List_aretes::restaure() {
+    for (const int k : sorties_) sortie_[static_cast<std::size_t>(k)] = 0;
+    sorties_.clear();
+    nb_ = static_cast<int>(aretes_.size());
+    tete_ = 0;
+    queue_ = nb_ - 1;
+}
+
+void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
+    list_s.init_dijkstra(dep);
+    if (debut_.empty()) return;
+    const std::size_t v = static_cast<std::size_t>(dep);
+    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
+        list_s.relache(voisins_[p].som, voisins_[p].poids, dep);
+}
+
+void List_aretes::update(int som, List_sommets& list_s) const {
+    if (debut_.empty()) return;
+    const std::size_t v = static_cast<std::size_t>(som);
+    const double base = list_s[som].dist;
+    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
+        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som);
+}
+
+int List_aretes::donne_arete(int som, List_sommets& list_s) {
+    if (nb_ <= 0 || debut_.empty()) return -1;
+    const int pred = list_s[som].predec;
+    // Trial order of the links: the head, the tail, then the others from the second on. Of
+    // equally cheap links (IEEE equality: -0.0 equals 0.0) the first tried is taken.
+    const auto essai = [this](int k) { return k == tete_ ? 0 : k == queue_ ? 1 : 2; };
+    int choix = -1, rang_choix = 3;
+    double cout = 0.0;
+    const std::size_t v = static_cast<std::size_t>(som);
+    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+        const Voisin& w = voisins_[p];
+        if (w.som != pred || sortie_[static_cast<std::size_t>(w.arete)]) continue;
+        const int r = essai(w.arete);
+        // Adjacency is in list order, so among equal trial ranks the earliest link comes first.
+        if (choix < 0 || w.poids < cout || (!(cout < w.poids) && r < rang_choix)) {
+            choix = w.arete;
+            rang_choix = r;
+            cout = w.poids;
+        }
+    }
+    if (choix < 0) return -1;
+    sortie_[static_cast<std::size_t>(choix)] = 1;
+    sorties_.push_back(choix);
+    --nb_;
+    if (nb_ > 0) {
+        while (sortie_[static_cast<std::size_t>(tete_)]) ++tete_;
+        while (sortie_[static_cast<std::size_t>(queue_)]) --queue_;
+    }
+    list_s[som].poids = cout;
+    return choix;
+}
+
+std::size_t List_aretes::position(int som, int voisin) const {
+    if (debut_.empty()) return npos;
+    const std::size_t v = static_cast<std::size_t>(som);
+    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
+        if (voisins_[p].som == voisin) return p;
+    return npos;
+}
+
+void List_aretes::trier_id(const List_sommets& list) {
+    const auto cle_inf = [&list](const Arete& a, const Arete& b) {
+        const int a1 = list[a.som1].id, b1 = list[b.som1].id;
+        if (a1 != b1) return a1 < b1;
+        return list[a.som2].id < list[b.som2].id;
+    };
+    std::stable_sort(aretes_.begin(), aretes_.end(), cle_inf);
+    const auto meme_paire = [&list](const Arete& a, const Arete& b) {
+        return list[a.som1].id == list[b.som1].id && list[a.som2].id == list[b.som2].id;
+    };
+    // std::unique keeps the first of each run of equal pairs: the one appended first.
+    aretes_.erase(std::unique(aretes_.begin(), aretes_.end(), meme_paire), aretes_.end());
+    nb_ = static_cast<int>(aretes_.size());
+}
+
+}  // namespace netstage3

@@ -1,0 +1,158 @@
+// annexe.h -- vertex and link lists of the shortest-path library, and the labelling of a search.
+//
+// The lists answer the questions of plain linked lists walked from the head, in less time:
+// - a lookup by identifier returns the first vertex with that identifier in the host's order;
+// - the vertex list is never sorted: its order (which breaks ties between equal distances and
+//   carries over from one search to the next) is kept by Ordre_dist;
+// - the working link list of the searches is built once and indexed by vertex; each search starts
+//   from the full list again, and a search takes out one link per settled vertex;
+// - trier_id is a stable sort followed by the merge of equal pairs.
+//
+// Vertices and links are referred to by position: a vertex by its index in the host's array, a
+// link by its index among the links that were kept.
+#ifndef NETSTAGE3_ANNEXE_H
+#define NETSTAGE3_ANNEXE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "id_index.h"
+#include "ordre_dist.h"
+
+namespace netstage3 {
+
+// A vertex and its search labels.
+//   dist    length of the best path found so far; negative: unreached. The source has 0.0.
+//   poids   0.0 until the vertex is settled, then the cost of the link to predec.
+//   fait    settled: dist, poids and predec no longer change in this search.
+//   predec  position of the vertex the best path arrives from; -1 before the first search.
+// Between searches, every vertex the last search did not reach keeps dist -1.0, poids 0.0 and fait
+// false; its predec is only meaningful once the vertex is reached (dist 0.0 or more).
+struct Sommet {
+    int id;
+    double dist;
+    double poids;
+    bool fait;
+    int predec;
+};
+
+// The vertices in the host's order, duplicates included.
+class List_sommets {
+public:
+    // Vertex i has identifier lis_som[i]; nb_som <= 0 gives an empty list.
+    List_sommets(const int* lis_som, int nb_som);
+    List_sommets(const List_sommets&) = delete;
+    List_sommets& operator=(const List_sommets&) = delete;
+
+    int donne_nb_sommets() const { return static_cast<int>(sommets_.size()); }
+    // Position of the first vertex, in the host's order, whose identifier is id_c; -1 for none.
+    int cherche_sommet(int id_c) const { return index_.find(id_c); }
+    bool appartient(int id_c) const { return index_.find(id_c) >= 0; }
+
+    Sommet& operator[](int v) { return sommets_[static_cast<std::size_t>(v)]; }
+    const Sommet& operator[](int v) const { return sommets_[static_cast<std::size_t>(v)]; }
+
+    // Starts a search from dep: every vertex unreached, unsettled, with predecessor dep; dep
+    // settled at 0.0. The order of the list is not touched.
+    void init_dijkstra(int dep);
+    // The relaxation step: when v is not settled and its dist is negative or strictly greater
+    // than d, v gets dist d and predecessor pred.
+    void relache(int v, double d, int pred) {
+        Sommet& s = sommets_[static_cast<std::size_t>(v)];
+        if (!s.fait && (s.dist < 0.0 || s.dist > d)) {
+            s.dist = d;
+            s.predec = pred;
+            ordre_.change(v);
+        }
+    }
+    // Sorts the list by distance (stable) and returns the first unsettled vertex whose dist is
+    // 0.0 or more, the nearest one; -1 for none. The order stays for the next sort and search.
+    int cherche_min_dist() { return ordre_.tri(sommets_.data()); }
+    // The list order, first to last, as positions in the host's array (for inspection).
+    std::vector<int> ordre() const { return ordre_.ordre(); }
+
+private:
+    std::vector<Sommet> sommets_;
+    netstage::IdIndex index_;
+    Ordre_dist ordre_;
+};
+
+// A link between two vertices (positions in a List_sommets) and its cost; or a demand pair (origin
+// som1, destination som2, cost 0.0).
+struct Arete {
+    int som1;
+    int som2;
+    double poids;
+};
+
+// A link list. Built from arrays it is the working list of the searches (with costs) or the demand
+// list (without); built empty it collects output rows.
+class List_aretes {
+public:
+    List_aretes() = default;
+    // The working list: keeps link i (0 <= i < nb_ar, in index order) when lis_s1[i] and
+    // lis_s2[i] are identifiers of `list` and lis_poi[i] is finite (a NaN cost cannot be ranked,
+    // an infinite one cannot be used). Each end is the first vertex with that identifier.
+    // Self-links and parallel links are kept.
+    List_aretes(const int* lis_s1, const int* lis_s2, const double* lis_poi, int nb_ar,
+                const List_sommets& list);
+    // The demand list: keeps pair i when both ends are identifiers of `list`, cost 0.0.
+    List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list);
+
+    // The links in the list: for the working list, those not taken out by the current search.
+    int donne_nb_aretes() const { return nb_; }
+    // Link k of the list as built or appended (taking a link out does not renumber the others).
+    const Arete& arete(int k) const { return aretes_[static_cast<std::size_t>(k)]; }
+    std::size_t taille() const { return aretes_.size(); }
+    void ajout_arete(const Arete& a) {
+        aretes_.push_back(a);
+        ++nb_;
+    }
+
+    // Working list: puts back the links the previous search took out, so that the list holds
+    // every kept link again, in the host's order.
+    void restaure();
+    // Working list: starts a search from dep (List_sommets::init_dijkstra), then the first
+    // distances: each link from dep relaxes its other end with its cost, in list order.
+    void init_dijkstra(int dep, List_sommets& list_s) const;
+    // Working list: takes out the link between som and its predecessor pred that is cheapest (of
+    // equally cheap ones, the first in the order head, tail, then the others from the second on)
+    // and sets som's poids to its cost. The link now goes from pred to som. Returns its index, or
+    // -1 (list unchanged) when no link in the list joins som and pred.
+    int donne_arete(int som, List_sommets& list_s);
+    // Working list: relaxes, in list order, the links between the settled vertex som and another
+    // vertex: the other end is offered som's dist plus the link's cost.
+    void update(int som, List_sommets& list_s) const;
+    // Working list: a number in [0, 2 * taille()) that names the ordered pair (som, voisin) of
+    // vertices joined by a kept link; npos when no kept link joins them.
+    std::size_t position(int som, int voisin) const;
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+    std::size_t nb_positions() const { return voisins_.size(); }
+
+    // Sorts by (som1 identifier, som2 identifier) ascending, stable, then merges equal pairs: of
+    // equal links the one appended first remains, with its own cost.
+    void trier_id(const List_sommets& list);
+
+private:
+    struct Voisin {  // an entry of a vertex's adjacency: the other end, the link, its cost
+        int som;
+        int arete;
+        double poids;
+    };
+
+    std::vector<Arete> aretes_;
+    int nb_ = 0;
+    // Adjacency of the working list: the links of vertex v (self-links left out, which relax and
+    // join nothing) are voisins_[debut_[v] .. debut_[v+1]), in list order.
+    std::vector<std::size_t> debut_;
+    std::vector<Voisin> voisins_;
+    // Links taken out by the current search; tete_ and queue_ are the first and last link still
+    // in the list (meaningful while nb_ > 0).
+    std::vector<char> sortie_;
+    std::vector<int> sorties_;
+    int tete_ = 0, queue_ = -1;
+};
+
+}  // namespace netstage3
+
+#endif  // NETSTAGE3_ANNEXE_H

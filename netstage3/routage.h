@@ -1,0 +1,34 @@
+// routage.h -- routing one demand pair: the search from its origin and the trace of its path.
+#ifndef NETSTAGE3_ROUTAGE_H
+#define NETSTAGE3_ROUTAGE_H
+
+#include <cstddef>
+#include <vector>
+
+#include "annexe.h"
+
+namespace netstage3 {
+
+// The searches of one call share the vertex list (whose order carries over from one search to the
+// next), the working link list and the output list.
+class Routage {
+public:
+    Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie);
+
+    // Searches from the demand's origin until its destination is settled (or the search can go no
+    // further), then appends to the output the links of the path, from the destination back to the
+    // origin, as (vertex, predecessor, cost of the link between them). A pair (vertex,
+    // predecessor) already in the output is not appended again: merging keeps the first anyway.
+    void route(const Arete& demande);
+
+private:
+    List_sommets& liste_s_;
+    List_aretes& liste_a_;
+    List_aretes& liste_sortie_;
+    // Per ordered pair of joined vertices (List_aretes::position): already in the output.
+    std::vector<char> ecrit_;
+};
+
+}  // namespace netstage3
+
+#endif  // NETSTAGE3_ROUTAGE_H

@@ -1,0 +1,188 @@
+// Seeded random cases built to contain ties: the library must leave every array exactly as the plain
+// model does, and its vertex list must carry exactly the model's order from one demand to the next.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include <netstage/netstage3.h>
+
+#include "annexe.h"
+#include "appel.h"
+#include "reference.h"
+#include "rng.h"
+#include "routage.h"
+
+namespace {
+
+using n3test::Entree;
+using netstage::test::Rng;
+
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kInf = std::numeric_limits<double>::infinity();
+
+void modele(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,
+            int ns, int na, int nd) {
+    ref3::Dijkstra(a1, a2, p, s, r1, r2, rp, d1, d2, ns, na, nd);
+}
+
+// ---- case generator
+
+double cout_lien(Rng& r, int profil) {
+    // Mostly small integers, so that equal distances are common.
+    if (profil == 0 || r.chance(6, 10)) return static_cast<double>(r.range(1, 3));
+    switch (r.range(0, 9)) {
+        case 0: return 0.0;
+        case 1: return -0.0;
+        case 2: return -1.0;
+        case 3: return static_cast<double>(r.range(-3, 0));
+        case 4: return kInf;
+        case 5: return -kInf;
+        case 6: return kNaN;
+        case 7: return r.chance(1, 2) ? 1e308 : -1e308;
+        case 8: return 0.5 * r.range(1, 6);
+        default: return static_cast<double>(r.range(4, 6));
+    }
+}
+
+int compte(Rng& r, int n) {
+    // The count the host passes: mostly the array size, sometimes less, zero or negative.
+    switch (r.range(0, 15)) {
+        case 0: return -r.range(1, 3);
+        case 1: return 0;
+        case 2: return std::max(0, n - 1);
+        default: return n;
+    }
+}
+
+Entree cas(std::uint64_t graine) {
+    Rng r(graine);
+    Entree e;
+    const int profil = r.range(0, 3);  // 0: positive integer costs only
+    const int n = r.chance(1, 12) ? r.range(0, 2) : r.range(3, 10);
+    // Identifiers from a small pool: repeats are common, and some link ends are unknown.
+    const int pool = r.chance(1, 3) ? n + 2 : std::max(1, n - r.range(0, 2));
+    for (int i = 0; i < n; ++i) e.lis_som.push_back(r.chance(1, 2) ? i : r.range(0, pool));
+    const auto extremite = [&]() {
+        if (n > 0 && r.chance(9, 10)) return e.lis_som[r.range(0, n - 1)];
+        return r.range(-1, pool + 1);
+    };
+    const int m = r.range(0, 3 * n + 2);
+    for (int k = 0; k < m; ++k) {
+        int a = extremite(), b = extremite();
+        if (k > 0 && r.chance(1, 6)) {  // parallel link, either orientation
+            const int j = r.range(0, k - 1);
+            a = e.lis_ar1[j];
+            b = e.lis_ar2[j];
+            if (r.chance(1, 2)) std::swap(a, b);
+        } else if (r.chance(1, 12)) {
+            b = a;  // self-link
+        }
+        e.lis_ar1.push_back(a);
+        e.lis_ar2.push_back(b);
+        e.poids.push_back(cout_lien(r, profil));
+    }
+    // Several demands over the same vertices, so that the order left by one search decides ties in
+    // the next; some repeated, reversed, from a vertex to itself, or with an unknown end.
+    const int d = r.range(0, 7);
+    for (int k = 0; k < d; ++k) {
+        int a = extremite(), b = extremite();
+        if (k > 0 && r.chance(1, 5)) {
+            const int j = r.range(0, k - 1);
+            a = e.lis_sup1[j];
+            b = e.lis_sup2[j];
+            if (r.chance(1, 2)) std::swap(a, b);
+        } else if (r.chance(1, 15)) {
+            b = a;
+        }
+        e.lis_sup1.push_back(a);
+        e.lis_sup2.push_back(b);
+    }
+    e.nb_som = compte(r, n);
+    e.nb_are = compte(r, m);
+    e.nb_ar_sup = compte(r, d);
+    return e;
+}
+
+// The vertex order after each kept demand, in the library.
+std::vector<std::vector<int>> ordres_bibliotheque(const Entree& e) {
+    using namespace netstage3;
+    List_sommets liste_s(e.lis_som.data(), e.nb_som);
+    List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
+    List_aretes liste_a(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, liste_s);
+    List_aretes liste_sortie;
+    Routage routage(liste_s, liste_a, liste_sortie);
+    std::vector<std::vector<int>> res;
+    for (std::size_t k = 0; k < liste_a_sup.taille(); ++k) {
+        routage.route(liste_a_sup.arete(static_cast<int>(k)));
+        res.push_back(liste_s.ordre());
+    }
+    return res;
+}
+
+std::vector<std::vector<int>> ordres_modele(const Entree& e) {
+    Entree x = e;
+    std::vector<int> r1(n3test::taille_sortie(e)), r2(r1.size());
+    std::vector<double> rp(r1.size());
+    std::vector<std::vector<int>> res;
+    ref3::Dijkstra(x.lis_ar1.data(), x.lis_ar2.data(), x.poids.data(), x.lis_som.data(), r1.data(),
+                   r2.data(), rp.data(), x.lis_sup1.data(), x.lis_sup2.data(), x.nb_som, x.nb_are,
+                   x.nb_ar_sup, &res);
+    return res;
+}
+
+// Each shard runs its own seeds, so that ctest can spread the shards over several jobs.
+constexpr int kShards = 8;
+constexpr int kCasParShard = 5000;
+
+class Aleatoire : public ::testing::TestWithParam<int> {};
+
+TEST_P(Aleatoire, RowsAndCarriedOrderMatchTheModel) {
+    const int shard = GetParam();
+    for (int i = 0; i < kCasParShard; ++i) {
+        const std::uint64_t graine = 0x3D1C000000ull + static_cast<std::uint64_t>(shard) * 100000 + i;
+        const Entree e = cas(graine);
+        const std::string diff =
+            n3test::difference(n3test::appelle(&Dijkstra, e), n3test::appelle(&modele, e));
+        ASSERT_EQ(diff, "") << "seed " << graine << "\n" << n3test::decrit(e);
+        ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e))
+            << "vertex order, seed " << graine << "\n" << n3test::decrit(e);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Graines, Aleatoire, ::testing::Range(0, kShards));
+
+// Larger networks with many equal distances and many demands: the carried order goes through many
+// searches, and ties deep in the list decide rows.
+TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
+    for (int i = 0; i < 60; ++i) {
+        Rng r(0xB16000ull + static_cast<std::uint64_t>(i));
+        Entree e;
+        const int n = r.range(20, 40);
+        for (int v = 0; v < n; ++v) e.lis_som.push_back(r.chance(1, 10) ? r.range(0, n) : v);
+        const int m = r.range(n, 3 * n);
+        for (int k = 0; k < m; ++k) {
+            e.lis_ar1.push_back(r.range(0, n));
+            e.lis_ar2.push_back(r.range(0, n));
+            e.poids.push_back(r.chance(1, 10) ? 0.0 : static_cast<double>(r.range(1, 2)));
+        }
+        const int d = r.range(10, 30);
+        for (int k = 0; k < d; ++k) {
+            e.lis_sup1.push_back(r.range(0, n));
+            e.lis_sup2.push_back(r.range(0, n));
+        }
+        e.nb_som = n;
+        e.nb_are = m;
+        e.nb_ar_sup = d;
+        const std::string diff =
+            n3test::difference(n3test::appelle(&Dijkstra, e), n3test::appelle(&modele, e));
+        ASSERT_EQ(diff, "") << "case " << i << "\n" << n3test::decrit(e);
+        ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e)) << "case " << i;
+    }
+}
+
+}  // namespace
