@@ -1,0 +1,64 @@
+// Bouclage against the literal model on seeded random inputs: the three output arrays must be equal
+// element by element (weights bit for bit), the sentinel rows after the last row written included.
+//
+// A failure names the seed and dumps the input; NETSTAGE2_SEED=<seed> reruns that one input alone
+// (test Differential.OneSeed).
+#include <netstage/netstage2.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "generateur.h"
+#include "reference.h"
+#include "reseau.h"
+
+namespace {
+
+using netstage2_test::Reseau;
+using netstage2_test::Sortie;
+
+constexpr int kTranches = 20;
+constexpr int kParTranche = 1000;  // 2x10^4 seeds in all
+constexpr std::uint64_t kPremiereGraine = 20261222;
+
+std::uint64_t graine(int tranche, int k) {
+    return kPremiereGraine + static_cast<std::uint64_t>(tranche) * kParTranche + static_cast<std::uint64_t>(k);
+}
+
+// Empty when the library writes the rows of the literal model; otherwise the seed, the input and both
+// sets of rows.
+std::string compare(std::uint64_t g) {
+    const Reseau r = netstage2_test::genere(g);
+    const Sortie bib = netstage2_test::lance(&::Bouclage, r);
+    const Sortie ref = netstage2_test::lance(&ref2::Bouclage, r);
+    if (netstage2_test::memes_lignes(bib, ref)) return {};
+    return "seed " + std::to_string(g) + "\n" + netstage2_test::decrit(r) + "expected (literal) " +
+           netstage2_test::decrit(ref) + "\ngot (library)      " + netstage2_test::decrit(bib);
+}
+
+class Differential : public ::testing::TestWithParam<int> {};
+
+TEST_P(Differential, SameRowsAsTheLiteralModel) {
+    int echecs = 0;
+    for (int k = 0; k < kParTranche && echecs < 3; ++k) {
+        const std::string m = compare(graine(GetParam(), k));
+        if (!m.empty()) {
+            ADD_FAILURE() << m;
+            ++echecs;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Range(0, kTranches));
+
+TEST(DifferentialSeed, OneSeed) {
+    const char* s = std::getenv("NETSTAGE2_SEED");
+    if (s == nullptr) GTEST_SKIP() << "set NETSTAGE2_SEED to rerun one seed";
+    const std::uint64_t g = std::strtoull(s, nullptr, 10);
+    EXPECT_EQ(compare(g), "");
+}
+
+}  // namespace
