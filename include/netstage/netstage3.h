@@ -1,10 +1,65 @@
-/* netstage3.h -- demand routing over shortest paths.
-   (Parameter documentation to be completed with the library.) */
+/* netstage3.h -- demand routing: the union of shortest paths between demand pairs.
+
+   The entry point takes plain arrays owned by the host: vertex identifiers are 32-bit signed
+   integers, costs are 64-bit IEEE doubles. Counts are passed by value. Nothing is kept between
+   calls, nothing is reported: no return value, no error code, no exception. The input arrays are
+   never written.
+
+   Vertices are matched by identifier. When an identifier is given twice, every lookup (link ends,
+   demand ends, the ends of returned rows) finds the earlier vertex; the later one is still a vertex
+   (it counts in nb_som) but it is never the end of a link or of a demand pair. A link or demand
+   pair with an end that is not a vertex identifier is ignored. A count of 0 or less means an empty
+   array; such an array is not read.
+*/
 #ifndef NETSTAGE3_H
 #define NETSTAGE3_H
 
 #include "netstage_platform.h"
 
+/* Dijkstra -- route every demand pair over a shortest path and return the links of all paths.
+
+   lis_ar1     in, nb_are elements: first end of each network link.
+   lis_ar2     in, nb_are elements: second end of each network link.
+   poids       in, nb_are elements: cost of each link. A link whose cost is not finite (NaN, +inf,
+               -inf) is ignored. Links are undirected; self-links and parallel links are allowed.
+   lis_som     in, nb_som elements: the vertex identifiers.
+   lis_res1    out: first end of each returned row: a vertex of a path.
+   lis_res2    out: second end of each returned row: that vertex's predecessor on the path, the
+               neighbour on the origin's side.
+   lis_respoi  out: cost of each returned row: the cost of the network link between the two ends
+               (of parallel links, the cheapest), not a path length.
+               The host allocates the three output arrays for the largest possible result: no more
+               than nb_ar_sup * (nb_som - 1) rows, and no more than two rows (one per orientation)
+               per pair of vertices joined by a link. Rows are written from index 0; the number
+               written is not returned, and rows past the last one written keep what the host put
+               there. When no pair produces a path, nothing is written.
+   lis_sup1    in, nb_ar_sup elements: origin of each demand pair.
+   lis_sup2    in, nb_ar_sup elements: destination of each demand pair.
+   nb_som      number of vertices.
+   nb_are      number of links.
+   nb_ar_sup   number of demand pairs.
+
+   Each demand pair, in the host's order, is searched from its origin with Dijkstra's algorithm,
+   one vertex settled at a time, until the destination is settled. The search settles the
+   unsettled vertex of smallest distance; of several at the same distance it settles the one the
+   vertex order puts first. That order starts as the host's order of lis_som and, at every choice,
+   is stably re-sorted by the current distances (every vertex not yet reached in the search counts
+   as -1.0 and sorts first); it carries over from one demand pair to the next. So equal
+   distances are decided by the searches made before, and the rows of one pair can depend on the
+   pairs routed earlier in the same call.
+   A vertex is reached when its distance is 0.0 or more (-0.0 included). Distances only improve
+   strictly: a path of equal length never replaces the predecessor found first, and the links of
+   a settled vertex are offered in the host's order. A negative cost can give a vertex a negative
+   distance; such a vertex counts as unreached until a later offer replaces its distance. Settled
+   vertices never change.
+   When the destination is settled, its path is traced back to the origin: one row (vertex,
+   predecessor, link cost) per link. A pair whose destination the search does not settle (another
+   connected part, an origin equal to the destination, a pair dropped for an unknown end) adds
+   nothing, and the other pairs go on.
+
+   The rows of all paths are sorted by (lis_res1, lis_res2) ascending as signed integers, and a
+   pair of ends that several paths share is written once, with the cost found by the first path
+   that used it. A link used in both orientations gives two rows. */
 NETSTAGE_ENTRY(void) Dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som, int* lis_res1,
                               int* lis_res2, double* lis_respoi, int* lis_sup1, int* lis_sup2,
                               int nb_som, int nb_are, int nb_ar_sup);
