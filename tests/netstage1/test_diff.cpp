@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <sstream>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <netstage/netstage1.h>
@@ -177,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(Seeds, Differential, ::testing::Range(0, 12));
 
 // ---- properties on larger graphs, checked without either implementation
 
-// A larger random geometric-ish graph with repeated identifiers, host labels and unknown ends.
+// A larger graph, mostly of links between nearby positions, with repeated identifiers, host labels
+// and unknown ends.
 Entree grand_graphe(Rng& r) {
     Entree e;
     e.nb_som = r.range(50, 300);
@@ -265,11 +266,9 @@ TEST(KruskalProperties, MinimumSpanningForestOverLabelClasses) {
         Rng r(graine);
         const Entree e = grand_graphe(r);
         const Etat s = n1test::appelle_kruskal(&Kruskal, e);
-        SCOPED_TRACE("seed 0x" + [&] {
-            std::ostringstream o;
-            o << std::hex << graine;
-            return o.str();
-        }());
+        std::ostringstream trace;
+        trace << "seed 0x" << std::hex << graine;
+        SCOPED_TRACE(trace.str());
 
         const Classes cl = classes_de(e);
         // Candidates between label classes: both ends known, cost not NaN.
@@ -357,7 +356,8 @@ TEST(PreKruskalProperties, LabelIsLargestIdentifierOfComponent) {
             }
         }
         for (int i = 0; i < n; ++i)
-            ASSERT_EQ(s.lis_per[i], max_id[comp[i]]) << "seed " << graine << " vertex " << i;
+            ASSERT_EQ(s.lis_per[i], max_id[comp[i]])
+                << "seed 0x" << std::hex << graine << std::dec << " vertex " << i;
         ASSERT_EQ(s.lis_som, e.lis_som);
     }
 }
