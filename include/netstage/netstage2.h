@@ -1,10 +1,112 @@
-/* netstage2.h -- looping: bring hanging branches of a network onto loops.
-   (Parameter documentation to be completed with the library.) */
+/* netstage2.h -- looping: bring the points that hang off a network's main loop onto loops.
+
+   Bouclage takes plain arrays owned by the host: identifiers, sup marks, sizes and parameters are
+   32-bit signed integers, weights are 64-bit IEEE doubles. Counts are passed by value; a count of 0
+   or less means an empty array, which is not read. Nothing is kept between calls and nothing is
+   reported: no return value, no error code, no exception, no message. The call reads the input
+   arrays, writes only the three output arrays, and keeps no pointer to any array after it returns.
+
+   Vertices are matched by identifier. When an identifier is given twice, every lookup finds the
+   earlier vertex; the later one counts in nb_som but is never the end of a link. A link (current or
+   available) with an end that is not a vertex identifier is ignored. Self-links and repeated links
+   are accepted.
+
+   What it computes:
+   1. Sub-networks: the connected parts of the graph of all links (available links and current
+      links together), numbered 1, 2, ... in the order in which their first vertex appears in the
+      available links followed by the current links. A vertex on no link is in no sub-network.
+   2. Every sub-network of more than two vertices in which at least one current link lies is looped,
+      in increasing number; the others are left alone. Looping adds available links one at a time:
+      - A point is secured when it lies on a loop of the current links of its sub-network. Cycles
+        that share a point form one loop; with tab_param_bouclage[9] equal to 1, all the points
+        whose sup is positive form one loop from the start. When the current links of the
+        sub-network have no cycle, the first point (in order of appearance on the links) that has
+        two or more link ends becomes a loop by itself.
+      - The main loop is the loop with the largest sup sum, then the largest taille sum, then the
+        most points, then the first found; when every loop's sum is negative there is none and
+        nothing is added to the sub-network.
+      - Each point off the main loop hangs on a branch (what a depth-first walk reaches from one
+        neighbour of the main loop). An available link between two points of different branches,
+        or between a branch and the main loop, that is not already a current link, is a candidate;
+        its gain is what it would bring onto a loop: the points (or the sum of their taille) on
+        the paths from each end back to its branch's first point, each secondary loop crossed
+        counting with all its points.
+      - The score is the gain in points (tab_param_bouclage[7] equal to 1) or in taille (any other
+        value), divided by the link's weight when tab_param_bouclage[10] is not 0. The candidate
+        with the highest score is added; of equal scores, the one latest in the available arrays.
+        A score that is not a number (a zero gain over a zero weight) ranks below every number.
+      - Before every addition the stop scenarios switched on are tested; the looping of the
+        sub-network stops as soon as one of them reaches its threshold, or when no candidate is
+        left.
+      An available link with an end that lies in no current link of its sub-network is never added.
+   3. The added links are written to the output, in the order in which they were added.
+
+   Sums of sup and taille are taken in 64 bits: sizes near 2^31 over many points neither wrap nor
+   misrank the candidates. The work is about linear in the size of a sub-network per added link (plus
+   the ranking of its candidates), and walks of any depth are made without recursion, so a chain of
+   a million points is handled.
+*/
 #ifndef NETSTAGE2_H
 #define NETSTAGE2_H
 
 #include "netstage_platform.h"
 
+/* Bouclage -- add available links to the current network until its sub-networks are looped enough.
+
+   tab_som_id              in, nb_som elements: identifier of each point.
+   tab_som_sup             in, nb_som elements: sup mark of each point (1: a sup point; any positive
+                           value starts on the common loop when tab_param_bouclage[9] is 1; values
+                           are summed as they are).
+   tab_som_tail            in, nb_som elements: size (taille) of each point.
+   tab_ar_graph_cours_id1  in, nb_ar_graph_cours elements: first end of each current link.
+   tab_ar_graph_cours_id2  in, nb_ar_graph_cours elements: second end of each current link.
+   tab_ar_graph_cours_poi  in, nb_ar_graph_cours elements: weight of each current link; read but
+                           never used in a computation.
+   tab_ar_disp_id1         in, nb_ar_disp elements: first end of each available link.
+   tab_ar_disp_id2         in, nb_ar_disp elements: second end of each available link.
+   tab_ar_disp_poi         in, nb_ar_disp elements: weight (cost) of each available link.
+   tab_ar_sortie_id1       out: first end of each added link.
+   tab_ar_sortie_id2       out: second end of each added link.
+   tab_ar_sortie_poi       out: weight of each added link.
+                           The host allocates the three output arrays with room for nb_ar_disp
+                           entries. Row j is the j-th added link, with the identifiers, orientation
+                           and weight of the available link it repeats; each available link is
+                           added at most once, so nb_ar_disp rows are enough. Rows are written from
+                           index 0; their number is not returned, and rows past the last one written
+                           keep what the host put there. Nothing is written when nb_som is 2 or less
+                           or no current link has both ends among the points.
+   tab_param_bouclage      in, at least 13 elements, never written: the looping parameters below.
+   nb_som                  number of points.
+   nb_ar_graph_cours       number of current links.
+   nb_ar_disp              number of available links.
+
+   The looping parameters. A switch is on only when its entry is exactly 1. Thresholds are whole
+   percentages: a scenario that is on stops the looping once its share, in double precision, is not
+   strictly below the entry divided by 100.0. A share whose denominator is 0 counts as reached, so a
+   scenario on a quantity the sub-network lacks stops it before anything is added; a threshold of 0
+   stops at once. With no scenario on, a sub-network is looped until no candidate is left.
+
+   entry  meaning
+     0    switch of scenario 1: share of secured points among the points of the sub-network's graph
+     1    switch of scenario 2: share of secured sup points (points whose sup is exactly 1)
+     2    switch of scenario 3: share of secured large points (see entry 6)
+     3    threshold of scenario 1, percent
+     4    threshold of scenario 2, percent
+     5    threshold of scenario 3, percent
+     6    size from which a point is large: taille >= entry 6 (signed comparison)
+     7    score basis: 1 counts the points a link secures, any other value the sum of their taille
+     8    not read
+     9    1: every point whose sup is positive starts on one common loop (so all of them count as
+          secured and belong to one loop); any other value: no such start
+    10    0: the score is the gain itself; any other value: the gain divided by the link's weight
+          (a zero weight gives an infinite score for a positive gain, which ranks above every
+          finite score, and a NaN score for a zero gain)
+    11    switch of scenario 4: share of secured taille in the sum of taille of the sub-network
+    12    threshold of scenario 4, percent
+
+   On 32-bit Windows, Bouclage uses the standard calling convention: its sixteen four-byte
+   arguments are removed by the callee (64 bytes), and it is exported under the plain name
+   "Bouclage". */
 NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_tail,
                               int* tab_ar_graph_cours_id1, int* tab_ar_graph_cours_id2,
                               double* tab_ar_graph_cours_poi, int* tab_ar_disp_id1,

@@ -1,0 +1,39 @@
+// arret.cpp -- the stop test of the looping of one sub-network.
+#include "graphe.h"
+
+namespace netstage2 {
+
+bool Graphe::continue_bouclage(const int* param_bouclage) const {
+    // A point is secured when it lies on a loop. Sums are 64-bit: sizes near 2^31 over many points
+    // do not wrap.
+    std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
+    std::int64_t nb_pt_secu = 0, somm_taill_secu = 0, nb_pt_secu_sup = 0, nb_pt_secu_taill = 0;
+    const int grand = param_bouclage[6];
+    for (const Point_graphe* p : points_) {
+        const Sommet* s = p->som;
+        const bool secu = p->id_boucle != 0;
+        ++nb_pt;
+        somm_taill += s->taille;
+        if (s->sup == 1) ++nb_pt_sup;
+        if (s->taille >= grand) ++nb_pt_taill;
+        if (secu) {
+            ++nb_pt_secu;
+            somm_taill_secu += s->taille;
+            if (s->sup == 1) ++nb_pt_secu_sup;
+            if (s->taille >= grand) ++nb_pt_secu_taill;
+        }
+    }
+    // A share is below its threshold strictly; 0/0 is NaN and is never below, so a scenario whose
+    // quantity the sub-network lacks counts as reached.
+    const auto sous_seuil = [](std::int64_t num, std::int64_t den, int seuil) {
+        return static_cast<double>(num) / static_cast<double>(den) < seuil / 100.0;
+    };
+    bool scena1 = true, scena2 = true, scena3 = true, scena4 = true;
+    if (param_bouclage[0] == 1) scena1 = sous_seuil(nb_pt_secu, nb_pt, param_bouclage[3]);
+    if (param_bouclage[1] == 1) scena2 = sous_seuil(nb_pt_secu_sup, nb_pt_sup, param_bouclage[4]);
+    if (param_bouclage[2] == 1) scena3 = sous_seuil(nb_pt_secu_taill, nb_pt_taill, param_bouclage[5]);
+    if (param_bouclage[11] == 1) scena4 = sous_seuil(somm_taill_secu, somm_taill, param_bouclage[12]);
+    return scena1 && scena2 && scena3 && scena4;
+}
+
+}  // namespace netstage2

@@ -1,0 +1,302 @@
+// boucles.cpp -- loop detection, loop sums and the choice of the main loop.
+//
+// The exploration is a depth-first walk from one point. When a point comes to a neighbour that has
+// been entered, has not closed a loop, is not the point it was entered from and was not entered
+// from it, the link closes a loop: a new loop number n is handed out and the walk up the chain of
+// first entries, from the point being explored until the neighbour or the start point, puts every
+// point it passes on n, each loop it meets being merged into n whole.
+//
+// That closing walk is done without passing every point of what is already one loop: loop numbers
+// are a union-find whose classes take the newest number, and points are grouped into runs
+// (connected pieces of the tree of first entries whose points share a loop), so the walk jumps from
+// a point on a loop to the top of its run. It stops inside a run exactly when the neighbour lies on
+// the path it jumps over; the neighbour is then on the exploration stack (the chain of first
+// entries of the point being explored is the stack) between the run's top and the point, by depth.
+// Each point on no loop is passed once and each run jump merges two runs, so all closing walks of
+// one exploration cost about the number of points plus the number of loops closed.
+#include <cinttypes>
+#include <utility>
+
+#include "graphe.h"
+
+namespace netstage2 {
+
+int Graphe::numero_boucle(int brut) {
+    if (brut <= 0 || static_cast<std::size_t>(brut) >= boucle_parent_.size()) return brut;
+    int b = brut;
+    while (boucle_parent_[static_cast<std::size_t>(b)] != b) {
+        int& p = boucle_parent_[static_cast<std::size_t>(b)];
+        p = boucle_parent_[static_cast<std::size_t>(p)];
+        b = p;
+    }
+    return boucle_nom_[static_cast<std::size_t>(b)];
+}
+
+void Graphe::fusionne_boucles(int c, int n) {
+    auto racine = [this](int b) {
+        while (boucle_parent_[static_cast<std::size_t>(b)] != b) b = boucle_parent_[static_cast<std::size_t>(b)];
+        return b;
+    };
+    int rc = racine(c);
+    int rn = racine(n);
+    if (rc == rn) return;
+    if (boucle_taille_[static_cast<std::size_t>(rc)] > boucle_taille_[static_cast<std::size_t>(rn)]) std::swap(rc, rn);
+    boucle_parent_[static_cast<std::size_t>(rc)] = rn;
+    boucle_taille_[static_cast<std::size_t>(rn)] += boucle_taille_[static_cast<std::size_t>(rc)];
+    boucle_nom_[static_cast<std::size_t>(rn)] = n;
+}
+
+int Graphe::racine_troncon(int r) {
+    while (troncon_parent_[static_cast<std::size_t>(r)] != r) {
+        int& p = troncon_parent_[static_cast<std::size_t>(r)];
+        p = troncon_parent_[static_cast<std::size_t>(p)];
+        r = p;
+    }
+    return r;
+}
+
+void Graphe::joint_troncons(int a, int b) {
+    int ra = racine_troncon(a);
+    int rb = racine_troncon(b);
+    if (ra == rb) return;
+    const int ha = troncon_haut_[static_cast<std::size_t>(ra)];
+    const int hb = troncon_haut_[static_cast<std::size_t>(rb)];
+    const int haut = profondeur_[static_cast<std::size_t>(ha)] <= profondeur_[static_cast<std::size_t>(hb)] ? ha : hb;
+    if (troncon_taille_[static_cast<std::size_t>(ra)] > troncon_taille_[static_cast<std::size_t>(rb)]) std::swap(ra, rb);
+    troncon_parent_[static_cast<std::size_t>(ra)] = rb;
+    troncon_taille_[static_cast<std::size_t>(rb)] += troncon_taille_[static_cast<std::size_t>(ra)];
+    troncon_haut_[static_cast<std::size_t>(rb)] = haut;
+}
+
+void Graphe::cherche_boucle() {
+    if (first) cherche_boucle(first->pt_graphe);
+}
+
+void Graphe::cherche_boucle(Point_graphe* pt) {
+    if (!pt) return;
+    // Every loop number in use is its own class; every point is a run of its own.
+    const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
+    boucle_parent_.resize(nb_num);
+    boucle_taille_.assign(nb_num, 1);
+    boucle_nom_.resize(nb_num);
+    for (std::size_t b = 0; b < nb_num; ++b) boucle_parent_[b] = boucle_nom_[b] = static_cast<int>(b);
+    const std::size_t n = points_.size();
+    troncon_parent_.resize(n);
+    troncon_haut_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) troncon_parent_[r] = troncon_haut_[r] = static_cast<int>(r);
+    troncon_taille_.assign(n, 1);
+    profondeur_.assign(n, 0);
+    sur_pile_.assign(n, 0);
+
+    explore(pt);
+
+    for (Point_graphe* p : points_) p->id_boucle = numero_boucle(p->id_boucle);
+}
+
+void Graphe::explore(Point_graphe* depart) {
+    // The frame of a point keeps the position of its next cell and, while the exploration entered
+    // from that cell runs, the neighbour it entered: the neighbour is tested once that returns.
+    struct Cadre {
+        Point_graphe* pt;
+        std::size_t pos;
+        Point_graphe* entre;
+    };
+    std::vector<Cadre> pile;
+    depart->fait = 1;
+    sur_pile_[static_cast<std::size_t>(depart->rang)] = 1;
+    pile.push_back({depart, 0, nullptr});
+    while (!pile.empty()) {
+        const std::size_t haut = pile.size() - 1;
+        Point_graphe* pt = pile[haut].pt;
+        Point_graphe* pt_vois = pile[haut].entre;
+        if (pt_vois) {
+            pile[haut].entre = nullptr;
+        } else {
+            if (pile[haut].pos == pt->voisins_rang.size()) {
+                sur_pile_[static_cast<std::size_t>(pt->rang)] = 0;
+                pile.pop_back();
+                continue;
+            }
+            pt_vois = points_[static_cast<std::size_t>(pt->voisins_rang[pile[haut].pos++])];
+            if (pt_vois->fait == 0) {
+                pt_vois->pt_prec_explo = pt;
+                pt_vois->fait = 1;
+                profondeur_[static_cast<std::size_t>(pt_vois->rang)] = profondeur_[static_cast<std::size_t>(pt->rang)] + 1;
+                sur_pile_[static_cast<std::size_t>(pt_vois->rang)] = 1;
+                pile[haut].entre = pt_vois;
+                pile.push_back({pt_vois, 0, nullptr});
+                continue;
+            }
+        }
+        if (pt_vois->fait == 1 && pt_vois->som->id != pt->pt_prec_explo->som->id &&
+            pt->som->id != pt_vois->pt_prec_explo->som->id)
+            ferme_boucle(pt_vois, pt);
+    }
+}
+
+void Graphe::ferme_boucle(Point_graphe* pt1, Point_graphe* pt2) {
+    const int n = ++increm_boucle;
+    boucle_parent_.push_back(n);
+    boucle_taille_.push_back(1);
+    boucle_nom_.push_back(n);
+    pt2->fait = 2;
+
+    const std::size_t r1 = static_cast<std::size_t>(pt1->rang);
+    int dernier = -1;  // the last point given n; its first entry came from p
+    Point_graphe* p = pt2;
+    while (p != pt1 && p->pt_prec_explo != p) {
+        const int r = p->rang;
+        const int c = numero_boucle(p->id_boucle);
+        if (c == 0) {
+            p->id_boucle = n;
+            if (dernier >= 0) joint_troncons(r, dernier);
+            dernier = r;
+            p = p->pt_prec_explo;
+            continue;
+        }
+        if (c != n) fusionne_boucles(c, n);
+        if (dernier >= 0) joint_troncons(r, dernier);
+        const int t = troncon_haut_[static_cast<std::size_t>(racine_troncon(r))];
+        if (sur_pile_[r1] && profondeur_[static_cast<std::size_t>(t)] <= profondeur_[r1] &&
+            profondeur_[r1] <= profondeur_[static_cast<std::size_t>(r)]) {
+            dernier = -1;  // pt1 is in the run already
+            break;
+        }
+        dernier = t;
+        Point_graphe* pt_haut = points_[static_cast<std::size_t>(t)];
+        if (pt_haut->pt_prec_explo == pt_haut) break;
+        p = pt_haut->pt_prec_explo;
+    }
+    const int c1 = numero_boucle(pt1->id_boucle);
+    if (c1 == 0)
+        pt1->id_boucle = n;
+    else if (c1 != n)
+        fusionne_boucles(c1, n);
+    if (dernier >= 0 && points_[static_cast<std::size_t>(dernier)]->pt_prec_explo == pt1)
+        joint_troncons(pt1->rang, dernier);
+}
+
+void Graphe::mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2) {
+    const int n = ++increm_boucle;
+    pt2->fait = 2;
+    Point_graphe* p = pt2;
+    while (p != pt1 && p->pt_prec_explo != p) {
+        if (p->id_boucle != 0 && p->id_boucle != n) double_boucle(p->id_boucle, n);
+        p->id_boucle = n;
+        p = p->pt_prec_explo;
+    }
+    if (pt1->id_boucle != 0 && pt1->id_boucle != n) double_boucle(pt1->id_boucle, n);
+    pt1->id_boucle = n;
+}
+
+void Graphe::double_boucle(int bouc1, int bouc2) {
+    for (Point_graphe* p : points_)
+        if (p->id_boucle == bouc1) p->id_boucle = bouc2;
+}
+
+int Graphe::index_de_boucle(int numero) const {
+    if (numero < 0 || static_cast<std::size_t>(numero) >= index_boucle_.size()) return -1;
+    return index_boucle_[static_cast<std::size_t>(numero)];
+}
+
+void Graphe::determine_boucles() {
+    if (increm_boucle == 0) {
+        trier();
+        for (Point_graphe* p : points_) {
+            if (p->list_voisins->nb_sommets > 1) {
+                p->id_boucle = 1;
+                increm_boucle = 1;
+                break;
+            }
+        }
+    }
+    const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
+    std::vector<int> nb(nb_num, 0);
+    std::vector<std::int64_t> sup(nb_num, 0), tailles(nb_num, 0);
+    for (const Point_graphe* p : points_) {
+        if (p->id_boucle < 0 || p->id_boucle > increm_boucle) continue;
+        const std::size_t b = static_cast<std::size_t>(p->id_boucle);
+        ++nb[b];
+        sup[b] += p->som->sup;
+        tailles[b] += p->som->taille;
+    }
+    nb_boucles = 0;
+    for (std::size_t b = 1; b < nb_num; ++b)
+        if (nb[b] > 0) ++nb_boucles;
+
+    libere_tableaux();
+    const std::size_t nb_index = static_cast<std::size_t>(nb_boucles) + 1;
+    lis_boucl_nb_points = new int[nb_index];
+    lis_boucl_id = new int[nb_index];
+    lis_boucl_nb_points_sup = new std::int64_t[nb_index];
+    lis_boucl_somme_tailles = new std::int64_t[nb_index];
+    lis_boucl_nb_points[0] = nb[0];
+    lis_boucl_id[0] = 0;
+    lis_boucl_nb_points_sup[0] = sup[0];
+    lis_boucl_somme_tailles[0] = tailles[0];
+    index_boucle_.assign(nb_num, -1);
+    index_boucle_[0] = 0;
+    std::size_t k = 1;
+    for (std::size_t b = 1; b < nb_num; ++b) {
+        if (nb[b] == 0) continue;
+        lis_boucl_nb_points[k] = nb[b];
+        lis_boucl_id[k] = static_cast<int>(b);
+        lis_boucl_nb_points_sup[k] = sup[b];
+        lis_boucl_somme_tailles[k] = tailles[b];
+        index_boucle_[b] = static_cast<int>(k);
+        ++k;
+    }
+}
+
+void Graphe::determine_boucle_principale() {
+    determine_boucles();
+    if (nb_boucles == 0) return;
+    if (nb_boucles == 1) {
+        num_boucle_principale = 1;
+        return;
+    }
+    // Criterion after criterion over the loops still tied: most sup, largest taille, most points.
+    // Each maximum starts at 0 and only a strictly greater value raises it. A loop alone at the
+    // maximum wins; no loop at it (all values negative) means no main loop; loops still tied after
+    // the point counts leave the first of them, by index.
+    std::vector<int> candidates;
+    for (int k = 1; k <= nb_boucles; ++k) candidates.push_back(k);
+    const auto garde_max = [&candidates](auto valeur) {
+        decltype(valeur(1)) max = 0;
+        for (int k : candidates)
+            if (valeur(k) > max) max = valeur(k);
+        std::vector<int> restent;
+        for (int k : candidates)
+            if (valeur(k) == max) restent.push_back(k);
+        candidates.swap(restent);
+    };
+    garde_max([this](int k) { return lis_boucl_nb_points_sup[k]; });
+    if (candidates.size() <= 1) {
+        if (candidates.size() == 1) num_boucle_principale = candidates[0];
+        return;
+    }
+    garde_max([this](int k) { return lis_boucl_somme_tailles[k]; });
+    if (candidates.size() <= 1) {
+        if (candidates.size() == 1) num_boucle_principale = candidates[0];
+        return;
+    }
+    garde_max([this](int k) { return lis_boucl_nb_points[k]; });
+    if (!candidates.empty()) num_boucle_principale = candidates[0];
+}
+
+void Graphe::affiche_boucle(FILE* f) const {
+    std::fprintf(f, "\nil y a %d boucle(s).", nb_boucles);
+    if (!lis_boucl_nb_points) return;
+    std::fprintf(f, "\nhors boucle : %d points / %" PRId64 " points sup / somme des tailles = %" PRId64,
+                 lis_boucl_nb_points[0], lis_boucl_nb_points_sup[0], lis_boucl_somme_tailles[0]);
+    for (int k = 1; k <= nb_boucles; ++k)
+        std::fprintf(f,
+                     "\nboucle n\xb0 %d : id = %d / %d points / %" PRId64
+                     " points sup / somme des tailles = %" PRId64,
+                     k, lis_boucl_id[k], lis_boucl_nb_points[k], lis_boucl_nb_points_sup[k],
+                     lis_boucl_somme_tailles[k]);
+    std::fprintf(f, "\nboucle principale : num = %d / id = %d", num_boucle_principale,
+                 lis_boucl_id[num_boucle_principale]);
+}
+
+}  // namespace netstage2

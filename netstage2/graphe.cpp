@@ -1,0 +1,198 @@
+// graphe.cpp -- building the point graph, looking points up, connectivity labels and the dumps.
+#include <algorithm>
+#include <cinttypes>
+
+#include "graphe.h"
+
+namespace netstage2 {
+
+Point_graphe::Point_graphe(Sommet* som_, int param1)
+    : som(som_),
+      list_voisins(new List_sommets()),
+      id_boucle(som_->sup > 0 && param1 == 1 ? 1 : 0),
+      pt_prec_explo(this) {}
+
+Point_graphe::~Point_graphe() { delete list_voisins; }
+
+void Point_graphe::affiche(FILE* f) const {
+    std::fprintf(f, "\n\nsommet % d\n", som->id);
+    std::fprintf(f, "pr\xe9" "c\xe9" "dent : %d\n", pt_prec_explo->som->id);
+    std::fprintf(f, "boucle : %d\n", id_boucle);
+    std::fprintf(f, "fait : %d\n", fait);
+    std::fprintf(f, "arete de rattachement : %d\n", id_ar_rattach);
+    std::fprintf(f, "nb sommets s\xe9" "curis\xe9" "s : %" PRId64 "\n", nb_somm_secu);
+    std::fprintf(f, "nb sommets sup s\xe9" "curis\xe9" "s : %" PRId64 "\n", nb_somm_sup_secu);
+    std::fprintf(f, "somme taille s\xe9" "curis\xe9" "s : %" PRId64 "\n", som_tail_secu);
+    std::fprintf(f, "voisins : \n");
+    for (const Elt_sommet* e = list_voisins->first; e; e = e->suiv)
+        std::fprintf(f, "->  % d\n", e->som->id);
+}
+
+Graphe::Graphe(List_aretes* list_ar, int param1, int id_sr) {
+    if (!list_ar) return;
+    for (Elt_arete* e = list_ar->first; e; e = e->suiv)
+        if (selectionne(e->art, id_sr)) ajout_arete(e->art, param1);
+}
+
+Graphe::Graphe(const std::vector<Arete*>& aretes, int param1, int id_sr) {
+    for (Arete* ar : aretes)
+        if (selectionne(ar, id_sr)) ajout_arete(ar, param1);
+}
+
+Graphe::~Graphe() {
+    Elt_pt_graphe* e = first;
+    while (e) {
+        Elt_pt_graphe* suivant = e->suiv;
+        delete e;
+        e = suivant;
+    }
+    libere_tableaux();
+}
+
+void Graphe::libere_tableaux() {
+    delete[] lis_boucl_nb_points;
+    delete[] lis_boucl_id;
+    delete[] lis_boucl_nb_points_sup;
+    delete[] lis_boucl_somme_tailles;
+    lis_boucl_nb_points = nullptr;
+    lis_boucl_id = nullptr;
+    lis_boucl_nb_points_sup = nullptr;
+    lis_boucl_somme_tailles = nullptr;
+}
+
+bool Graphe::selectionne(const Arete* ar, int id_sr) const {
+    return ar && ar->som1 && ar->som2 && ar->som1->id_sous_reseau == id_sr &&
+           ar->som2->id_sous_reseau == id_sr;
+}
+
+Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
+    Elt_pt_graphe* e = new Elt_pt_graphe(som, param1);
+    Point_graphe* pt = e->pt_graphe;
+    if (som->sup > 0 && param1 == 1) increm_boucle = 1;
+    e->prec = last;
+    if (last)
+        last->suiv = e;
+    else
+        first = e;
+    last = e;
+    pt->rang = nb_pt_graphe++;
+    points_.push_back(pt);
+    // The index stays at most half full; when it would not, it is rebuilt in point order, which
+    // keeps the first point of every identifier.
+    if (index_.size() + 1 > place_index_) {
+        place_index_ = std::max<std::size_t>(16, 2 * place_index_);
+        index_.reserve(place_index_);
+        for (const Point_graphe* p : points_) index_.insert_first(p->som->id, p->rang);
+    } else {
+        index_.insert_first(som->id, pt->rang);
+    }
+    return pt;
+}
+
+Point_graphe* Graphe::cherche_pt_graphe(int id_c) const {
+    const int r = index_.find(id_c);
+    if (r >= 0) return points_[static_cast<std::size_t>(r)];
+    return last ? last->pt_graphe : nullptr;
+}
+
+void Graphe::ajout_arete(Arete* ar, int param1) {
+    Point_graphe* pt1 = cherche_pt_graphe(ar->som1->id);
+    if (!pt1 || pt1->som->id != ar->som1->id) pt1 = ajout_pt_graphe(ar->som1, param1);
+    pt1->list_voisins->ajout_sommet(ar->som2);
+    Point_graphe* pt2 = cherche_pt_graphe(ar->som2->id);
+    if (pt2->som->id != ar->som2->id) pt2 = ajout_pt_graphe(ar->som2, param1);
+    pt2->list_voisins->ajout_sommet(ar->som1);
+    // The cell just added to pt1's list names som2, whose point is pt2 (one point per identifier).
+    pt1->voisins_rang.push_back(pt2->rang);
+    pt2->voisins_rang.push_back(pt1->rang);
+    if (paires_construites_) {
+        paires_voisins_.insert(static_cast<std::uint64_t>(pt1->rang) << 32 |
+                               static_cast<std::uint32_t>(pt2->rang));
+        paires_voisins_.insert(static_cast<std::uint64_t>(pt2->rang) << 32 |
+                               static_cast<std::uint32_t>(pt1->rang));
+    }
+}
+
+int Graphe::verif_connexite() {
+    int k = 1;
+    for (Elt_pt_graphe* e = first; e; e = e->suiv) {
+        if (e->pt_graphe->som->id_sous_reseau == 0) {
+            connexite(e->pt_graphe, k);
+            ++k;
+        }
+    }
+    return k - 1;
+}
+
+void Graphe::connexite(Point_graphe* pt, int i) {
+    // Depth-first, a neighbour being labelled when its cell is reached: the frame of a point keeps
+    // the position of its next cell.
+    struct Cadre {
+        Point_graphe* pt;
+        std::size_t pos;
+    };
+    std::vector<Cadre> pile;
+    pt->som->id_sous_reseau = i;
+    pile.push_back({pt, 0});
+    while (!pile.empty()) {
+        Cadre& c = pile.back();
+        if (c.pos == c.pt->voisins_rang.size()) {
+            pile.pop_back();
+            continue;
+        }
+        Point_graphe* q = points_[static_cast<std::size_t>(c.pt->voisins_rang[c.pos++])];
+        if (q->som->id_sous_reseau == 0) {
+            q->som->id_sous_reseau = i;
+            pile.push_back({q, 0});
+        }
+    }
+}
+
+void Graphe::reinitialise(int param1) {
+    increm_boucle = 0;
+    for (Point_graphe* pt : points_) {
+        pt->fait = 0;
+        pt->id_boucle = pt->som->sup > 0 && param1 == 1 ? 1 : 0;
+        if (pt->id_boucle) increm_boucle = 1;
+        pt->id_ar_rattach = 0;
+        pt->nb_somm_secu = 0;
+        pt->nb_somm_sup_secu = 0;
+        pt->som_tail_secu = 0;
+        pt->pt_prec_explo = pt;
+        pt->rattache = false;
+    }
+    nb_boucles = 0;
+    num_boucle_principale = 0;
+    libere_tableaux();
+}
+
+bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {
+    if (!pt1 || !pt2 || pt1->list_voisins->nb_sommets == 0) return false;
+    const int id = pt2->som->id;
+    const bool de_ce_graphe = pt1->rang >= 0 && static_cast<std::size_t>(pt1->rang) < points_.size() &&
+                              points_[static_cast<std::size_t>(pt1->rang)] == pt1;
+    if (pt1->list_voisins->nb_sommets <= 32 || !de_ce_graphe) {
+        for (const Elt_sommet* e = pt1->list_voisins->first; e; e = e->suiv)
+            if (e->som->id == id) return true;
+        return false;
+    }
+    if (!paires_construites_) {
+        for (const Point_graphe* p : points_)
+            for (int v : p->voisins_rang)
+                paires_voisins_.insert(static_cast<std::uint64_t>(p->rang) << 32 |
+                                       static_cast<std::uint32_t>(v));
+        paires_construites_ = true;
+    }
+    // Every neighbour cell names a vertex that has a point, so an identifier without a point is
+    // named by no cell.
+    const int r = index_.find(id);
+    return r >= 0 && paires_voisins_.count(static_cast<std::uint64_t>(pt1->rang) << 32 |
+                                           static_cast<std::uint32_t>(r)) > 0;
+}
+
+void Graphe::affiche(FILE* f) const {
+    std::fprintf(f, "on a % d points dans le graphe\n", nb_pt_graphe);
+    for (const Elt_pt_graphe* e = first; e; e = e->suiv) e->pt_graphe->affiche(f);
+}
+
+}  // namespace netstage2

@@ -1,0 +1,166 @@
+// graphe.h -- the point graph of one sub-network, its loops, the securing analysis and the stop test.
+//
+// A graph holds one point per vertex identifier met on its links, in order of first appearance (the
+// first end of a link before its second end), each with its neighbour list in link order. Points
+// are found by identifier through a hash index that answers as a walk from the first point would:
+// the first point with that identifier, or the last point when there is none. Every walk over the
+// graph (connectivity, loop exploration, securing) runs on an explicit stack and visits, tests and
+// writes in exactly the order of the depth-first recursion it replaces, so its depth is not bounded
+// by the call stack.
+#ifndef NETSTAGE2_GRAPHE_H
+#define NETSTAGE2_GRAPHE_H
+
+#include <cstdint>
+#include <cstdio>
+#include <unordered_set>
+#include <vector>
+
+#include "id_index.h"
+#include "listes.h"
+
+namespace netstage2 {
+
+// One point of the graph and the state that loop detection and the securing analysis keep for it.
+struct Point_graphe {
+    // id_boucle starts at 1 when param1 is 1 and the vertex's sup is positive, else 0.
+    Point_graphe(Sommet* som_, int param1);
+    ~Point_graphe();
+    Point_graphe(const Point_graphe&) = delete;
+    Point_graphe& operator=(const Point_graphe&) = delete;
+
+    // "sommet", "précédent", "boucle", "fait", "arete de rattachement", the three securing counts
+    // and the neighbours, one line each.
+    void affiche(FILE* f) const;
+
+    Sommet* som;                 // not owned
+    List_sommets* list_voisins;  // cells refer to the call's vertices; owned (cells only)
+    int fait = 0;                // 0 not entered, 1 entered, 2 closed a loop
+    int id_boucle;               // loop number, 0 on no loop
+    int id_ar_rattach = 0;       // identifier of the first point of the point's branch
+    std::int64_t nb_somm_secu = 0;      // points a link from here to the main loop would secure
+    std::int64_t nb_somm_sup_secu = 0;  // their sup sum
+    std::int64_t som_tail_secu = 0;     // their taille sum
+    Point_graphe* pt_prec_explo;        // the point loop detection entered this one from; never null
+
+    // True once the securing walk has reached the point. With id_ar_rattach it is the point's
+    // attachment: a branch whose first point has identifier 0 is still told from the main loop.
+    bool rattache = false;
+    int rang = 0;                    // position in the graph's point list
+    std::vector<int> voisins_rang;   // the neighbours' points (by rang), one per cell, in cell order
+};
+
+// A cell of the point list; it owns its point.
+struct Elt_pt_graphe {
+    Elt_pt_graphe(Sommet* som, int param1) : pt_graphe(new Point_graphe(som, param1)) {}
+    ~Elt_pt_graphe() { delete pt_graphe; }
+    Elt_pt_graphe(const Elt_pt_graphe&) = delete;
+    Elt_pt_graphe& operator=(const Elt_pt_graphe&) = delete;
+
+    Point_graphe* pt_graphe;
+    Elt_pt_graphe* prec = nullptr;
+    Elt_pt_graphe* suiv = nullptr;
+};
+
+class Graphe {
+public:
+    Graphe() = default;
+    // The graph of the links of list_ar whose two ends carry sub-network label id_sr.
+    Graphe(List_aretes* list_ar, int param1, int id_sr);
+    // The same over the links of `aretes`, in order (a sub-network's share of a link list).
+    Graphe(const std::vector<Arete*>& aretes, int param1, int id_sr);
+    ~Graphe();
+    Graphe(const Graphe&) = delete;
+    Graphe& operator=(const Graphe&) = delete;
+
+    Point_graphe* ajout_pt_graphe(Sommet* som, int param1);
+    // The first point whose vertex has identifier id_c; the last point when there is none; null
+    // only for a graph without points.
+    Point_graphe* cherche_pt_graphe(int id_c) const;
+    // Records the link: each end gets a point if it has none, then the other end as last neighbour.
+    void ajout_arete(Arete* ar, int param1);
+    void trier() {}  // the point list keeps its order
+    // Numbers the connected parts 1, 2, ... into the vertices' id_sous_reseau, in the order of
+    // their first points; returns how many parts were numbered.
+    int verif_connexite();
+    // Gives label i to every point reachable from pt through vertices still labelled 0.
+    void connexite(Point_graphe* pt, int i);
+    void affiche(FILE* f) const;
+
+    // ---- loops ----
+    // Explores from the first point (nothing happens on a graph without points).
+    void cherche_boucle();
+    // Explores from pt, a point not yet entered.
+    void cherche_boucle(Point_graphe* pt);
+    // Records the loop closed by the link between pt2 (being explored) and pt1 (already entered).
+    void mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2);
+    // Every point on loop number bouc1 moves to loop number bouc2.
+    void double_boucle(int bouc1, int bouc2);
+    void determine_boucles();
+    void determine_boucle_principale();
+    // "il y a %d boucle(s).", the off-loop line, one line per loop and the main loop; no final
+    // line break. Writes the first line only before the per-loop arrays exist.
+    void affiche_boucle(FILE* f) const;
+
+    // ---- securing ----
+    void analyse_pre_bouclage();
+    // One walk from pt: boucles_secu (one entry per loop index) marks the loops already counted.
+    void analyse_pre_bouclage(Point_graphe* pt, int id_arete_rattach, std::int64_t nb_sommets_secu,
+                              std::int64_t nb_sommets_sup_secu, std::int64_t som_tailles_secu,
+                              int* boucles_secu);
+    // True when pt2's vertex identifier is among pt1's neighbours.
+    bool voisins(Point_graphe* pt1, Point_graphe* pt2);
+
+    // ---- stop test ----
+    // True while every stop scenario switched on in param_bouclage is strictly below its threshold.
+    bool continue_bouclage(const int* param_bouclage) const;
+
+    // Puts every point and the graph back in the state the constructor left them in (param1 as
+    // given to the constructor), keeping the points and their neighbour lists.
+    void reinitialise(int param1);
+
+    int nb_pt_graphe = 0;
+    int increm_boucle = 0;
+    int nb_boucles = 0;
+    int num_boucle_principale = 0;
+    int* lis_boucl_nb_points = nullptr;
+    int* lis_boucl_id = nullptr;
+    std::int64_t* lis_boucl_nb_points_sup = nullptr;
+    std::int64_t* lis_boucl_somme_tailles = nullptr;
+    Elt_pt_graphe* first = nullptr;
+    Elt_pt_graphe* last = nullptr;
+
+private:
+    void libere_tableaux();
+    bool selectionne(const Arete* ar, int id_sr) const;
+    void explore(Point_graphe* depart);
+    void ferme_boucle(Point_graphe* pt1, Point_graphe* pt2);
+    int numero_boucle(int brut);
+    void fusionne_boucles(int c, int n);
+    int racine_troncon(int r);
+    void joint_troncons(int a, int b);
+    int index_de_boucle(int numero) const;
+
+    std::vector<Point_graphe*> points_;  // by rang
+    netstage::IdIndex index_;            // identifier -> rang of its first point
+    std::size_t place_index_ = 0;
+
+    // Loop numbers during an exploration: a point's number is the name of the class of its raw
+    // label in a union-find over numbers, the class taking the newest number on every merge.
+    std::vector<int> boucle_parent_, boucle_taille_, boucle_nom_;
+    // Runs: union-find over points; each class is a connected piece of the tree of first entries
+    // whose points all lie on one loop, its topmost point (least depth) kept at the root.
+    std::vector<int> troncon_parent_, troncon_taille_, troncon_haut_;
+    std::vector<int> profondeur_;
+    std::vector<char> sur_pile_;
+
+    std::vector<int> index_boucle_;    // loop number -> loop index, -1 for a number without points
+    std::vector<int> marques_secu_;    // the boucles_secu entries set since they were last cleared
+
+    // Pairs (rang, rang) of neighbour cells, built on the first query of a point with many cells.
+    std::unordered_set<std::uint64_t> paires_voisins_;
+    bool paires_construites_ = false;
+};
+
+}  // namespace netstage2
+
+#endif  // NETSTAGE2_GRAPHE_H
