@@ -10,7 +10,7 @@
 //   (sort index, value) records: a value recorded at sort t holds from t until the next record;
 //   a vertex with no record holds -1.0 (unreached) throughout;
 // - per vertex, a rank p from the previous searches (an integer; only its order matters);
-// - a binary heap of (vertex, history) entries keyed by that comparison. Records are only ever
+// - a heap of (vertex, history) entries keyed by that comparison. Records are only ever
 //   appended, so the key of an entry never moves; an entry is stale once its vertex has a newer
 //   record or is settled, and stale entries are dropped when they reach the top.
 //
@@ -62,7 +62,16 @@ private:
         int v;
     };
 
-    bool avant(const Entree& a, const Entree& b) const;
+    // a comes before b in the vertex order. Most pairs differ in their newest value.
+    bool avant(const Entree& a, const Entree& b) const {
+        if (a.val < b.val) return true;
+        if (b.val < a.val) return false;
+        return avant_a_egalite(a, b);
+    }
+    bool avant_a_egalite(const Entree& a, const Entree& b) const;
+    // The heap: a 4-ary min-heap of entries under avant (four 16-byte children share a cache line).
+    void pousse(const Entree& e);
+    void retire_sommet();
     Entree entree(int v) const;
     // Sign of the comparison of v's history with "unreached throughout": -1, 0 or 1.
     int contre_non_atteint(int v) const;
@@ -71,8 +80,9 @@ private:
     std::vector<int> tete_;                // newest record per vertex, -1 none
     std::vector<std::int64_t> rang_;       // order left by the previous searches
     std::int64_t bas_ = 0, haut_ = -1;     // every rank lies in [bas_, haut_]
-    std::vector<char> touche_, sale_;
+    std::vector<char> touche_, sale_, choisi_;
     std::vector<int> touches_, sales_;
+    std::vector<int> choisis_;             // vertices returned by tri, in the order returned
     std::vector<Entree> tas_;
     int nb_tris_ = 0;                      // sorts made in the current search
 };

@@ -1,0 +1,304 @@
+// bench_netstage3 -- Dijkstra on random geometric networks, host arrays in, rows out.
+//
+// A network of n points uniform in the unit square, linked when closer than a radius chosen for an
+// average degree of about 8 (3.9 n links), links in random order, cost = distance; one link in ten
+// has its cost rounded to a multiple of 1/64 and one in fifty repeats an earlier link. Vertex
+// identifiers are a random permutation of 0 .. n-1, which lets Boost use an identifier as its
+// vertex index directly (the most favourable conversion for Boost). Demands are random pairs of
+// vertices.
+//
+// Every figure includes the conversion from and to the host's arrays:
+// - Dijkstra: the entry point as a host calls it.
+// - Model: the plain linked-list model of the tests, on the sizes it finishes in seconds.
+// - Boost: an adjacency_list built from the same arrays (with its weight map), then one
+//   dijkstra_shortest_paths per demand that stops when the destination is settled, the path's rows
+//   collected, sorted, merged and written.
+// The counter per_demand is the time per demand (seconds, with an SI prefix).
+//
+// With NETSTAGE_BENCH_HEAP=1 in the environment, the counter peak_MB is the largest heap in use
+// during one call above what was in use before it (operator new is counted in this program, the
+// library's allocations included). Take times from a run without it.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <malloc.h>
+#include <new>
+#include <tuple>
+#include <vector>
+
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/dijkstra_shortest_paths.hpp>
+
+#include <netstage/netstage3.h>
+
+#include "reference.h"
+
+// ---- heap accounting
+
+namespace {
+const bool g_compte = [] {
+    const char* v = std::getenv("NETSTAGE_BENCH_HEAP");
+    return v && v[0] == '1';
+}();
+std::atomic<std::int64_t> g_heap{0};
+std::atomic<std::int64_t> g_peak{0};
+
+void* compte_alloc(std::size_t n) {
+    void* p = std::malloc(n ? n : 1);
+    if (!p) throw std::bad_alloc();
+    if (!g_compte) return p;
+    const std::int64_t now = g_heap += static_cast<std::int64_t>(malloc_usable_size(p));
+    std::int64_t peak = g_peak.load(std::memory_order_relaxed);
+    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+    }
+    return p;
+}
+void compte_free(void* p) noexcept {
+    if (!p) return;
+    if (g_compte) g_heap -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+}  // namespace
+
+void* operator new(std::size_t n) { return compte_alloc(n); }
+void* operator new[](std::size_t n) { return compte_alloc(n); }
+void operator delete(void* p) noexcept { compte_free(p); }
+void operator delete[](void* p) noexcept { compte_free(p); }
+void operator delete(void* p, std::size_t) noexcept { compte_free(p); }
+void operator delete[](void* p, std::size_t) noexcept { compte_free(p); }
+
+namespace {
+
+// ---- networks
+
+struct Reseau {
+    std::vector<int> lis_som;
+    std::vector<int> lis_ar1, lis_ar2;
+    std::vector<double> poids;
+    std::vector<int> lis_sup1, lis_sup2;
+    int nb_som = 0, nb_are = 0, nb_ar_sup = 0;
+};
+
+struct Alea {  // splitmix64
+    std::uint64_t s;
+    std::uint64_t next() {
+        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
+    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
+};
+
+Reseau geometrique(int n, int demandes) {
+    Alea r{0x6E657433ull + static_cast<std::uint64_t>(n)};
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) x[i] = r.unit(), y[i] = r.unit();
+    const double rayon = std::sqrt(8.0 / (M_PI * n));
+    const int cotes = std::max(1, static_cast<int>(1.0 / rayon));
+    std::vector<std::vector<int>> cases(static_cast<std::size_t>(cotes) * cotes);
+    auto case_de = [&](double v) { return std::min(cotes - 1, static_cast<int>(v * cotes)); };
+    for (int i = 0; i < n; ++i) cases[case_de(x[i]) * cotes + case_de(y[i])].push_back(i);
+    struct L {
+        int a, b;
+        double d;
+    };
+    std::vector<L> liens;
+    for (int i = 0; i < n; ++i) {
+        const int cx = case_de(x[i]), cy = case_de(y[i]);
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy) {
+                const int ux = cx + dx, uy = cy + dy;
+                if (ux < 0 || uy < 0 || ux >= cotes || uy >= cotes) continue;
+                for (int j : cases[ux * cotes + uy]) {
+                    if (j <= i) continue;
+                    const double d = std::hypot(x[i] - x[j], y[i] - y[j]);
+                    if (d < rayon) liens.push_back({i, j, d});
+                }
+            }
+    }
+    for (std::size_t i = liens.size(); i > 1; --i) std::swap(liens[i - 1], liens[r.below(i)]);
+    for (std::size_t i = 0; i < liens.size(); ++i) {
+        if (r.below(10) == 0) liens[i].d = std::round(liens[i].d * 64.0) / 64.0;
+        if (i > 0 && r.below(50) == 0) liens[i] = liens[r.below(i)];
+    }
+    std::vector<int> ids(n);
+    for (int i = 0; i < n; ++i) ids[i] = i;
+    for (int i = n; i > 1; --i) std::swap(ids[i - 1], ids[r.below(static_cast<std::size_t>(i))]);
+
+    Reseau g;
+    g.nb_som = n;
+    g.nb_are = static_cast<int>(liens.size());
+    g.lis_som = ids;
+    for (const L& l : liens) {
+        g.lis_ar1.push_back(ids[l.a]);
+        g.lis_ar2.push_back(ids[l.b]);
+        g.poids.push_back(l.d);
+    }
+    for (int k = 0; k < demandes; ++k) {
+        g.lis_sup1.push_back(ids[r.below(static_cast<std::size_t>(n))]);
+        g.lis_sup2.push_back(ids[r.below(static_cast<std::size_t>(n))]);
+    }
+    g.nb_ar_sup = demandes;
+    return g;
+}
+
+const Reseau& reseau(int n, int demandes) {
+    static std::vector<std::tuple<int, int, Reseau>> cache;
+    for (auto& [a, b, g] : cache)
+        if (a == n && b == demandes) return g;
+    cache.emplace_back(n, demandes, geometrique(n, demandes));
+    return std::get<2>(cache.back());
+}
+
+// The host's rows, marked so that the rows written can be counted afterwards.
+struct Lignes {
+    std::vector<int> res1, res2;
+    std::vector<double> respoi;
+    explicit Lignes(const Reseau& g)
+        : res1(2 * static_cast<std::size_t>(g.nb_are) + 1),
+          res2(res1.size()),
+          respoi(res1.size(), -1.0) {}
+    // Rows written and their total cost.
+    void compte(benchmark::State& state) const {
+        double total = 0;
+        std::size_t k = 0;
+        while (k < respoi.size() && respoi[k] >= 0) total += respoi[k++];
+        state.counters["rows"] = static_cast<double>(k);
+        state.counters["cost"] = total;
+    }
+};
+
+template <class F>
+void mesure(benchmark::State& state, const Reseau& g, Lignes& l, F&& f) {
+    std::int64_t pic = 0;
+    for (auto _ : state) {
+        std::fill(l.respoi.begin(), l.respoi.end(), -1.0);
+        const std::int64_t avant = g_heap.load();
+        g_peak = avant;
+        f();
+        pic = std::max(pic, g_peak.load() - avant);
+        benchmark::ClobberMemory();
+    }
+    if (g_compte) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    state.counters["links"] = g.nb_are;
+    state.counters["per_demand"] = benchmark::Counter(
+        static_cast<double>(state.iterations()) * g.nb_ar_sup,
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    l.compte(state);
+}
+
+void BM_Dijkstra(benchmark::State& state) {
+    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Lignes l(g);
+    mesure(state, g, l, [&] {
+        Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
+                 l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
+                 g.lis_sup2.data(), g.nb_som, g.nb_are, g.nb_ar_sup);
+    });
+}
+
+void BM_Model(benchmark::State& state) {
+    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Lignes l(g);
+    mesure(state, g, l, [&] {
+        ref3::Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
+                       l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
+                       g.lis_sup2.data(), g.nb_som, g.nb_are, g.nb_ar_sup);
+    });
+}
+
+// ---- Boost Graph Library
+
+using Graphe = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                                     boost::property<boost::edge_weight_t, double>>;
+using Sommet = boost::graph_traits<Graphe>::vertex_descriptor;
+
+struct Arrivee {};  // thrown when the destination is settled
+
+struct Arret : boost::default_dijkstra_visitor {
+    Sommet destination;
+    void finish_vertex(Sommet u, const Graphe&) const {
+        if (u == destination) throw Arrivee{};
+    }
+};
+
+void BM_Boost(benchmark::State& state) {
+    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Lignes l(g);
+    mesure(state, g, l, [&] {
+        Graphe gr(static_cast<std::size_t>(g.nb_som));
+        for (int k = 0; k < g.nb_are; ++k) boost::add_edge(g.lis_ar1[k], g.lis_ar2[k], g.poids[k], gr);
+        const std::size_t n = boost::num_vertices(gr);
+        std::vector<Sommet> pred(n);
+        std::vector<double> dist(n);
+        auto poids = boost::get(boost::edge_weight, gr);
+        struct Ligne {
+            int a, b;
+            double p;
+        };
+        std::vector<Ligne> lignes;
+        for (int k = 0; k < g.nb_ar_sup; ++k) {
+            const Sommet s = static_cast<Sommet>(g.lis_sup1[k]), d = static_cast<Sommet>(g.lis_sup2[k]);
+            Arret vis;
+            vis.destination = d;
+            bool atteint = false;
+            try {
+                boost::dijkstra_shortest_paths(gr, s,
+                                               boost::predecessor_map(pred.data())
+                                                   .distance_map(dist.data())
+                                                   .visitor(vis));
+            } catch (const Arrivee&) {
+                atteint = true;
+            }
+            if (!atteint || s == d) continue;
+            for (Sommet v = d; v != s; v = pred[v]) {
+                // The cheapest of the links between v and its predecessor.
+                double c = 0;
+                bool premier = true;
+                for (auto [e, fin] = boost::out_edges(v, gr); e != fin; ++e)
+                    if (boost::target(*e, gr) == pred[v] && (premier || poids[*e] < c)) {
+                        c = poids[*e];
+                        premier = false;
+                    }
+                lignes.push_back({static_cast<int>(v), static_cast<int>(pred[v]), c});
+            }
+        }
+        std::stable_sort(lignes.begin(), lignes.end(), [](const Ligne& x, const Ligne& y) {
+            return x.a != y.a ? x.a < y.a : x.b < y.b;
+        });
+        lignes.erase(std::unique(lignes.begin(), lignes.end(),
+                                 [](const Ligne& x, const Ligne& y) { return x.a == y.a && x.b == y.b; }),
+                     lignes.end());
+        for (std::size_t i = 0; i < lignes.size(); ++i) {
+            l.res1[i] = lignes[i].a;
+            l.res2[i] = lignes[i].b;
+            l.respoi[i] = lignes[i].p;
+        }
+    });
+}
+
+void tailles(benchmark::internal::Benchmark* b) {
+    b->Args({1000, 1})->Args({1000, 100})->Args({1000, 10000});
+    b->Args({10000, 1})->Args({10000, 100})->Args({10000, 1000});
+    b->Args({100000, 1})->Args({100000, 10})->Args({100000, 100});
+    b->Unit(benchmark::kMillisecond);
+}
+
+void tailles_modele(benchmark::internal::Benchmark* b) {
+    b->Args({1000, 1})->Args({1000, 10})->Args({10000, 1});
+    b->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Dijkstra)->Apply(tailles);
+BENCHMARK(BM_Boost)->Apply(tailles);
+BENCHMARK(BM_Model)->Apply(tailles_modele)->Iterations(1);
+
+BENCHMARK_MAIN();
