@@ -1,0 +1,190 @@
+// bench_netstage2 -- Bouclage on tree-plus-candidates networks, host arrays in, rows out.
+//
+// A network of n points: points uniform in the unit square; the candidates link each point to its
+// 4 nearest neighbours (each pair once, cost = distance); the current network is the Kruskal tree
+// over the candidates (netstage1); the available links are the candidates not in the tree, in
+// candidate order. Every point has sup 1 with probability 1/10 and a taille uniform in 1..100.
+// Looping parameters: score by secured taille (entry 7 = 0), per unit of cost (entry 10 = 1),
+// scenario 1 on at 60 % of the points secured, no sup start (entry 9 = 0).
+//
+// - Library: the exported Bouclage of libnetstage2.so.
+// - Literal: the test model (linked lists walked from the head, recursion, bubble sorts, a full
+//   rebuild after every added link), on the sizes it finishes in seconds.
+// Before timing, each size is run through both (where the literal runs) and the rows compared,
+// element by element and weights bit for bit; a difference stops the benchmark with an error.
+// Counters: links = rows written; s_per_link = time of one call divided by the rows it wrote.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <map>
+#include <vector>
+
+#include <netstage/netstage1.h>
+#include <netstage/netstage2.h>
+
+#include "reference.h"
+#include "rng.h"
+
+namespace {
+
+struct Reseau {
+    std::vector<int> id, sup, taille;
+    std::vector<int> c1, c2;
+    std::vector<double> cp;
+    std::vector<int> d1, d2;
+    std::vector<double> dp;
+    std::vector<int> param;
+};
+
+Reseau construit(int n, std::uint64_t graine) {
+    netstage::test::Rng r(graine);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = r.unit(), y[static_cast<std::size_t>(i)] = r.unit();
+    Reseau res;
+    for (int i = 0; i < n; ++i) {
+        res.id.push_back(i + 1);
+        res.sup.push_back(r.chance(1, 10) ? 1 : 0);
+        res.taille.push_back(r.range(1, 100));
+    }
+    // The 4 nearest neighbours of every point, through a grid of about 2 points per cell.
+    const int g = std::max(1, static_cast<int>(std::sqrt(n / 2.0)));
+    std::vector<std::vector<int>> cellules(static_cast<std::size_t>(g * g));
+    auto cellule = [g](double v) { return std::min(g - 1, static_cast<int>(v * g)); };
+    for (int i = 0; i < n; ++i)
+        cellules[static_cast<std::size_t>(cellule(y[static_cast<std::size_t>(i)]) * g + cellule(x[static_cast<std::size_t>(i)]))].push_back(i);
+    std::vector<int> s1, s2;
+    std::vector<double> sp;
+    std::map<std::pair<int, int>, bool> vu;
+    for (int i = 0; i < n; ++i) {
+        const double xi = x[static_cast<std::size_t>(i)], yi = y[static_cast<std::size_t>(i)];
+        std::vector<std::pair<double, int>> proches;
+        for (int rayon = 1; proches.size() < 4 && rayon <= g; ++rayon) {
+            proches.clear();
+            const int cx = cellule(xi), cy = cellule(yi);
+            for (int a = std::max(0, cy - rayon); a <= std::min(g - 1, cy + rayon); ++a)
+                for (int b = std::max(0, cx - rayon); b <= std::min(g - 1, cx + rayon); ++b)
+                    for (int j : cellules[static_cast<std::size_t>(a * g + b)])
+                        if (j != i)
+                            proches.push_back({std::hypot(x[static_cast<std::size_t>(j)] - xi, y[static_cast<std::size_t>(j)] - yi), j});
+        }
+        std::sort(proches.begin(), proches.end());
+        for (std::size_t k = 0; k < std::min<std::size_t>(4, proches.size()); ++k) {
+            const int j = proches[k].second;
+            if (vu.emplace(std::make_pair(std::min(i, j), std::max(i, j)), true).second) {
+                s1.push_back(i + 1);
+                s2.push_back(j + 1);
+                sp.push_back(proches[k].first);
+            }
+        }
+    }
+    // The current network: Kruskal's tree over the candidates.
+    std::vector<int> som = res.id, per = res.id;
+    std::vector<int> r1(static_cast<std::size_t>(n)), r2(static_cast<std::size_t>(n));
+    std::vector<double> rp(static_cast<std::size_t>(n), std::numeric_limits<double>::quiet_NaN());
+    Kruskal(som.data(), per.data(), r1.data(), r2.data(), rp.data(), s1.data(), s2.data(), sp.data(), n,
+            static_cast<int>(s1.size()));
+    std::map<std::pair<int, int>, bool> arbre;
+    for (int k = 0; k + 1 < n && !std::isnan(rp[static_cast<std::size_t>(k)]); ++k) {
+        res.c1.push_back(r1[static_cast<std::size_t>(k)]);
+        res.c2.push_back(r2[static_cast<std::size_t>(k)]);
+        res.cp.push_back(rp[static_cast<std::size_t>(k)]);
+        arbre[{std::min(r1[static_cast<std::size_t>(k)], r2[static_cast<std::size_t>(k)]), std::max(r1[static_cast<std::size_t>(k)], r2[static_cast<std::size_t>(k)])}] = true;
+    }
+    for (std::size_t k = 0; k < s1.size(); ++k) {
+        if (arbre.count({std::min(s1[k], s2[k]), std::max(s1[k], s2[k])})) continue;
+        res.d1.push_back(s1[k]);
+        res.d2.push_back(s2[k]);
+        res.dp.push_back(sp[k]);
+    }
+    res.param.assign(13, 0);
+    res.param[0] = 1;   // scenario 1 on
+    res.param[3] = 60;  // at 60 % of the points
+    res.param[7] = 0;   // score by taille
+    res.param[10] = 1;  // per unit of cost
+    return res;
+}
+
+struct Lignes {
+    std::vector<int> id1, id2;
+    std::vector<double> poi;
+};
+
+using BouclageFn = void (*)(int*, int*, int*, int*, int*, double*, int*, int*, double*, int*, int*,
+                            double*, int*, int, int, int);
+
+// One call as a host makes it; returns the number of rows written.
+int lance(BouclageFn f, Reseau& r, Lignes& l) {
+    const std::size_t m = r.d1.size();
+    l.id1.assign(m + 1, -1);
+    l.id2.assign(m + 1, -1);
+    l.poi.assign(m + 1, -1.0);
+    f(r.id.data(), r.sup.data(), r.taille.data(), r.c1.data(), r.c2.data(), r.cp.data(), r.d1.data(),
+      r.d2.data(), r.dp.data(), l.id1.data(), l.id2.data(), l.poi.data(), r.param.data(),
+      static_cast<int>(r.id.size()), static_cast<int>(r.c1.size()), static_cast<int>(m));
+    int n = 0;
+    while (static_cast<std::size_t>(n) < m && l.id1[static_cast<std::size_t>(n)] != -1) ++n;
+    return n;
+}
+
+bool memes(const Lignes& a, const Lignes& b) {
+    if (a.id1 != b.id1 || a.id2 != b.id2) return false;
+    for (std::size_t k = 0; k < a.poi.size(); ++k)
+        if (std::bit_cast<std::uint64_t>(a.poi[k]) != std::bit_cast<std::uint64_t>(b.poi[k])) return false;
+    return true;
+}
+
+// The largest size the literal model is run at.
+constexpr int kLitteralMax = 3000;
+
+Reseau& reseau(int n) {
+    static std::map<int, Reseau> cache;
+    auto it = cache.find(n);
+    if (it == cache.end()) it = cache.emplace(n, construit(n, 0x6e657432ull + static_cast<std::uint64_t>(n))).first;
+    return it->second;
+}
+
+void mesure(benchmark::State& state, BouclageFn f) {
+    const int n = static_cast<int>(state.range(0));
+    Reseau& r = reseau(n);
+    Lignes l;
+    if (n <= kLitteralMax) {
+        // The literal rows of each size are computed once and kept for the other benchmark.
+        static std::map<int, Lignes> litterales;
+        auto it = litterales.find(n);
+        if (it == litterales.end()) {
+            it = litterales.emplace(n, Lignes{}).first;
+            lance(&ref2::Bouclage, r, it->second);
+        }
+        Lignes a;
+        lance(&::Bouclage, r, a);
+        if (!memes(a, it->second)) {
+            state.SkipWithError("the library and the literal model write different rows");
+            return;
+        }
+    }
+    int liens = 0;
+    for (auto _ : state) {
+        liens = lance(f, r, l);
+        benchmark::DoNotOptimize(l.id1.data());
+    }
+    state.counters["points"] = n;
+    state.counters["available"] = static_cast<double>(r.d1.size());
+    state.counters["links"] = liens;
+    state.counters["s_per_link"] = benchmark::Counter(liens, benchmark::Counter::kIsIterationInvariantRate |
+                                                                 benchmark::Counter::kInvert);
+}
+
+void BM_Library(benchmark::State& state) { mesure(state, &::Bouclage); }
+void BM_Literal(benchmark::State& state) { mesure(state, &ref2::Bouclage); }
+
+BENCHMARK(BM_Library)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Literal)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
