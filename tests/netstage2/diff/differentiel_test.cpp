@@ -58,7 +58,8 @@ TEST(DifferentialSeed, OneSeed) {
     const char* s = std::getenv("NETSTAGE2_SEED");
     if (s == nullptr) GTEST_SKIP() << "set NETSTAGE2_SEED to rerun one seed";
     const std::uint64_t g = std::strtoull(s, nullptr, 10);
-    EXPECT_EQ(compare(g), "");
+    const std::string m = compare(g);
+    EXPECT_TRUE(m.empty()) << m;
 }
 
 }  // namespace

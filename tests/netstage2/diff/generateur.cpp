@@ -37,7 +37,7 @@ std::vector<int> identifiants(Rng& r, int n) {
         case 2:  // sparse, with the extremes
             ids.push_back(INT_MAX);
             if (n > 1) ids.push_back(INT_MIN);
-            while (static_cast<int>(ids.size()) < n) ids.push_back(static_cast<int>(ids.size()) * 1000003 - 500000000);
+            while (static_cast<int>(ids.size()) < n) ids.push_back(static_cast<int>(ids.size()) * 37 - 500);
             ids.resize(static_cast<std::size_t>(n));
             break;
         default:  // 0..n-1

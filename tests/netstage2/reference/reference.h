@@ -4,8 +4,7 @@
 // Everything in it is the direct form: doubly linked lists walked from first to last, first-match
 // lookups by walking, recursive depth-first walks, a merge of loop numbers that walks every point,
 // bubble sorts, and a full rebuild of the graph and the candidates after every added link. It is
-// quadratic and recursive on purpose, so keep its inputs small (a few hundred points at most for the
-// recursion, a few thousand for the running time).
+// quadratic and recurses one level per point on purpose: keep its inputs to a few thousand points.
 //
 // The mended faults are part of it (see Decisions); Bouclage_avec lets a test switch one of them back
 // to its unmended form, to show that the random cases are sensitive to it.
