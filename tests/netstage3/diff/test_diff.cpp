@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Graines, Aleatoire, ::testing::Range(0, kShards));
 // Larger networks with many equal distances and many demands: the carried order goes through many
 // searches, and ties deep in the list decide rows.
 TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
-    for (int i = 0; i < 60; ++i) {
+    for (int i = 0; i < 200; ++i) {
         Rng r(0xB16000ull + static_cast<std::uint64_t>(i));
         Entree e;
         const int n = r.range(20, 40);
@@ -168,7 +168,7 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
         for (int k = 0; k < m; ++k) {
             e.lis_ar1.push_back(r.range(0, n));
             e.lis_ar2.push_back(r.range(0, n));
-            e.poids.push_back(r.chance(1, 10) ? 0.0 : static_cast<double>(r.range(1, 2)));
+            e.poids.push_back(r.chance(1, 4) ? cout_lien(r, 1) : static_cast<double>(r.range(1, 2)));
         }
         const int d = r.range(10, 30);
         for (int k = 0; k < d; ++k) {
