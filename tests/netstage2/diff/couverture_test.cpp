@@ -6,6 +6,7 @@
 // must give other rows on some of the differential test's seeds.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -84,6 +85,20 @@ TEST(DifferentialCoverage, RandomInputsReachTheCasesThatMatter) {
     EXPECT_GE(m.extremites_absentes, 50);
     EXPECT_GE(m.sous_reseaux_sans_point, 10);
     for (const Retour& x : retours) EXPECT_GE(x.changes, 5) << x.nom;
+}
+
+TEST(DifferentialCoverage, LargerInputsAddManyLinks) {
+    constexpr int kGrands = 100;
+    int dix = 0, max = 0;
+    for (int k = 0; k < kGrands; ++k) {
+        // The seeds of DifferentialLarger.
+        const Reseau r = netstage2_test::genere_grand(7000000 + static_cast<std::uint64_t>(k));
+        const int n = static_cast<int>(netstage2_test::lignes(lance(r, ref2::Decisions{}, nullptr)).size());
+        dix += n >= 10;
+        max = std::max(max, n);
+    }
+    std::printf("%d larger inputs: %d add 10 links or more, at most %d\n", kGrands, dix, max);
+    EXPECT_GE(dix, kGrands / 5);
 }
 
 }  // namespace

@@ -160,11 +160,8 @@ std::vector<Lien> collier(Rng& r, std::vector<int> g, int mode_poids, std::vecto
 
 }  // namespace
 
-Reseau genere(std::uint64_t graine) {
-    Rng r(graine);
+static Reseau genere(Rng& r, int n) {
     Reseau res;
-    const int t = r.range(0, 99);
-    const int n = t < 4 ? r.range(0, 3) : t < 80 ? r.range(3, 16) : t < 96 ? r.range(12, 36) : r.range(36, 60);
     // Necklaces of equal cycles with small tailles and no sup give loops that tie on every
     // criterion of the main-loop choice.
     const int mode_cours = r.range(0, 14);
@@ -266,6 +263,18 @@ Reseau genere(std::uint64_t graine) {
     else if (tc == 4) res.nb_disp = -r.range(1, 5);
     else if (tc == 5 && !res.disp.empty()) res.nb_disp = static_cast<int>(res.disp.size()) - 1;
     return res;
+}
+
+Reseau genere(std::uint64_t graine) {
+    Rng r(graine);
+    const int t = r.range(0, 99);
+    const int n = t < 4 ? r.range(0, 3) : t < 80 ? r.range(3, 16) : t < 96 ? r.range(12, 36) : r.range(36, 60);
+    return genere(r, n);
+}
+
+Reseau genere_grand(std::uint64_t graine) {
+    Rng r(graine);
+    return genere(r, r.range(61, 200));
 }
 
 }  // namespace netstage2_test

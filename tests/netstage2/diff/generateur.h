@@ -16,6 +16,8 @@ namespace netstage2_test {
 // negative or near 2^31; weights distinct, tied, zero, negative, NaN or infinite; random parameter
 // tables; counts that are negative or smaller than their arrays.
 Reseau genere(std::uint64_t graine);
+// The same draw with 61 to 200 points: many links added one after the other.
+Reseau genere_grand(std::uint64_t graine);
 
 }  // namespace netstage2_test
 
