@@ -13,15 +13,21 @@
 // Before timing, each size is run through both (where the literal runs) and the rows compared,
 // element by element and weights bit for bit; a difference stops the benchmark with an error.
 // Counters: links = rows written; s_per_link = time of one call divided by the rows it wrote.
+// With NETSTAGE_BENCH_HEAP=1 in the environment, peak_MB is the largest heap in use during one call
+// above what was in use before it (operator new is counted in this program, the library's
+// allocations included); take times from a run without it.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <map>
+#include <new>
 #include <vector>
 
 #include <netstage/netstage1.h>
@@ -29,6 +35,40 @@
 
 #include "reference.h"
 #include "rng.h"
+
+namespace {
+
+const bool g_compte = [] {
+    const char* v = std::getenv("NETSTAGE_BENCH_HEAP");
+    return v != nullptr && v[0] == '1';
+}();
+std::int64_t g_tas = 0;  // the benchmark is single-threaded
+std::int64_t g_pic = 0;
+
+void* alloue(std::size_t n) {
+    void* p = std::malloc(n != 0 ? n : 1);
+    if (p == nullptr) throw std::bad_alloc();
+    if (g_compte) {
+        g_tas += static_cast<std::int64_t>(malloc_usable_size(p));
+        g_pic = std::max(g_pic, g_tas);
+    }
+    return p;
+}
+
+void libere(void* p) noexcept {
+    if (p == nullptr) return;
+    if (g_compte) g_tas -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return alloue(n); }
+void* operator new[](std::size_t n) { return alloue(n); }
+void operator delete(void* p) noexcept { libere(p); }
+void operator delete[](void* p) noexcept { libere(p); }
+void operator delete(void* p, std::size_t) noexcept { libere(p); }
+void operator delete[](void* p, std::size_t) noexcept { libere(p); }
 
 namespace {
 
@@ -168,10 +208,19 @@ void mesure(benchmark::State& state, BouclageFn f) {
         }
     }
     int liens = 0;
+    std::int64_t pic = 0;
+    // The output arrays are allocated before the measured calls.
+    l.id1.resize(r.d1.size() + 1);
+    l.id2.resize(r.d1.size() + 1);
+    l.poi.resize(r.d1.size() + 1);
     for (auto _ : state) {
+        const std::int64_t avant = g_tas;
+        g_pic = avant;
         liens = lance(f, r, l);
+        pic = std::max(pic, g_pic - avant);
         benchmark::DoNotOptimize(l.id1.data());
     }
+    if (g_compte) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
     state.counters["points"] = n;
     state.counters["available"] = static_cast<double>(r.d1.size());
     state.counters["links"] = liens;
