@@ -175,7 +175,7 @@ std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
     return p;
 }
 
-void known_netstage2() {
+[[maybe_unused]] void known_netstage2() {
     const std::vector<int> id = {1, 2, 3, 4}, sup0 = {0, 0, 0, 0}, tail = {10, 20, 30, 40};
     const std::vector<int> c1 = {1, 2, 3}, c2 = {2, 3, 4};
     const std::vector<int> d1 = {1, 1, 2}, d2 = {4, 3, 4};
@@ -218,7 +218,7 @@ void known_netstage2() {
     }
 }
 
-void known_netstage3() {
+[[maybe_unused]] void known_netstage3() {
     int som[] = {1, 2, 3, 4};
     int a1[] = {1, 2, 1, 3}, a2[] = {2, 3, 3, 4};
     double w[] = {1, 1, 5, 2};
