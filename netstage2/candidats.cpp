@@ -101,27 +101,6 @@ bool List_aretes_bis::reste_aretes_disp() const {
     return false;
 }
 
-void List_aretes_bis::remet_a_zero() {
-    for (Elt_arete_bis* e = first; e; e = e->suiv) {
-        Arete_bis* a = e->art_bis;
-        a->ok = 0;
-        a->nb_somm_secu = 0;
-        a->nb_somm_sup_secu = 0;
-        a->som_tail_secu = 0;
-    }
-}
-
-Arete_bis* List_aretes_bis::meilleure_disponible() const {
-    // After a stable ascending sort the available candidate nearest the end is the one no later
-    // available candidate ranks below: scanning in list order, an equal or higher score replaces.
-    Arete_bis* meilleure = nullptr;
-    for (const Elt_arete_bis* e = first; e; e = e->suiv) {
-        Arete_bis* a = e->art_bis;
-        if (a->ok == 1 && (!meilleure || !rang_inferieur(a->truc, meilleure->truc))) meilleure = a;
-    }
-    return meilleure;
-}
-
 void List_aretes_bis::affiche(FILE* f) const {
     std::fprintf(f, "\nil y a %d arete(s).", nb_aretes_bis);
     std::fprintf(f, "\n        id1 - id2       nb_somm_secu / nb_somm_sup_secu / som_tail_secu   ");
@@ -132,6 +111,46 @@ void List_aretes_bis::affiche(FILE* f) const {
                      a->pt1->som->id, a->pt2->som->id, a->nb_somm_secu, a->nb_somm_sup_secu,
                      a->som_tail_secu);
     }
+}
+
+Choix_candidat::Choix_candidat(const List_aretes_bis& liste, Graphe* graph) : graph_(graph) {
+    for (const Elt_arete_bis* e = liste.first; e; e = e->suiv) {
+        Arete_bis* a = e->art_bis;
+        if (!a->extremites_connues || a->pt1 == a->pt2 || graph->voisins(a->pt1, a->pt2)) continue;
+        candidats_.push_back({a->pt1->rang, a->pt2->rang, a->poids, a});
+    }
+}
+
+Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
+    const bool par_points = list_param_bouclage[7] == 1;
+    const bool par_poids = list_param_bouclage[10] != 0;
+    etats_.resize(static_cast<std::size_t>(graph_->nb_pt_graphe));
+    std::size_t r = 0;
+    for (const Elt_pt_graphe* e = graph_->first; e; e = e->suiv, ++r) {
+        const Point_graphe* p = e->pt_graphe;
+        etats_[r] = {p->nb_somm_secu, p->som_tail_secu, p->id_ar_rattach, p->rattache ? 1 : 0};
+    }
+    const Candidat* meilleur = nullptr;
+    double truc_meilleur = 0.0;
+    for (const Candidat& c : candidats_) {
+        const Etat& e1 = etats_[static_cast<std::size_t>(c.r1)];
+        const Etat& e2 = etats_[static_cast<std::size_t>(c.r2)];
+        if (e1.atteint == e2.atteint && e1.rattach == e2.rattach) continue;
+        const double gain = static_cast<double>(par_points ? e1.nb + e2.nb : e1.tailles + e2.tailles);
+        const double truc = par_poids ? gain / c.poids : gain;
+        if (!meilleur || !rang_inferieur(truc, truc_meilleur)) {
+            meilleur = &c;
+            truc_meilleur = truc;
+        }
+    }
+    return meilleur ? meilleur->ar : nullptr;
+}
+
+void Choix_candidat::lien_ajoute(const Arete_bis* ar) {
+    const int a = ar->pt1->rang, b = ar->pt2->rang;
+    std::erase_if(candidats_, [a, b](const Candidat& c) {
+        return (c.r1 == a && c.r2 == b) || (c.r1 == b && c.r2 == a);
+    });
 }
 
 }  // namespace netstage2

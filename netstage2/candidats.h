@@ -75,16 +75,45 @@ public:
     // "il y a %d arete(s).", the heading, then one line per available candidate; no final line break.
     void affiche(FILE* f) const;
 
-    // Every candidate back to not available with zero gains, as built.
-    void remet_a_zero();
-    // The candidate that trier would leave nearest the end among the available ones: the highest
-    // truc, and of equal scores the latest in list order. Null when none is available. Reads truc as
-    // it stands.
-    Arete_bis* meilleure_disponible() const;
-
     int nb_aretes_bis = 0;
     Elt_arete_bis* first = nullptr;
     Elt_arete_bis* last = nullptr;
+};
+
+// The candidate that the looping adds next: what mise_a_jour_bouclage, trier and a walk back from
+// `last` to the first available candidate give on a list fresh from construction, found by one
+// pass over the graph's points and one over the candidates that can still become available,
+// without writing the candidates.
+//
+// A candidate can become available only if it has both ends in the graph, they are two points, and
+// they are not neighbours; links are only ever added, so one that fails this never passes it later.
+// The others are available exactly when their ends' attachments differ, and then score their ends'
+// gains. Of the available ones the sort leaves last the highest score (rang_inferieur), and of equal
+// scores the latest in list order.
+class Choix_candidat {
+public:
+    // The candidates of `liste` (in list order) against `graph`, whose links are all recorded.
+    Choix_candidat(const List_aretes_bis& liste, Graphe* graph);
+    // Reads the securing analysis of the graph; null when no candidate is available.
+    Arete_bis* meilleur(const int* list_param_bouclage);
+    // The ends of `ar` have just been joined by a link of the graph.
+    void lien_ajoute(const Arete_bis* ar);
+
+private:
+    struct Candidat {
+        int r1, r2;  // the ends' rang
+        double poids;
+        Arete_bis* ar;
+    };
+    struct Etat {
+        std::int64_t nb;
+        std::int64_t tailles;
+        int rattach;
+        int atteint;
+    };
+    Graphe* graph_;
+    std::vector<Candidat> candidats_;
+    std::vector<Etat> etats_;  // by rang
 };
 
 }  // namespace netstage2

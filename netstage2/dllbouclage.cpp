@@ -71,12 +71,12 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
                                       disp_sr[static_cast<std::size_t>(id_sr)], &graph_pre_bouclage);
         graph_pre_bouclage.cherche_boucle();
         graph_pre_bouclage.analyse_pre_bouclage();
+        netstage2::Choix_candidat choix(liste_ar_disp, &graph_pre_bouclage);
         bool test = liste_ar_disp.nb_aretes_bis == 0;
         while (!test && graph_pre_bouclage.continue_bouclage(tab_param_bouclage)) {
-            liste_ar_disp.mise_a_jour_bouclage(&graph_pre_bouclage);
-            liste_ar_disp.calcule_truc(tab_param_bouclage);
-            // The candidate that sorting by score and walking back from the end would take.
-            Arete_bis* ar_b = liste_ar_disp.meilleure_disponible();
+            // The candidate that updating, scoring and sorting the list, then walking back from its
+            // end to the first available candidate, would take.
+            Arete_bis* ar_b = choix.meilleur(tab_param_bouclage);
             if (!ar_b) {
                 test = true;
                 break;
@@ -88,11 +88,11 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
             liste_ar_sortie.ajout_arete(id1, id2, poids, &liste_som);
             // The graph of the enlarged current links: the added link comes last and both its ends
             // already have points, so the points and their order are the same and each end gains
-            // the other as its last neighbour. Every other field starts afresh, and so do the
-            // candidates, which keep their order and their points.
+            // the other as its last neighbour. Every other field starts afresh; the candidates keep
+            // their order and their points.
             graph_pre_bouclage.ajout_arete(liste_ar_graph_cours.last->art, param1);
             graph_pre_bouclage.reinitialise(param1);
-            liste_ar_disp.remet_a_zero();
+            choix.lien_ajoute(ar_b);
             graph_pre_bouclage.cherche_boucle();
             graph_pre_bouclage.analyse_pre_bouclage();
         }

@@ -171,9 +171,18 @@ bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {
     const int id = pt2->som->id;
     const bool de_ce_graphe = pt1->rang >= 0 && static_cast<std::size_t>(pt1->rang) < points_.size() &&
                               points_[static_cast<std::size_t>(pt1->rang)] == pt1;
-    if (pt1->list_voisins->nb_sommets <= 32 || !de_ce_graphe) {
+    if (!de_ce_graphe) {
         for (const Elt_sommet* e = pt1->list_voisins->first; e; e = e->suiv)
             if (e->som->id == id) return true;
+        return false;
+    }
+    // A cell names identifier id exactly when it stands for the first point of id: every neighbour
+    // has a point, so an identifier without one is named by no cell.
+    const int r = index_.find(id);
+    if (r < 0) return false;
+    if (pt1->voisins_rang.size() <= 32) {
+        for (int v : pt1->voisins_rang)
+            if (v == r) return true;
         return false;
     }
     if (!paires_construites_) {
@@ -183,11 +192,8 @@ bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {
                                        static_cast<std::uint32_t>(v));
         paires_construites_ = true;
     }
-    // Every neighbour cell names a vertex that has a point, so an identifier without a point is
-    // named by no cell.
-    const int r = index_.find(id);
-    return r >= 0 && paires_voisins_.count(static_cast<std::uint64_t>(pt1->rang) << 32 |
-                                           static_cast<std::uint32_t>(r)) > 0;
+    return paires_voisins_.count(static_cast<std::uint64_t>(pt1->rang) << 32 |
+                                 static_cast<std::uint32_t>(r)) > 0;
 }
 
 void Graphe::affiche(FILE* f) const {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <utility>
@@ -86,11 +87,11 @@ TEST(Candidats, ScoresAndOrder) {
         Chaine c;
         std::vector<int> p;
         params(k.p7, k.p10, p);
-        c.liste.calcule_truc(p.data());
-        const Arete_bis* meilleure = c.liste.meilleure_disponible();
+        Choix_candidat choix(c.liste, c.r.graphe.get());
+        const Arete_bis* meilleur = choix.meilleur(p.data());
         c.liste.trier(p.data());
         EXPECT_EQ(c.ordre(), k.ordre) << k.p7 << " " << k.p10;
-        EXPECT_EQ(meilleure, c.liste.last->art_bis);
+        EXPECT_EQ(meilleur, c.liste.last->art_bis);
     }
     Chaine c;
     std::vector<int> p;
@@ -108,7 +109,9 @@ TEST(Candidats, AfterTheClosingLinkNothingIsAvailable) {
     r.graphe->analyse_pre_bouclage();
     l.mise_a_jour_bouclage(r.graphe.get());
     EXPECT_FALSE(l.reste_aretes_disp());
-    EXPECT_EQ(l.meilleure_disponible(), nullptr);
+    std::vector<int> p;
+    params(1, 0, p);
+    EXPECT_EQ(Choix_candidat(l, r.graphe.get()).meilleur(p.data()), nullptr);
     for (Elt_pt_graphe* e = r.graphe->first; e; e = e->suiv) EXPECT_EQ(e->pt_graphe->id_ar_rattach, 0);
 }
 
@@ -164,38 +167,61 @@ TEST(Candidats, NaNRanksBelowEveryNumber) {
     EXPECT_EQ(ordre_des_scores({nan, 2, nan, 1}), (std::vector<int>{0, 2, 3, 1}));
 }
 
-// The driver takes the best available candidate by one scan instead of sorting and walking back
-// from the end; both must pick the same candidate, on any mix of scores, ties and availability.
-TEST(Candidats, BestAvailableIsWhatTheSortLeavesLast) {
+// The looping as written, one fresh candidate list per added link (update, sort, walk back from
+// the end to the first available candidate), against Choix_candidat kept over the links added: the
+// same candidate each time, on random graphs with repeated links, self-links, unknown ends, zero
+// and negative weights.
+TEST(Candidats, ChoiceKeptAcrossLinksIsWhatTheSortLeavesLast) {
     netstage::test::Rng rng(99);
-    const double poids_possibles[] = {0.0, 1.0, 2.0, -1.0, 0.5, -0.0};
-    for (int cas = 0; cas < 3000; ++cas) {
-        Reseau r = Reseau::simple(2, {{1, 2}});
-        List_aretes_bis trie, balaye;
-        const int n = rng.range(0, 12);
-        for (int i = 0; i < n; ++i) {
-            const double w = poids_possibles[rng.range(0, 5)];
-            const int ok = rng.range(0, 2) > 0 ? 1 : 0;
-            const int gain = rng.range(-1, 3);
-            for (List_aretes_bis* l : {&trie, &balaye}) {
-                l->ajout_arete(1, 2, w, r.graphe.get());
-                Arete_bis* a = l->last->art_bis;
-                a->ok = ok;
-                a->nb_somm_secu = gain;
-                a->som_tail_secu = gain;
-                a->nb_somm_sup_secu = i;  // not scored: tells the copies apart
-            }
+    const double poids_possibles[] = {0.0, 1.0, 2.0, -1.0, 0.5, -0.0, 3.0};
+    for (int cas = 0; cas < 1500; ++cas) {
+        const int n = rng.range(3, 10);
+        Liens liens;
+        for (int i = 2; i <= n; ++i) liens.push_back({i, rng.range(1, i - 1)});  // a tree
+        if (rng.chance(1, 3)) liens.push_back({rng.range(1, n), rng.range(1, n)});
+        std::vector<int> sup, taille;
+        for (int i = 0; i <= n; ++i) {
+            sup.push_back(rng.range(0, 1));
+            taille.push_back(rng.range(-1, 4));
         }
+        const int param1 = rng.range(0, 1);
         std::vector<int> p;
         params(rng.range(0, 1), rng.range(0, 1), p);
-        trie.trier(p.data());
-        const Arete_bis* attendu = nullptr;
-        for (Elt_arete_bis* e = trie.last; e && !attendu; e = e->prec)
-            if (e->art_bis->ok == 1) attendu = e->art_bis;
-        balaye.calcule_truc(p.data());
-        const Arete_bis* trouve = balaye.meilleure_disponible();
-        ASSERT_EQ(attendu == nullptr, trouve == nullptr) << cas;
-        if (attendu) EXPECT_EQ(attendu->nb_somm_sup_secu, trouve->nb_somm_sup_secu) << cas;
+        // Vertex n+1 has no point: candidates to it are never available.
+        Reseau r = Reseau::simple(n + 1, liens, sup, taille, param1);
+        std::vector<int> a1, a2;
+        std::vector<double> w;
+        for (int k = rng.range(0, 3 * n); k > 0; --k) {
+            a1.push_back(rng.range(1, n + 1));
+            a2.push_back(rng.range(1, n + 1));
+            w.push_back(poids_possibles[rng.range(0, 6)]);
+        }
+        const int nb = static_cast<int>(a1.size());
+        List_aretes_bis garde(a1.data(), a2.data(), w.data(), nb, r.som.get(), r.graphe.get(), 0);
+        r.graphe->cherche_boucle();
+        r.graphe->analyse_pre_bouclage();
+        Choix_candidat choix(garde, r.graphe.get());
+        for (int tour = 0; tour <= nb; ++tour) {
+            List_aretes_bis neuve(a1.data(), a2.data(), w.data(), nb, r.som.get(), r.graphe.get(), 0);
+            neuve.mise_a_jour_bouclage(r.graphe.get());
+            neuve.trier(p.data());
+            const Arete_bis* attendu = nullptr;
+            for (Elt_arete_bis* e = neuve.last; e && !attendu; e = e->prec)
+                if (e->art_bis->ok == 1) attendu = e->art_bis;
+            Arete_bis* trouve = choix.meilleur(p.data());
+            ASSERT_EQ(attendu == nullptr, trouve == nullptr) << cas << " " << tour;
+            if (!attendu) break;
+            // Same link: same ends and weight (bit for bit), and of repeated links the same one.
+            ASSERT_EQ(attendu->pt1, trouve->pt1) << cas << " " << tour;
+            ASSERT_EQ(attendu->pt2, trouve->pt2) << cas << " " << tour;
+            ASSERT_EQ(std::memcmp(&attendu->poids, &trouve->poids, sizeof(double)), 0) << cas;
+            r.ar->ajout_arete(trouve->pt1->som->id, trouve->pt2->som->id, trouve->poids, r.som.get());
+            r.graphe->ajout_arete(r.ar->last->art, param1);
+            r.graphe->reinitialise(param1);
+            choix.lien_ajoute(trouve);
+            r.graphe->cherche_boucle();
+            r.graphe->analyse_pre_bouclage();
+        }
     }
 }
 
