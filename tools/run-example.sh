@@ -5,6 +5,6 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 build=${NETSTAGE_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_LIBS="netstage1;netstage2;netstage3" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target netstage_demo >/dev/null
 "$build/examples/netstage_demo" "${1:-$root/examples/network.txt}"

@@ -7,13 +7,14 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh"
 jobs=$(nproc)
+libs="netstage1;netstage2;netstage3"
 
 if [ "${1:-}" = "--sanitize" ]; then
   build=${NETSTAGE_BUILD_DIR:-$root/build-sanitize}
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETSTAGE_SANITIZE=ON
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETSTAGE_SANITIZE=ON -DNETSTAGE_LIBS="$libs"
 else
   build=${NETSTAGE_BUILD_DIR:-$root/build}
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_WINDOWS=ON
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_WINDOWS=ON -DNETSTAGE_LIBS="$libs"
 fi
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"
