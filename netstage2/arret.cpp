@@ -9,18 +9,18 @@ bool Graphe::continue_bouclage(const int* param_bouclage) const {
     std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
     std::int64_t nb_pt_secu = 0, somm_taill_secu = 0, nb_pt_secu_sup = 0, nb_pt_secu_taill = 0;
     const int grand = param_bouclage[6];
-    for (const Point_graphe* p : points_) {
-        const Sommet* s = p->som;
-        const bool secu = p->id_boucle != 0;
+    for (std::size_t r = 0; r < points_.size(); ++r) {
+        const int sup = sup_[r];
+        const int taille = taille_[r];
         ++nb_pt;
-        somm_taill += s->taille;
-        if (s->sup == 1) ++nb_pt_sup;
-        if (s->taille >= grand) ++nb_pt_taill;
-        if (secu) {
+        somm_taill += taille;
+        if (sup == 1) ++nb_pt_sup;
+        if (taille >= grand) ++nb_pt_taill;
+        if (points_[r]->id_boucle != 0) {
             ++nb_pt_secu;
-            somm_taill_secu += s->taille;
-            if (s->sup == 1) ++nb_pt_secu_sup;
-            if (s->taille >= grand) ++nb_pt_secu_taill;
+            somm_taill_secu += taille;
+            if (sup == 1) ++nb_pt_secu_sup;
+            if (taille >= grand) ++nb_pt_secu_taill;
         }
     }
     // A share is below its threshold strictly; 0/0 is NaN and is never below, so a scenario whose

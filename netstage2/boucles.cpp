@@ -74,6 +74,14 @@ void Graphe::cherche_boucle() {
 
 void Graphe::cherche_boucle(Point_graphe* pt) {
     if (!pt) return;
+    prepare_adjacence();
+    charge_etat();
+    explore(pt->rang);
+    normalise_boucles();
+    range_etat();
+}
+
+void Graphe::explore(int depart) {
     // Every loop number in use is its own class; every point is a run of its own.
     const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
     boucle_parent_.resize(nb_num);
@@ -88,92 +96,86 @@ void Graphe::cherche_boucle(Point_graphe* pt) {
     profondeur_.assign(n, 0);
     sur_pile_.assign(n, 0);
 
-    explore(pt);
-
-    for (Point_graphe* p : points_) p->id_boucle = numero_boucle(p->id_boucle);
-}
-
-void Graphe::explore(Point_graphe* depart) {
     // The frame of a point keeps the position of its next cell and, while the exploration entered
     // from that cell runs, the neighbour it entered: the neighbour is tested once that returns.
-    struct Cadre {
-        Point_graphe* pt;
-        std::size_t pos;
-        Point_graphe* entre;
-    };
-    std::vector<Cadre> pile;
-    depart->fait = 1;
-    sur_pile_[static_cast<std::size_t>(depart->rang)] = 1;
-    pile.push_back({depart, 0, nullptr});
+    std::vector<Cadre>& pile = pile_;
+    pile.clear();
+    const auto u = [](int r) { return static_cast<std::size_t>(r); };
+    fait_[u(depart)] = 1;
+    sur_pile_[u(depart)] = 1;
+    pile.push_back({depart, debut_[u(depart)], -1});
     while (!pile.empty()) {
-        const std::size_t haut = pile.size() - 1;
-        Point_graphe* pt = pile[haut].pt;
-        Point_graphe* pt_vois = pile[haut].entre;
-        if (pt_vois) {
-            pile[haut].entre = nullptr;
+        Cadre& c = pile.back();
+        const int pt = c.r;
+        int v = c.entre;
+        if (v >= 0) {
+            c.entre = -1;
         } else {
-            if (pile[haut].pos == pt->voisins_rang.size()) {
-                sur_pile_[static_cast<std::size_t>(pt->rang)] = 0;
+            if (c.pos == debut_[u(pt) + 1]) {
+                sur_pile_[u(pt)] = 0;
                 pile.pop_back();
                 continue;
             }
-            pt_vois = points_[static_cast<std::size_t>(pt->voisins_rang[pile[haut].pos++])];
-            if (pt_vois->fait == 0) {
-                pt_vois->pt_prec_explo = pt;
-                pt_vois->fait = 1;
-                profondeur_[static_cast<std::size_t>(pt_vois->rang)] = profondeur_[static_cast<std::size_t>(pt->rang)] + 1;
-                sur_pile_[static_cast<std::size_t>(pt_vois->rang)] = 1;
-                pile[haut].entre = pt_vois;
-                pile.push_back({pt_vois, 0, nullptr});
+            v = adj_[u(c.pos++)];
+            if (fait_[u(v)] == 0) {
+                prec_[u(v)] = pt;
+                fait_[u(v)] = 1;
+                profondeur_[u(v)] = profondeur_[u(pt)] + 1;
+                sur_pile_[u(v)] = 1;
+                c.entre = v;
+                pile.push_back({v, debut_[u(v)], -1});
                 continue;
             }
         }
-        if (pt_vois->fait == 1 && pt_vois->som->id != pt->pt_prec_explo->som->id &&
-            pt->som->id != pt_vois->pt_prec_explo->som->id)
-            ferme_boucle(pt_vois, pt);
+        if (fait_[u(v)] != 1) continue;
+        const bool ferme = ids_uniques_
+                               ? v != prec_[u(pt)] && pt != prec_[u(v)]
+                               : id_[u(v)] != id_[u(prec_[u(pt)])] && id_[u(pt)] != id_[u(prec_[u(v)])];
+        if (ferme) ferme_boucle(v, pt);
     }
 }
 
-void Graphe::ferme_boucle(Point_graphe* pt1, Point_graphe* pt2) {
+void Graphe::ferme_boucle(int r1, int r2) {
+    const auto u = [](int r) { return static_cast<std::size_t>(r); };
     const int n = ++increm_boucle;
     boucle_parent_.push_back(n);
     boucle_taille_.push_back(1);
     boucle_nom_.push_back(n);
-    pt2->fait = 2;
+    fait_[u(r2)] = 2;
 
-    const std::size_t r1 = static_cast<std::size_t>(pt1->rang);
     int dernier = -1;  // the last point given n; its first entry came from p
-    Point_graphe* p = pt2;
-    while (p != pt1 && p->pt_prec_explo != p) {
-        const int r = p->rang;
-        const int c = numero_boucle(p->id_boucle);
+    int p = r2;
+    while (p != r1 && prec_[u(p)] != p) {
+        const int c = numero_boucle(boucle_[u(p)]);
         if (c == 0) {
-            p->id_boucle = n;
-            if (dernier >= 0) joint_troncons(r, dernier);
-            dernier = r;
-            p = p->pt_prec_explo;
+            boucle_[u(p)] = n;
+            if (dernier >= 0) joint_troncons(p, dernier);
+            dernier = p;
+            p = prec_[u(p)];
             continue;
         }
         if (c != n) fusionne_boucles(c, n);
-        if (dernier >= 0) joint_troncons(r, dernier);
-        const int t = troncon_haut_[static_cast<std::size_t>(racine_troncon(r))];
-        if (sur_pile_[r1] && profondeur_[static_cast<std::size_t>(t)] <= profondeur_[r1] &&
-            profondeur_[r1] <= profondeur_[static_cast<std::size_t>(r)]) {
-            dernier = -1;  // pt1 is in the run already
+        if (dernier >= 0) joint_troncons(p, dernier);
+        const int t = troncon_haut_[u(racine_troncon(p))];
+        if (sur_pile_[u(r1)] && profondeur_[u(t)] <= profondeur_[u(r1)] &&
+            profondeur_[u(r1)] <= profondeur_[u(p)]) {
+            dernier = -1;  // r1 is in the run already
             break;
         }
         dernier = t;
-        Point_graphe* pt_haut = points_[static_cast<std::size_t>(t)];
-        if (pt_haut->pt_prec_explo == pt_haut) break;
-        p = pt_haut->pt_prec_explo;
+        if (prec_[u(t)] == t) break;
+        p = prec_[u(t)];
     }
-    const int c1 = numero_boucle(pt1->id_boucle);
+    const int c1 = numero_boucle(boucle_[u(r1)]);
     if (c1 == 0)
-        pt1->id_boucle = n;
+        boucle_[u(r1)] = n;
     else if (c1 != n)
         fusionne_boucles(c1, n);
-    if (dernier >= 0 && points_[static_cast<std::size_t>(dernier)]->pt_prec_explo == pt1)
-        joint_troncons(pt1->rang, dernier);
+    if (dernier >= 0 && prec_[u(dernier)] == r1) joint_troncons(r1, dernier);
+}
+
+void Graphe::normalise_boucles() {
+    for (int& b : boucle_) b = numero_boucle(b);
 }
 
 void Graphe::mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2) {
@@ -200,11 +202,24 @@ int Graphe::index_de_boucle(int numero) const {
 }
 
 void Graphe::determine_boucles() {
+    charge_etat();
+    somme_boucles();
+    range_etat();
+}
+
+void Graphe::determine_boucle_principale() {
+    charge_etat();
+    somme_boucles();
+    choisit_principale();
+    range_etat();
+}
+
+void Graphe::somme_boucles() {
     if (increm_boucle == 0) {
         trier();
-        for (Point_graphe* p : points_) {
-            if (p->list_voisins->nb_sommets > 1) {
-                p->id_boucle = 1;
+        for (std::size_t r = 0; r < points_.size(); ++r) {
+            if (points_[r]->list_voisins->nb_sommets > 1) {
+                boucle_[r] = 1;
                 increm_boucle = 1;
                 break;
             }
@@ -213,12 +228,12 @@ void Graphe::determine_boucles() {
     const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
     std::vector<int> nb(nb_num, 0);
     std::vector<std::int64_t> sup(nb_num, 0), tailles(nb_num, 0);
-    for (const Point_graphe* p : points_) {
-        if (p->id_boucle < 0 || p->id_boucle > increm_boucle) continue;
-        const std::size_t b = static_cast<std::size_t>(p->id_boucle);
+    for (std::size_t r = 0; r < points_.size(); ++r) {
+        if (boucle_[r] < 0 || boucle_[r] > increm_boucle) continue;
+        const std::size_t b = static_cast<std::size_t>(boucle_[r]);
         ++nb[b];
-        sup[b] += p->som->sup;
-        tailles[b] += p->som->taille;
+        sup[b] += sup_[r];
+        tailles[b] += taille_[r];
     }
     nb_boucles = 0;
     for (std::size_t b = 1; b < nb_num; ++b)
@@ -248,8 +263,7 @@ void Graphe::determine_boucles() {
     }
 }
 
-void Graphe::determine_boucle_principale() {
-    determine_boucles();
+void Graphe::choisit_principale() {
     if (nb_boucles == 0) return;
     if (nb_boucles == 1) {
         num_boucle_principale = 1;

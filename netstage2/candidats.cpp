@@ -125,9 +125,9 @@ Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
     const bool par_points = list_param_bouclage[7] == 1;
     const bool par_poids = list_param_bouclage[10] != 0;
     etats_.resize(static_cast<std::size_t>(graph_->nb_pt_graphe));
-    std::size_t r = 0;
-    for (const Elt_pt_graphe* e = graph_->first; e; e = e->suiv, ++r) {
-        const Point_graphe* p = e->pt_graphe;
+    const std::vector<Point_graphe*>& points = graph_->points();
+    for (std::size_t r = 0; r < points.size(); ++r) {
+        const Point_graphe* p = points[r];
         etats_[r] = {p->nb_somm_secu, p->som_tail_secu, p->id_ar_rattach, p->rattache ? 1 : 0};
     }
     const Candidat* meilleur = nullptr;

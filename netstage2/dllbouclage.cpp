@@ -27,17 +27,42 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
     List_aretes liste_ar_sortie;
     if (liste_som.nb_sommets <= 2 || liste_ar_graph_cours.nb_aretes < 1) return;
 
-    // Sub-networks: the connected parts of all links, available links first, numbered in order of
-    // their first vertices. The labels are not written again: adding links inside a sub-network
-    // never joins two of them.
+    // Sub-networks: the connected parts of the graph of all links, available links first, numbered
+    // 1, 2, ... in the order in which their first vertex appears on those links (the order in
+    // which a depth-first labelling over the points of that graph, in order of first appearance,
+    // meets them). The labels are not written again: adding links inside a sub-network never joins
+    // two of them.
+    const int nb_sommets = liste_som.nb_sommets;
+    std::vector<int> parent(static_cast<std::size_t>(nb_sommets));
+    for (int p = 0; p < nb_sommets; ++p) parent[static_cast<std::size_t>(p)] = p;
+    const auto racine = [&parent](int p) {
+        while (parent[static_cast<std::size_t>(p)] != p) {
+            int& q = parent[static_cast<std::size_t>(p)];
+            q = parent[static_cast<std::size_t>(q)];
+            p = q;
+        }
+        return p;
+    };
+    std::vector<int> extremites;  // the positions of the ends of every link, in link order
+    const auto lit = [&](const int* id1, const int* id2, int nb) {
+        for (int i = 0; i < nb; ++i) {
+            const int p1 = liste_som.cherche_position(id1[i]);
+            const int p2 = liste_som.cherche_position(id2[i]);
+            if (p1 < 0 || p2 < 0) continue;
+            extremites.push_back(p1);
+            extremites.push_back(p2);
+            const int r1 = racine(p1), r2 = racine(p2);
+            if (r1 != r2) parent[static_cast<std::size_t>(r1)] = r2;
+        }
+    };
+    lit(tab_ar_disp_id1, tab_ar_disp_id2, nb_ar_disp);
+    lit(tab_ar_graph_cours_id1, tab_ar_graph_cours_id2, nb_ar_graph_cours);
+    std::vector<int> numero(static_cast<std::size_t>(nb_sommets), 0);
     int nb_sous_reseaux = 0;
-    {
-        List_aretes liste_tmp_ar_disp(tab_ar_disp_id1, tab_ar_disp_id2, tab_ar_disp_poi, nb_ar_disp,
-                                      &liste_som);
-        liste_tmp_ar_disp.ajout_liste(tab_ar_graph_cours_id1, tab_ar_graph_cours_id2,
-                                      tab_ar_graph_cours_poi, nb_ar_graph_cours, &liste_som);
-        Graphe graph_tmp(&liste_tmp_ar_disp, 0, 0);
-        nb_sous_reseaux = graph_tmp.verif_connexite();
+    for (int p : extremites) {
+        int& k = numero[static_cast<std::size_t>(racine(p))];
+        if (k == 0) k = ++nb_sous_reseaux;
+        liste_som.sommet_en(p)->id_sous_reseau = k;
     }
     const std::vector<int> nb_som_sr = liste_som.nb_som_par_sous_reseau(nb_sous_reseaux);
     const auto a_boucler = [&](int s) { return s >= 1 && nb_som_sr[static_cast<std::size_t>(s)] > 2; };
@@ -91,10 +116,8 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
             // the other as its last neighbour. Every other field starts afresh; the candidates keep
             // their order and their points.
             graph_pre_bouclage.ajout_arete(liste_ar_graph_cours.last->art, param1);
-            graph_pre_bouclage.reinitialise(param1);
             choix.lien_ajoute(ar_b);
-            graph_pre_bouclage.cherche_boucle();
-            graph_pre_bouclage.analyse_pre_bouclage();
+            graph_pre_bouclage.reprend_analyse(param1);
         }
     }
 

@@ -1,6 +1,8 @@
 // graphe.cpp -- building the point graph, looking points up, connectivity labels and the dumps.
 #include <algorithm>
 #include <cinttypes>
+#include <new>
+#include <utility>
 
 #include "graphe.h"
 
@@ -46,6 +48,8 @@ Graphe::~Graphe() {
         delete e;
         e = suivant;
     }
+    for (Point_graphe* p : points_) p->~Point_graphe();
+    for (Point_graphe* b : blocs_) ::operator delete(static_cast<void*>(b));
     libere_tableaux();
 }
 
@@ -66,8 +70,16 @@ bool Graphe::selectionne(const Arete* ar, int id_sr) const {
 }
 
 Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
-    Elt_pt_graphe* e = new Elt_pt_graphe(som, param1);
-    Point_graphe* pt = e->pt_graphe;
+    // Points live in blocks of growing size, so that walks over them in list order read memory in
+    // order.
+    if (place_bloc_ == 0) {
+        taille_bloc_ = blocs_.empty() ? 16 : std::min<std::size_t>(4096, 2 * taille_bloc_);
+        blocs_.push_back(static_cast<Point_graphe*>(::operator new(sizeof(Point_graphe) * taille_bloc_)));
+        place_bloc_ = taille_bloc_;
+    }
+    Point_graphe* pt = new (blocs_.back() + (taille_bloc_ - place_bloc_)) Point_graphe(som, param1);
+    --place_bloc_;
+    Elt_pt_graphe* e = new Elt_pt_graphe(pt);
     if (som->sup > 0 && param1 == 1) increm_boucle = 1;
     e->prec = last;
     if (last)
@@ -77,6 +89,10 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
     last = e;
     pt->rang = nb_pt_graphe++;
     points_.push_back(pt);
+    id_.push_back(som->id);
+    sup_.push_back(som->sup);
+    taille_.push_back(som->taille);
+    adj_valide_ = false;
     // The index stays at most half full; when it would not, it is rebuilt in point order, which
     // keeps the first point of every identifier.
     if (index_.size() + 1 > place_index_) {
@@ -84,8 +100,9 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
         index_.reserve(place_index_);
         for (const Point_graphe* p : points_) index_.insert_first(p->som->id, p->rang);
     } else {
-        index_.insert_first(som->id, pt->rang);
+        if (index_.insert_first(som->id, pt->rang) != pt->rang) ids_uniques_ = false;
     }
+    if (index_.find(som->id) != pt->rang) ids_uniques_ = false;
     return pt;
 }
 
@@ -105,12 +122,109 @@ void Graphe::ajout_arete(Arete* ar, int param1) {
     // The cell just added to pt1's list names som2, whose point is pt2 (one point per identifier).
     pt1->voisins_rang.push_back(pt2->rang);
     pt2->voisins_rang.push_back(pt1->rang);
+    if (adj_valide_) {
+        for (const auto& [de, vers] : {std::pair{pt1->rang, pt2->rang}, std::pair{pt2->rang, pt1->rang}}) {
+            const std::size_t fin = static_cast<std::size_t>(debut_[static_cast<std::size_t>(de) + 1]);
+            adj_.insert(adj_.begin() + static_cast<std::ptrdiff_t>(fin), vers);
+            for (std::size_t r = static_cast<std::size_t>(de) + 1; r < debut_.size(); ++r) ++debut_[r];
+        }
+    }
     if (paires_construites_) {
         paires_voisins_.insert(static_cast<std::uint64_t>(pt1->rang) << 32 |
                                static_cast<std::uint32_t>(pt2->rang));
         paires_voisins_.insert(static_cast<std::uint64_t>(pt2->rang) << 32 |
                                static_cast<std::uint32_t>(pt1->rang));
     }
+}
+
+void Graphe::prepare_adjacence() {
+    if (adj_valide_) return;
+    debut_.assign(points_.size() + 1, 0);
+    adj_.clear();
+    for (std::size_t r = 0; r < points_.size(); ++r) {
+        adj_.insert(adj_.end(), points_[r]->voisins_rang.begin(), points_[r]->voisins_rang.end());
+        debut_[r + 1] = static_cast<int>(adj_.size());
+    }
+    adj_valide_ = true;
+}
+
+void Graphe::charge_etat() {
+    const std::size_t n = points_.size();
+    fait_.resize(n);
+    prec_.resize(n);
+    boucle_.resize(n);
+    rattach_.resize(n);
+    atteint_.resize(n);
+    nb_secu_.resize(n);
+    sup_secu_.resize(n);
+    tail_secu_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        const Point_graphe* p = points_[r];
+        const Point_graphe* q = p->pt_prec_explo;
+        const bool q_ici = q && q->rang >= 0 && static_cast<std::size_t>(q->rang) < n &&
+                           points_[static_cast<std::size_t>(q->rang)] == q;
+        fait_[r] = p->fait;
+        prec_[r] = q_ici ? q->rang : static_cast<int>(r);
+        boucle_[r] = p->id_boucle;
+        rattach_[r] = p->id_ar_rattach;
+        atteint_[r] = p->rattache ? 1 : 0;
+        nb_secu_[r] = p->nb_somm_secu;
+        sup_secu_[r] = p->nb_somm_sup_secu;
+        tail_secu_[r] = p->som_tail_secu;
+    }
+}
+
+void Graphe::range_etat() {
+    for (std::size_t r = 0; r < points_.size(); ++r) {
+        Point_graphe* p = points_[r];
+        p->fait = fait_[r];
+        p->pt_prec_explo = points_[static_cast<std::size_t>(prec_[r])];
+        p->id_boucle = boucle_[r];
+        p->id_ar_rattach = rattach_[r];
+        p->rattache = atteint_[r] != 0;
+        p->nb_somm_secu = nb_secu_[r];
+        p->nb_somm_sup_secu = sup_secu_[r];
+        p->som_tail_secu = tail_secu_[r];
+    }
+}
+
+void Graphe::etat_initial(int param1) {
+    const std::size_t n = points_.size();
+    increm_boucle = 0;
+    fait_.assign(n, 0);
+    prec_.resize(n);
+    boucle_.resize(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        prec_[r] = static_cast<int>(r);
+        boucle_[r] = sup_[r] > 0 && param1 == 1 ? 1 : 0;
+        if (boucle_[r]) increm_boucle = 1;
+    }
+    rattach_.assign(n, 0);
+    atteint_.assign(n, 0);
+    nb_secu_.assign(n, 0);
+    sup_secu_.assign(n, 0);
+    tail_secu_.assign(n, 0);
+    nb_boucles = 0;
+    num_boucle_principale = 0;
+    libere_tableaux();
+}
+
+void Graphe::reinitialise(int param1) {
+    etat_initial(param1);
+    range_etat();
+}
+
+void Graphe::reprend_analyse(int param1) {
+    etat_initial(param1);
+    prepare_adjacence();
+    if (!points_.empty()) {
+        explore(0);
+        normalise_boucles();
+    }
+    somme_boucles();
+    choisit_principale();
+    securise();
+    range_etat();
 }
 
 int Graphe::verif_connexite() {
@@ -127,43 +241,24 @@ int Graphe::verif_connexite() {
 void Graphe::connexite(Point_graphe* pt, int i) {
     // Depth-first, a neighbour being labelled when its cell is reached: the frame of a point keeps
     // the position of its next cell.
-    struct Cadre {
-        Point_graphe* pt;
-        std::size_t pos;
-    };
-    std::vector<Cadre> pile;
+    prepare_adjacence();
+    std::vector<Cadre>& pile = pile_;
+    pile.clear();
     pt->som->id_sous_reseau = i;
-    pile.push_back({pt, 0});
+    pile.push_back({pt->rang, debut_[static_cast<std::size_t>(pt->rang)], -1});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        if (c.pos == c.pt->voisins_rang.size()) {
+        if (c.pos == debut_[static_cast<std::size_t>(c.r) + 1]) {
             pile.pop_back();
             continue;
         }
-        Point_graphe* q = points_[static_cast<std::size_t>(c.pt->voisins_rang[c.pos++])];
-        if (q->som->id_sous_reseau == 0) {
-            q->som->id_sous_reseau = i;
-            pile.push_back({q, 0});
+        const int v = adj_[static_cast<std::size_t>(c.pos++)];
+        Sommet* q = points_[static_cast<std::size_t>(v)]->som;
+        if (q->id_sous_reseau == 0) {
+            q->id_sous_reseau = i;
+            pile.push_back({v, debut_[static_cast<std::size_t>(v)], -1});
         }
     }
-}
-
-void Graphe::reinitialise(int param1) {
-    increm_boucle = 0;
-    for (Point_graphe* pt : points_) {
-        pt->fait = 0;
-        pt->id_boucle = pt->som->sup > 0 && param1 == 1 ? 1 : 0;
-        if (pt->id_boucle) increm_boucle = 1;
-        pt->id_ar_rattach = 0;
-        pt->nb_somm_secu = 0;
-        pt->nb_somm_sup_secu = 0;
-        pt->som_tail_secu = 0;
-        pt->pt_prec_explo = pt;
-        pt->rattache = false;
-    }
-    nb_boucles = 0;
-    num_boucle_principale = 0;
-    libere_tableaux();
 }
 
 bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {

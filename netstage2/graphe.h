@@ -51,14 +51,20 @@ struct Point_graphe {
 
 // A cell of the point list; it owns its point.
 struct Elt_pt_graphe {
-    Elt_pt_graphe(Sommet* som, int param1) : pt_graphe(new Point_graphe(som, param1)) {}
-    ~Elt_pt_graphe() { delete pt_graphe; }
+    Elt_pt_graphe(Sommet* som, int param1)
+        : pt_graphe(new Point_graphe(som, param1)), proprietaire(true) {}
+    // A cell for a point that its graph keeps in its own storage.
+    explicit Elt_pt_graphe(Point_graphe* pt) : pt_graphe(pt), proprietaire(false) {}
+    ~Elt_pt_graphe() {
+        if (proprietaire) delete pt_graphe;
+    }
     Elt_pt_graphe(const Elt_pt_graphe&) = delete;
     Elt_pt_graphe& operator=(const Elt_pt_graphe&) = delete;
 
     Point_graphe* pt_graphe;
     Elt_pt_graphe* prec = nullptr;
     Elt_pt_graphe* suiv = nullptr;
+    bool proprietaire;
 };
 
 class Graphe {
@@ -117,6 +123,11 @@ public:
     // Puts every point and the graph back in the state the constructor left them in (param1 as
     // given to the constructor), keeping the points and their neighbour lists.
     void reinitialise(int param1);
+    // reinitialise(param1), cherche_boucle() and analyse_pre_bouclage() in one go.
+    void reprend_analyse(int param1);
+
+    // The points by rang (list order).
+    const std::vector<Point_graphe*>& points() const { return points_; }
 
     int nb_pt_graphe = 0;
     int increm_boucle = 0;
@@ -132,8 +143,21 @@ public:
 private:
     void libere_tableaux();
     bool selectionne(const Arete* ar, int id_sr) const;
-    void explore(Point_graphe* depart);
-    void ferme_boucle(Point_graphe* pt1, Point_graphe* pt2);
+
+    // The algorithms run on the arrays below, indexed by rang; the operations load them from the
+    // points' fields (charge_etat) and write them back (range_etat).
+    void prepare_adjacence();
+    void charge_etat();
+    void range_etat();
+    void etat_initial(int param1);
+    void explore(int depart);
+    void ferme_boucle(int r1, int r2);
+    void normalise_boucles();
+    void somme_boucles();
+    void choisit_principale();
+    void securise();
+    void marche_secu(int depart, int id_arete_rattach, std::int64_t nb, std::int64_t sup,
+                     std::int64_t tailles, int* boucles_secu);
     int numero_boucle(int brut);
     void fusionne_boucles(int c, int n);
     int racine_troncon(int r);
@@ -141,8 +165,24 @@ private:
     int index_de_boucle(int numero) const;
 
     std::vector<Point_graphe*> points_;  // by rang
+    // The points themselves, in blocks that never move.
+    std::vector<Point_graphe*> blocs_;
+    std::size_t taille_bloc_ = 0;  // points the last block holds
+    std::size_t place_bloc_ = 0;   // of which still free
     netstage::IdIndex index_;            // identifier -> rang of its first point
     std::size_t place_index_ = 0;
+
+    // Per rang: the vertex's identifier, sup and taille.
+    std::vector<int> id_, sup_, taille_;
+    // Neighbours by rang, one entry per cell in cell order: those of rang r are
+    // adj_[debut_[r] .. debut_[r+1]). Kept up to date once built.
+    std::vector<int> debut_, adj_;
+    bool adj_valide_ = false;
+    // The points' state: fait, pt_prec_explo (rang), id_boucle, id_ar_rattach, rattache and the
+    // securing counts.
+    std::vector<int> fait_, prec_, boucle_, rattach_;
+    std::vector<char> atteint_;
+    std::vector<std::int64_t> nb_secu_, sup_secu_, tail_secu_;
 
     // Loop numbers during an exploration: a point's number is the name of the class of its raw
     // label in a union-find over numbers, the class taking the newest number on every merge.
@@ -152,6 +192,18 @@ private:
     std::vector<int> troncon_parent_, troncon_taille_, troncon_haut_;
     std::vector<int> profondeur_;
     std::vector<char> sur_pile_;
+    // No two points share an identifier (always so for graphs built from links): identifiers then
+    // compare as ranks.
+    bool ids_uniques_ = true;
+
+    // The stack of the walks: a point, the position of its next cell, and for the exploration the
+    // neighbour entered from that cell while its own exploration runs (-1 otherwise).
+    struct Cadre {
+        int r;
+        int pos;
+        int entre;
+    };
+    std::vector<Cadre> pile_;
 
     std::vector<int> index_boucle_;    // loop number -> loop index, -1 for a number without points
     std::vector<int> marques_secu_;    // the boucles_secu entries set since they were last cleared

@@ -79,6 +79,16 @@ Sommet* List_sommets::cherche_sommet(int id_c) {
     return pos >= 0 ? par_position_[static_cast<std::size_t>(pos)] : nullptr;
 }
 
+int List_sommets::cherche_position(int id_c) {
+    if (!index_valide_) indexe();
+    return index_.find(id_c);
+}
+
+Sommet* List_sommets::sommet_en(int pos) {
+    if (!index_valide_) indexe();
+    return par_position_[static_cast<std::size_t>(pos)];
+}
+
 bool List_sommets::appartient_sr(int id_c, int id_sr) {
     if (!index_valide_) indexe();
     for (int pos = index_.find(id_c); pos >= 0; pos = meme_id_suivant_[static_cast<std::size_t>(pos)])

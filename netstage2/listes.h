@@ -61,6 +61,9 @@ public:
     std::vector<int> nb_som_par_sous_reseau(int nb_labels) const;
     // The first vertex whose id is id_c; null when there is none.
     Sommet* cherche_sommet(int id_c);
+    // Its position in the list (0 for first), -1 when there is none; and the vertex at a position.
+    int cherche_position(int id_c);
+    Sommet* sommet_en(int pos);
     bool appartient(int id_c) { return cherche_sommet(id_c) != nullptr; }
     // True when some vertex has both id id_c and id_sous_reseau id_sr.
     bool appartient_sr(int id_c, int id_sr);

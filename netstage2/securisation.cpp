@@ -9,24 +9,34 @@
 namespace netstage2 {
 
 void Graphe::analyse_pre_bouclage() {
-    determine_boucle_principale();
+    prepare_adjacence();
+    charge_etat();
+    somme_boucles();
+    choisit_principale();
+    securise();
+    range_etat();
+}
+
+void Graphe::securise() {
     std::vector<int> boucles_secu(static_cast<std::size_t>(nb_boucles) + 1, 0);
     marques_secu_.clear();
     if (num_boucle_principale <= 0) return;
     const int id_boucle_principale = lis_boucl_id[num_boucle_principale];
-    for (Point_graphe* p : points_) {
-        p->id_ar_rattach = 0;
-        p->rattache = false;
-        p->fait = p->id_boucle == id_boucle_principale ? 1 : 0;
+    const std::size_t n = points_.size();
+    for (std::size_t r = 0; r < n; ++r) {
+        rattach_[r] = 0;
+        atteint_[r] = 0;
+        fait_[r] = boucle_[r] == id_boucle_principale ? 1 : 0;
     }
-    for (Point_graphe* p : points_) {
+    for (std::size_t r = 0; r < n; ++r) {
         // The table starts empty for every point; only the entries set since are cleared.
         for (int k : marques_secu_) boucles_secu[static_cast<std::size_t>(k)] = 0;
         marques_secu_.clear();
-        if (p->voisins_rang.empty() || p->id_boucle != id_boucle_principale) continue;
-        for (std::size_t i = 0; i < p->voisins_rang.size(); ++i) {
-            Point_graphe* q = points_[static_cast<std::size_t>(p->voisins_rang[i])];
-            if (q->fait == 0) analyse_pre_bouclage(q, q->som->id, 0, 0, 0, boucles_secu.data());
+        if (boucle_[r] != id_boucle_principale) continue;
+        for (int i = debut_[r]; i < debut_[r + 1]; ++i) {
+            const int q = adj_[static_cast<std::size_t>(i)];
+            if (fait_[static_cast<std::size_t>(q)] == 0)
+                marche_secu(q, id_[static_cast<std::size_t>(q)], 0, 0, 0, boucles_secu.data());
         }
     }
 }
@@ -34,14 +44,25 @@ void Graphe::analyse_pre_bouclage() {
 void Graphe::analyse_pre_bouclage(Point_graphe* pt, int id_arete_rattach,
                                   std::int64_t nb_sommets_secu, std::int64_t nb_sommets_sup_secu,
                                   std::int64_t som_tailles_secu, int* boucles_secu) {
+    prepare_adjacence();
+    charge_etat();
+    marche_secu(pt->rang, id_arete_rattach, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu,
+                boucles_secu);
+    range_etat();
+}
+
+void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_sommets_secu,
+                         std::int64_t nb_sommets_sup_secu, std::int64_t som_tailles_secu,
+                         int* boucles_secu) {
+    const auto u = [](int r) { return static_cast<std::size_t>(r); };
     // Enters q with the totals it receives: adds q's share, stores the totals in q.
-    const auto entre = [&](Point_graphe* q, std::int64_t nb, std::int64_t sup, std::int64_t tailles) {
-        if (q->id_boucle == 0) {
+    const auto entre = [&](int q, std::int64_t nb, std::int64_t sup, std::int64_t tailles) {
+        if (boucle_[u(q)] == 0) {
             nb += 1;
-            sup += q->som->sup;
-            tailles += q->som->taille;
+            sup += sup_[u(q)];
+            tailles += taille_[u(q)];
         } else {
-            const int k = index_de_boucle(q->id_boucle);
+            const int k = index_de_boucle(boucle_[u(q)]);
             if (k >= 0 && boucles_secu[k] == 0) {
                 nb += lis_boucl_nb_points[k];
                 sup += lis_boucl_nb_points_sup[k];
@@ -50,31 +71,28 @@ void Graphe::analyse_pre_bouclage(Point_graphe* pt, int id_arete_rattach,
                 marques_secu_.push_back(k);
             }
         }
-        q->fait = 1;
-        q->id_ar_rattach = id_arete_rattach;
-        q->rattache = true;
-        q->nb_somm_secu = nb;
-        q->nb_somm_sup_secu = sup;
-        q->som_tail_secu = tailles;
+        fait_[u(q)] = 1;
+        rattach_[u(q)] = id_arete_rattach;
+        atteint_[u(q)] = 1;
+        nb_secu_[u(q)] = nb;
+        sup_secu_[u(q)] = sup;
+        tail_secu_[u(q)] = tailles;
     };
-    struct Cadre {
-        Point_graphe* pt;
-        std::size_t pos;
-    };
-    std::vector<Cadre> pile;
-    entre(pt, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu);
-    pile.push_back({pt, 0});
+    std::vector<Cadre>& pile = pile_;
+    pile.clear();
+    entre(depart, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu);
+    pile.push_back({depart, debut_[u(depart)], -1});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        if (c.pos == c.pt->voisins_rang.size()) {
+        if (c.pos == debut_[u(c.r) + 1]) {
             pile.pop_back();
             continue;
         }
-        Point_graphe* parent = c.pt;
-        Point_graphe* q = points_[static_cast<std::size_t>(parent->voisins_rang[c.pos++])];
-        if (q->fait != 0) continue;
-        entre(q, parent->nb_somm_secu, parent->nb_somm_sup_secu, parent->som_tail_secu);
-        pile.push_back({q, 0});
+        const int parent = c.r;
+        const int q = adj_[u(c.pos++)];
+        if (fait_[u(q)] != 0) continue;
+        entre(q, nb_secu_[u(parent)], sup_secu_[u(parent)], tail_secu_[u(parent)]);
+        pile.push_back({q, debut_[u(q)], -1});
     }
 }
 
