@@ -139,7 +139,7 @@ std::vector<Lien> arbre(Rng& r, const std::vector<int>& ids, const std::vector<i
 // point counts, and often on their sums too.
 std::vector<Lien> collier(Rng& r, std::vector<int> g, int mode_poids, std::vector<std::vector<int>>& cycles) {
     std::vector<Lien> l;
-    const int longueur = r.range(2, 4);
+    const int longueur = r.chance(1, 2) ? 3 : r.range(2, 4);
     std::vector<std::vector<int>> perles;
     std::size_t k = 0;
     for (; k + static_cast<std::size_t>(longueur) <= g.size(); k += static_cast<std::size_t>(longueur)) {
@@ -197,7 +197,7 @@ static Reseau genere(Rng& r, int n) {
             for (int k = 0; k < m; ++k) res.cours.push_back(paire(r, g, mode_poids_cours));
         }
     }
-    if (collier_egal && r.chance(1, 2)) {
+    if (collier_egal && r.chance(3, 4)) {
         // Cycles of taille 0 or 1: the first loop found often loses to two that tie.
         std::fill(res.taille.begin(), res.taille.end(), 0);
         for (const auto& c : cycles)
