@@ -21,11 +21,9 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
-#include <malloc.h>
 #include <new>
 #include <tuple>
 #include <vector>
@@ -35,41 +33,8 @@
 
 #include <netstage/netstage3.h>
 
+#include "heap_count.h"
 #include "reference.h"
-
-// ---- heap accounting
-
-namespace {
-const bool g_compte = [] {
-    const char* v = std::getenv("NETSTAGE_BENCH_HEAP");
-    return v && v[0] == '1';
-}();
-std::atomic<std::int64_t> g_heap{0};
-std::atomic<std::int64_t> g_peak{0};
-
-void* compte_alloc(std::size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    if (!g_compte) return p;
-    const std::int64_t now = g_heap += static_cast<std::int64_t>(malloc_usable_size(p));
-    std::int64_t peak = g_peak.load(std::memory_order_relaxed);
-    while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
-    }
-    return p;
-}
-void compte_free(void* p) noexcept {
-    if (!p) return;
-    if (g_compte) g_heap -= static_cast<std::int64_t>(malloc_usable_size(p));
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(std::size_t n) { return compte_alloc(n); }
-void* operator new[](std::size_t n) { return compte_alloc(n); }
-void operator delete(void* p) noexcept { compte_free(p); }
-void operator delete[](void* p) noexcept { compte_free(p); }
-void operator delete(void* p, std::size_t) noexcept { compte_free(p); }
-void operator delete[](void* p, std::size_t) noexcept { compte_free(p); }
 
 namespace {
 
@@ -179,13 +144,10 @@ void mesure(benchmark::State& state, const Reseau& g, Lignes& l, F&& f) {
     std::int64_t pic = 0;
     for (auto _ : state) {
         std::fill(l.respoi.begin(), l.respoi.end(), -1.0);
-        const std::int64_t avant = g_heap.load();
-        g_peak = avant;
-        f();
-        pic = std::max(pic, g_peak.load() - avant);
+        pic = std::max(pic, netstage::bench::heap_peak_of(f));
         benchmark::ClobberMemory();
     }
-    if (g_compte) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    if (netstage::bench::heap_counting()) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
     state.counters["links"] = g.nb_are;
     state.counters["per_demand"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * g.nb_ar_sup,
