@@ -88,21 +88,29 @@ void Graphe::explore(int depart) {
     boucle_taille_.assign(nb_num, 1);
     boucle_nom_.resize(nb_num);
     for (std::size_t b = 0; b < nb_num; ++b) boucle_parent_[b] = boucle_nom_[b] = static_cast<int>(b);
+    // A point's run, depth and stack flag are set when it is entered; only entered points are
+    // ever walked by a closing walk.
     const std::size_t n = points_.size();
     troncon_parent_.resize(n);
     troncon_haut_.resize(n);
-    for (std::size_t r = 0; r < n; ++r) troncon_parent_[r] = troncon_haut_[r] = static_cast<int>(r);
-    troncon_taille_.assign(n, 1);
-    profondeur_.assign(n, 0);
-    sur_pile_.assign(n, 0);
+    troncon_taille_.resize(n);
+    profondeur_.resize(n);
+    sur_pile_.resize(n);
+    const auto entre = [this](int v, int profondeur) {
+        const std::size_t i = static_cast<std::size_t>(v);
+        fait_[i] = 1;
+        troncon_parent_[i] = troncon_haut_[i] = v;
+        troncon_taille_[i] = 1;
+        profondeur_[i] = profondeur;
+        sur_pile_[i] = 1;
+    };
 
     // The frame of a point keeps the position of its next cell and, while the exploration entered
     // from that cell runs, the neighbour it entered: the neighbour is tested once that returns.
     std::vector<Cadre>& pile = pile_;
     pile.clear();
     const auto u = [](int r) { return static_cast<std::size_t>(r); };
-    fait_[u(depart)] = 1;
-    sur_pile_[u(depart)] = 1;
+    entre(depart, 0);
     pile.push_back({depart, debut_[u(depart)], -1});
     while (!pile.empty()) {
         Cadre& c = pile.back();
@@ -119,9 +127,7 @@ void Graphe::explore(int depart) {
             v = adj_[u(c.pos++)];
             if (fait_[u(v)] == 0) {
                 prec_[u(v)] = pt;
-                fait_[u(v)] = 1;
-                profondeur_[u(v)] = profondeur_[u(pt)] + 1;
-                sur_pile_[u(v)] = 1;
+                entre(v, profondeur_[u(pt)] + 1);
                 c.entre = v;
                 pile.push_back({v, debut_[u(v)], -1});
                 continue;

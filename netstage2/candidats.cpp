@@ -124,19 +124,18 @@ Choix_candidat::Choix_candidat(const List_aretes_bis& liste, Graphe* graph) : gr
 Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
     const bool par_points = list_param_bouclage[7] == 1;
     const bool par_poids = list_param_bouclage[10] != 0;
-    etats_.resize(static_cast<std::size_t>(graph_->nb_pt_graphe));
-    const std::vector<Point_graphe*>& points = graph_->points();
-    for (std::size_t r = 0; r < points.size(); ++r) {
-        const Point_graphe* p = points[r];
-        etats_[r] = {p->nb_somm_secu, p->som_tail_secu, p->id_ar_rattach, p->rattache ? 1 : 0};
-    }
+    // The graph's own arrays hold what its last operation stored in the points; before any, every
+    // point is unattached and nothing is available.
+    if (graph_->atteint_.size() != graph_->points().size()) return nullptr;
+    const std::vector<std::int64_t>& gains = par_points ? graph_->nb_secu_ : graph_->tail_secu_;
+    const std::vector<int>& rattach = graph_->rattach_;
+    const std::vector<char>& atteint = graph_->atteint_;
     const Candidat* meilleur = nullptr;
     double truc_meilleur = 0.0;
     for (const Candidat& c : candidats_) {
-        const Etat& e1 = etats_[static_cast<std::size_t>(c.r1)];
-        const Etat& e2 = etats_[static_cast<std::size_t>(c.r2)];
-        if (e1.atteint == e2.atteint && e1.rattach == e2.rattach) continue;
-        const double gain = static_cast<double>(par_points ? e1.nb + e2.nb : e1.tailles + e2.tailles);
+        const std::size_t r1 = static_cast<std::size_t>(c.r1), r2 = static_cast<std::size_t>(c.r2);
+        if (atteint[r1] == atteint[r2] && rattach[r1] == rattach[r2]) continue;
+        const double gain = static_cast<double>(gains[r1] + gains[r2]);
         const double truc = par_poids ? gain / c.poids : gain;
         if (!meilleur || !rang_inferieur(truc, truc_meilleur)) {
             meilleur = &c;

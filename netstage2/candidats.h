@@ -94,7 +94,8 @@ class Choix_candidat {
 public:
     // The candidates of `liste` (in list order) against `graph`, whose links are all recorded.
     Choix_candidat(const List_aretes_bis& liste, Graphe* graph);
-    // Reads the securing analysis of the graph; null when no candidate is available.
+    // Reads the securing state that the graph's last operation left in its points (the
+    // analysis, in the looping); null when no candidate is available.
     Arete_bis* meilleur(const int* list_param_bouclage);
     // The ends of `ar` have just been joined by a link of the graph.
     void lien_ajoute(const Arete_bis* ar);
@@ -105,15 +106,8 @@ private:
         double poids;
         Arete_bis* ar;
     };
-    struct Etat {
-        std::int64_t nb;
-        std::int64_t tailles;
-        int rattach;
-        int atteint;
-    };
     Graphe* graph_;
     std::vector<Candidat> candidats_;
-    std::vector<Etat> etats_;  // by rang
 };
 
 }  // namespace netstage2

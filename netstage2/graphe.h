@@ -20,6 +20,8 @@
 
 namespace netstage2 {
 
+class Choix_candidat;
+
 // One point of the graph and the state that loop detection and the securing analysis keep for it.
 struct Point_graphe {
     // id_boucle starts at 1 when param1 is 1 and the vertex's sup is positive, else 0.
@@ -163,6 +165,7 @@ private:
     int racine_troncon(int r);
     void joint_troncons(int a, int b);
     int index_de_boucle(int numero) const;
+    friend class Choix_candidat;  // reads the securing state by rang
 
     std::vector<Point_graphe*> points_;  // by rang
     // The points themselves, in blocks that never move.
