@@ -7,11 +7,12 @@
 #ifndef NETSTAGE1_TEST_CALLS_H
 #define NETSTAGE1_TEST_CALLS_H
 
-#include <bit>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "arrays.h"
 
 namespace n1test {
 
@@ -33,14 +34,9 @@ struct Entree {
 // Rows past room for nb_som-1 entries are given too, so that a write beyond the host's room shows.
 inline constexpr int kMarge = 2;
 
-// What the host put in the output arrays before the call: values no entry point writes.
-inline int sentinelle_id(std::size_t i) { return -777000 - static_cast<int>(i); }
-inline double sentinelle_poids(std::size_t i) {
-    return std::bit_cast<double>(0x7FF8DEAD00000000ull | static_cast<std::uint64_t>(i));
-}
-inline bool est_sentinelle(double v, std::size_t i) {
-    return std::bit_cast<std::uint64_t>(v) == std::bit_cast<std::uint64_t>(sentinelle_poids(i));
-}
+using netstage::test::est_sentinelle;
+using netstage::test::sentinelle_id;
+using netstage::test::sentinelle_poids;
 
 // Every array the call could touch, after the call.
 struct Etat {
@@ -83,38 +79,18 @@ inline std::size_t lignes_ecrites(const Etat& s) {
     return k;
 }
 
-namespace detail {
-inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-inline std::uint64_t bits(int v) { return static_cast<std::uint32_t>(v); }
-
-template <class T>
-bool compare(std::ostringstream& out, const char* nom, const std::vector<T>& a,
-             const std::vector<T>& b) {
-    if (a.size() != b.size()) {
-        out << nom << ": " << a.size() << " elements vs " << b.size();
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (bits(a[i]) != bits(b[i])) {
-            out << nom << "[" << i << "]: " << a[i] << " (0x" << std::hex << bits(a[i]) << ") vs "
-                << std::dec << b[i] << " (0x" << std::hex << bits(b[i]) << std::dec << ")";
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace detail
+using netstage::test::compare;
 
 // Empty when the two states agree bit for bit; otherwise the first difference.
 inline std::string difference(const Etat& a, const Etat& b) {
     std::ostringstream out;
-    detail::compare(out, "res1", a.res1, b.res1) && detail::compare(out, "res2", a.res2, b.res2) &&
-        detail::compare(out, "respoi", a.respoi, b.respoi) &&
-        detail::compare(out, "lis_som", a.lis_som, b.lis_som) &&
-        detail::compare(out, "lis_per", a.lis_per, b.lis_per) &&
-        detail::compare(out, "som1", a.som1, b.som1) &&
-        detail::compare(out, "som2", a.som2, b.som2) &&
-        detail::compare(out, "poids", a.poids, b.poids);
+    compare(out, "res1", a.res1, b.res1) && compare(out, "res2", a.res2, b.res2) &&
+        compare(out, "respoi", a.respoi, b.respoi) &&
+        compare(out, "lis_som", a.lis_som, b.lis_som) &&
+        compare(out, "lis_per", a.lis_per, b.lis_per) &&
+        compare(out, "som1", a.som1, b.som1) &&
+        compare(out, "som2", a.som2, b.som2) &&
+        compare(out, "poids", a.poids, b.poids);
     return out.str();
 }
 

@@ -6,11 +6,12 @@
 #ifndef NETSTAGE3_TEST_APPEL_H
 #define NETSTAGE3_TEST_APPEL_H
 
-#include <bit>
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "arrays.h"
 
 namespace n3test {
 
@@ -30,10 +31,8 @@ struct Entree {
 inline std::size_t taille_sortie(const Entree& e) {
     return static_cast<std::size_t>(e.nb_are > 0 ? 2 * e.nb_are : 0) + 3;
 }
-inline int sentinelle_id(std::size_t i) { return -777000 - static_cast<int>(i); }
-inline double sentinelle_poids(std::size_t i) {
-    return std::bit_cast<double>(0x7FF8DEAD00000000ull | static_cast<std::uint64_t>(i));
-}
+using netstage::test::sentinelle_id;
+using netstage::test::sentinelle_poids;
 
 struct Etat {
     Entree entree;  // the inputs as the call left them
@@ -56,39 +55,20 @@ inline Etat appelle(DijkstraFn f, const Entree& e) {
     return s;
 }
 
-namespace detail {
-inline std::uint64_t bits(double v) { return std::bit_cast<std::uint64_t>(v); }
-inline std::uint64_t bits(int v) { return static_cast<std::uint32_t>(v); }
-
-template <class T>
-bool compare(std::ostringstream& out, const char* nom, const std::vector<T>& a,
-             const std::vector<T>& b) {
-    if (a.size() != b.size()) {
-        out << nom << ": " << a.size() << " elements vs " << b.size();
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (bits(a[i]) != bits(b[i])) {
-            out << nom << "[" << i << "]: " << a[i] << " vs " << b[i];
-            return false;
-        }
-    }
-    return true;
-}
-}  // namespace detail
+using netstage::test::compare;
 
 // Empty when the two states agree bit for bit; otherwise the first difference.
 inline std::string difference(const Etat& a, const Etat& b) {
     std::ostringstream out;
     const Entree &x = a.entree, &y = b.entree;
-    detail::compare(out, "res1", a.res1, b.res1) && detail::compare(out, "res2", a.res2, b.res2) &&
-        detail::compare(out, "respoi", a.respoi, b.respoi) &&
-        detail::compare(out, "lis_ar1", x.lis_ar1, y.lis_ar1) &&
-        detail::compare(out, "lis_ar2", x.lis_ar2, y.lis_ar2) &&
-        detail::compare(out, "poids", x.poids, y.poids) &&
-        detail::compare(out, "lis_som", x.lis_som, y.lis_som) &&
-        detail::compare(out, "lis_sup1", x.lis_sup1, y.lis_sup1) &&
-        detail::compare(out, "lis_sup2", x.lis_sup2, y.lis_sup2);
+    compare(out, "res1", a.res1, b.res1) && compare(out, "res2", a.res2, b.res2) &&
+        compare(out, "respoi", a.respoi, b.respoi) &&
+        compare(out, "lis_ar1", x.lis_ar1, y.lis_ar1) &&
+        compare(out, "lis_ar2", x.lis_ar2, y.lis_ar2) &&
+        compare(out, "poids", x.poids, y.poids) &&
+        compare(out, "lis_som", x.lis_som, y.lis_som) &&
+        compare(out, "lis_sup1", x.lis_sup1, y.lis_sup1) &&
+        compare(out, "lis_sup2", x.lis_sup2, y.lis_sup2);
     return out.str();
 }
 
