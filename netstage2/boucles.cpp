@@ -14,6 +14,7 @@
 // entries of the point being explored is the stack) between the run's top and the point, by depth.
 // Each point on no loop is passed once and each run jump merges two runs, so all closing walks of
 // one exploration cost about the number of points plus the number of loops closed.
+#include <algorithm>
 #include <cinttypes>
 #include <utility>
 
@@ -33,6 +34,7 @@ int Graphe::numero_boucle(int brut) {
 }
 
 void Graphe::fusionne_boucles(int c, int n) {
+    if (c <= 0 || static_cast<std::size_t>(c) >= boucle_parent_.size()) return;  // not a loop number
     auto racine = [this](int b) {
         while (boucle_parent_[static_cast<std::size_t>(b)] != b) b = boucle_parent_[static_cast<std::size_t>(b)];
         return b;
@@ -82,8 +84,11 @@ void Graphe::cherche_boucle(Point_graphe* pt) {
 }
 
 void Graphe::explore(int depart) {
-    // Every loop number in use is its own class; every point is a run of its own.
-    const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
+    // Every loop number in use is its own class (numbers above increm_boucle too, should a point
+    // carry one); every point is a run of its own.
+    int plus_grand = increm_boucle;
+    for (int b : boucle_) plus_grand = std::max(plus_grand, b);
+    const std::size_t nb_num = static_cast<std::size_t>(plus_grand) + 1;
     boucle_parent_.resize(nb_num);
     boucle_taille_.assign(nb_num, 1);
     boucle_nom_.resize(nb_num);
@@ -144,9 +149,11 @@ void Graphe::explore(int depart) {
 void Graphe::ferme_boucle(int r1, int r2) {
     const auto u = [](int r) { return static_cast<std::size_t>(r); };
     const int n = ++increm_boucle;
-    boucle_parent_.push_back(n);
-    boucle_taille_.push_back(1);
-    boucle_nom_.push_back(n);
+    if (static_cast<std::size_t>(n) >= boucle_parent_.size()) {
+        boucle_parent_.push_back(n);
+        boucle_taille_.push_back(1);
+        boucle_nom_.push_back(n);
+    }
     fait_[u(r2)] = 2;
 
     int dernier = -1;  // the last point given n; its first entry came from p

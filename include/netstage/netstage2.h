@@ -23,8 +23,10 @@
         sub-network have no cycle, the first point (in order of appearance on the links) that has
         two or more link ends becomes a loop by itself.
       - The main loop is the loop with the largest sup sum, then the largest taille sum, then the
-        most points, then the first found; when every loop's sum is negative there is none and
-        nothing is added to the sub-network.
+        most points; of loops tied on all three, the one with the lowest loop number (the first
+        closed). When the largest sup sum is negative, or the largest taille sum among the loops
+        tied on sup is, there is no main loop and nothing is added to the sub-network; nor when
+        the current links of the sub-network are a single link.
       - Each point off the main loop hangs on a branch (what a depth-first walk reaches from one
         neighbour of the main loop). An available link between two points of different branches,
         or between a branch and the main loop, that is not already a current link, is a candidate;
