@@ -49,9 +49,9 @@ void Graphe::fusionne_boucles(int c, int n) {
 }
 
 int Graphe::racine_troncon(int r) {
-    while (troncon_parent_[static_cast<std::size_t>(r)] != r) {
-        int& p = troncon_parent_[static_cast<std::size_t>(r)];
-        p = troncon_parent_[static_cast<std::size_t>(p)];
+    while (pt_[static_cast<std::size_t>(r)].tr_parent != r) {
+        int& p = pt_[static_cast<std::size_t>(r)].tr_parent;
+        p = pt_[static_cast<std::size_t>(p)].tr_parent;
         r = p;
     }
     return r;
@@ -61,13 +61,13 @@ void Graphe::joint_troncons(int a, int b) {
     int ra = racine_troncon(a);
     int rb = racine_troncon(b);
     if (ra == rb) return;
-    const int ha = troncon_haut_[static_cast<std::size_t>(ra)];
-    const int hb = troncon_haut_[static_cast<std::size_t>(rb)];
-    const int haut = profondeur_[static_cast<std::size_t>(ha)] <= profondeur_[static_cast<std::size_t>(hb)] ? ha : hb;
-    if (troncon_taille_[static_cast<std::size_t>(ra)] > troncon_taille_[static_cast<std::size_t>(rb)]) std::swap(ra, rb);
-    troncon_parent_[static_cast<std::size_t>(ra)] = rb;
-    troncon_taille_[static_cast<std::size_t>(rb)] += troncon_taille_[static_cast<std::size_t>(ra)];
-    troncon_haut_[static_cast<std::size_t>(rb)] = haut;
+    const int ha = pt_[static_cast<std::size_t>(ra)].tr_haut;
+    const int hb = pt_[static_cast<std::size_t>(rb)].tr_haut;
+    const int haut = pt_[static_cast<std::size_t>(ha)].profondeur <= pt_[static_cast<std::size_t>(hb)].profondeur ? ha : hb;
+    if (pt_[static_cast<std::size_t>(ra)].tr_taille > pt_[static_cast<std::size_t>(rb)].tr_taille) std::swap(ra, rb);
+    pt_[static_cast<std::size_t>(ra)].tr_parent = rb;
+    pt_[static_cast<std::size_t>(rb)].tr_taille += pt_[static_cast<std::size_t>(ra)].tr_taille;
+    pt_[static_cast<std::size_t>(rb)].tr_haut = haut;
 }
 
 void Graphe::cherche_boucle() {
@@ -87,7 +87,7 @@ void Graphe::explore(int depart) {
     // Every loop number in use is its own class (numbers above increm_boucle too, should a point
     // carry one); every point is a run of its own.
     int plus_grand = increm_boucle;
-    for (int b : boucle_) plus_grand = std::max(plus_grand, b);
+    for (const EtatPoint& e : pt_) plus_grand = std::max(plus_grand, e.boucle);
     const std::size_t nb_num = static_cast<std::size_t>(plus_grand) + 1;
     boucle_parent_.resize(nb_num);
     boucle_taille_.assign(nb_num, 1);
@@ -96,18 +96,14 @@ void Graphe::explore(int depart) {
     // A point's run, depth and stack flag are set when it is entered; only entered points are
     // ever walked by a closing walk.
     const std::size_t n = points_.size();
-    troncon_parent_.resize(n);
-    troncon_haut_.resize(n);
-    troncon_taille_.resize(n);
-    profondeur_.resize(n);
-    sur_pile_.resize(n);
+    pt_.resize(n);
     const auto entre = [this](int v, int profondeur) {
         const std::size_t i = static_cast<std::size_t>(v);
-        fait_[i] = 1;
-        troncon_parent_[i] = troncon_haut_[i] = v;
-        troncon_taille_[i] = 1;
-        profondeur_[i] = profondeur;
-        sur_pile_[i] = 1;
+        pt_[i].fait = 1;
+        pt_[i].tr_parent = pt_[i].tr_haut = v;
+        pt_[i].tr_taille = 1;
+        pt_[i].profondeur = profondeur;
+        pt_[i].sur_pile = 1;
     };
 
     // The frame of a point keeps the position of its next cell and, while the exploration entered
@@ -125,23 +121,23 @@ void Graphe::explore(int depart) {
             c.entre = -1;
         } else {
             if (c.pos == debut_[u(pt) + 1]) {
-                sur_pile_[u(pt)] = 0;
+                pt_[u(pt)].sur_pile = 0;
                 pile.pop_back();
                 continue;
             }
             v = adj_[u(c.pos++)];
-            if (fait_[u(v)] == 0) {
-                prec_[u(v)] = pt;
-                entre(v, profondeur_[u(pt)] + 1);
+            if (pt_[u(v)].fait == 0) {
+                pt_[u(v)].prec = pt;
+                entre(v, pt_[u(pt)].profondeur + 1);
                 c.entre = v;
                 pile.push_back({v, debut_[u(v)], -1});
                 continue;
             }
         }
-        if (fait_[u(v)] != 1) continue;
+        if (pt_[u(v)].fait != 1) continue;
         const bool ferme = ids_uniques_
-                               ? v != prec_[u(pt)] && pt != prec_[u(v)]
-                               : id_[u(v)] != id_[u(prec_[u(pt)])] && id_[u(pt)] != id_[u(prec_[u(v)])];
+                               ? v != pt_[u(pt)].prec && pt != pt_[u(v)].prec
+                               : id_[u(v)] != id_[u(pt_[u(pt)].prec)] && id_[u(pt)] != id_[u(pt_[u(v)].prec)];
         if (ferme) ferme_boucle(v, pt);
     }
 }
@@ -154,41 +150,41 @@ void Graphe::ferme_boucle(int r1, int r2) {
         boucle_taille_.push_back(1);
         boucle_nom_.push_back(n);
     }
-    fait_[u(r2)] = 2;
+    pt_[u(r2)].fait = 2;
 
     int dernier = -1;  // the last point given n; its first entry came from p
     int p = r2;
-    while (p != r1 && prec_[u(p)] != p) {
-        const int c = numero_boucle(boucle_[u(p)]);
+    while (p != r1 && pt_[u(p)].prec != p) {
+        const int c = numero_boucle(pt_[u(p)].boucle);
         if (c == 0) {
-            boucle_[u(p)] = n;
+            pt_[u(p)].boucle = n;
             if (dernier >= 0) joint_troncons(p, dernier);
             dernier = p;
-            p = prec_[u(p)];
+            p = pt_[u(p)].prec;
             continue;
         }
         if (c != n) fusionne_boucles(c, n);
         if (dernier >= 0) joint_troncons(p, dernier);
-        const int t = troncon_haut_[u(racine_troncon(p))];
-        if (sur_pile_[u(r1)] && profondeur_[u(t)] <= profondeur_[u(r1)] &&
-            profondeur_[u(r1)] <= profondeur_[u(p)]) {
+        const int t = pt_[u(racine_troncon(p))].tr_haut;
+        if (pt_[u(r1)].sur_pile && pt_[u(t)].profondeur <= pt_[u(r1)].profondeur &&
+            pt_[u(r1)].profondeur <= pt_[u(p)].profondeur) {
             dernier = -1;  // r1 is in the run already
             break;
         }
         dernier = t;
-        if (prec_[u(t)] == t) break;
-        p = prec_[u(t)];
+        if (pt_[u(t)].prec == t) break;
+        p = pt_[u(t)].prec;
     }
-    const int c1 = numero_boucle(boucle_[u(r1)]);
+    const int c1 = numero_boucle(pt_[u(r1)].boucle);
     if (c1 == 0)
-        boucle_[u(r1)] = n;
+        pt_[u(r1)].boucle = n;
     else if (c1 != n)
         fusionne_boucles(c1, n);
-    if (dernier >= 0 && prec_[u(dernier)] == r1) joint_troncons(r1, dernier);
+    if (dernier >= 0 && pt_[u(dernier)].prec == r1) joint_troncons(r1, dernier);
 }
 
 void Graphe::normalise_boucles() {
-    for (int& b : boucle_) b = numero_boucle(b);
+    for (EtatPoint& e : pt_) e.boucle = numero_boucle(e.boucle);
 }
 
 void Graphe::mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2) {
@@ -232,7 +228,7 @@ void Graphe::somme_boucles() {
         trier();
         for (std::size_t r = 0; r < points_.size(); ++r) {
             if (points_[r]->list_voisins->nb_sommets > 1) {
-                boucle_[r] = 1;
+                pt_[r].boucle = 1;
                 increm_boucle = 1;
                 break;
             }
@@ -242,8 +238,8 @@ void Graphe::somme_boucles() {
     std::vector<int> nb(nb_num, 0);
     std::vector<std::int64_t> sup(nb_num, 0), tailles(nb_num, 0);
     for (std::size_t r = 0; r < points_.size(); ++r) {
-        if (boucle_[r] < 0 || boucle_[r] > increm_boucle) continue;
-        const std::size_t b = static_cast<std::size_t>(boucle_[r]);
+        if (pt_[r].boucle < 0 || pt_[r].boucle > increm_boucle) continue;
+        const std::size_t b = static_cast<std::size_t>(pt_[r].boucle);
         ++nb[b];
         sup[b] += sup_[r];
         tailles[b] += taille_[r];

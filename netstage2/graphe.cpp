@@ -150,9 +150,7 @@ void Graphe::prepare_adjacence() {
 
 void Graphe::charge_etat() {
     const std::size_t n = points_.size();
-    fait_.resize(n);
-    prec_.resize(n);
-    boucle_.resize(n);
+    pt_.resize(n);
     rattach_.resize(n);
     atteint_.resize(n);
     nb_secu_.resize(n);
@@ -163,9 +161,9 @@ void Graphe::charge_etat() {
         const Point_graphe* q = p->pt_prec_explo;
         const bool q_ici = q && q->rang >= 0 && static_cast<std::size_t>(q->rang) < n &&
                            points_[static_cast<std::size_t>(q->rang)] == q;
-        fait_[r] = p->fait;
-        prec_[r] = q_ici ? q->rang : static_cast<int>(r);
-        boucle_[r] = p->id_boucle;
+        pt_[r].fait = p->fait;
+        pt_[r].prec = q_ici ? q->rang : static_cast<int>(r);
+        pt_[r].boucle = p->id_boucle;
         rattach_[r] = p->id_ar_rattach;
         atteint_[r] = p->rattache ? 1 : 0;
         nb_secu_[r] = p->nb_somm_secu;
@@ -177,9 +175,9 @@ void Graphe::charge_etat() {
 void Graphe::range_etat() {
     for (std::size_t r = 0; r < points_.size(); ++r) {
         Point_graphe* p = points_[r];
-        p->fait = fait_[r];
-        p->pt_prec_explo = points_[static_cast<std::size_t>(prec_[r])];
-        p->id_boucle = boucle_[r];
+        p->fait = pt_[r].fait;
+        p->pt_prec_explo = points_[static_cast<std::size_t>(pt_[r].prec)];
+        p->id_boucle = pt_[r].boucle;
         p->id_ar_rattach = rattach_[r];
         p->rattache = atteint_[r] != 0;
         p->nb_somm_secu = nb_secu_[r];
@@ -191,13 +189,12 @@ void Graphe::range_etat() {
 void Graphe::etat_initial(int param1) {
     const std::size_t n = points_.size();
     increm_boucle = 0;
-    fait_.assign(n, 0);
-    prec_.resize(n);
-    boucle_.resize(n);
+    pt_.resize(n);
     for (std::size_t r = 0; r < n; ++r) {
-        prec_[r] = static_cast<int>(r);
-        boucle_[r] = sup_[r] > 0 && param1 == 1 ? 1 : 0;
-        if (boucle_[r]) increm_boucle = 1;
+        pt_[r].fait = 0;
+        pt_[r].prec = static_cast<int>(r);
+        pt_[r].boucle = sup_[r] > 0 && param1 == 1 ? 1 : 0;
+        if (pt_[r].boucle) increm_boucle = 1;
     }
     rattach_.assign(n, 0);
     atteint_.assign(n, 0);

@@ -183,18 +183,29 @@ private:
     bool adj_valide_ = false;
     // The points' state: fait, pt_prec_explo (rang), id_boucle, id_ar_rattach, rattache and the
     // securing counts.
-    std::vector<int> fait_, prec_, boucle_, rattach_;
+    // The state the walks read at random, one record per point: fait, pt_prec_explo (rang),
+    // id_boucle, and for the exploration the depth, whether the point is on the stack and its run.
+    struct EtatPoint {
+        int fait;
+        int prec;
+        int boucle;
+        int profondeur;
+        int tr_parent;
+        int tr_haut;
+        int tr_taille;
+        int sur_pile;
+    };
+    std::vector<EtatPoint> pt_;
+    std::vector<int> rattach_;
     std::vector<char> atteint_;
     std::vector<std::int64_t> nb_secu_, sup_secu_, tail_secu_;
 
     // Loop numbers during an exploration: a point's number is the name of the class of its raw
     // label in a union-find over numbers, the class taking the newest number on every merge.
     std::vector<int> boucle_parent_, boucle_taille_, boucle_nom_;
-    // Runs: union-find over points; each class is a connected piece of the tree of first entries
-    // whose points all lie on one loop, its topmost point (least depth) kept at the root.
-    std::vector<int> troncon_parent_, troncon_taille_, troncon_haut_;
-    std::vector<int> profondeur_;
-    std::vector<char> sur_pile_;
+    // Runs (EtatPoint::tr_*): union-find over points; each class is a connected piece of the tree
+    // of first entries whose points all lie on one loop, its topmost point (least depth) kept at
+    // the root.
     // No two points share an identifier (always so for graphs built from links): identifiers then
     // compare as ranks.
     bool ids_uniques_ = true;

@@ -26,16 +26,16 @@ void Graphe::securise() {
     for (std::size_t r = 0; r < n; ++r) {
         rattach_[r] = 0;
         atteint_[r] = 0;
-        fait_[r] = boucle_[r] == id_boucle_principale ? 1 : 0;
+        pt_[r].fait = pt_[r].boucle == id_boucle_principale ? 1 : 0;
     }
     for (std::size_t r = 0; r < n; ++r) {
         // The table starts empty for every point; only the entries set since are cleared.
         for (int k : marques_secu_) boucles_secu[static_cast<std::size_t>(k)] = 0;
         marques_secu_.clear();
-        if (boucle_[r] != id_boucle_principale) continue;
+        if (pt_[r].boucle != id_boucle_principale) continue;
         for (int i = debut_[r]; i < debut_[r + 1]; ++i) {
             const int q = adj_[static_cast<std::size_t>(i)];
-            if (fait_[static_cast<std::size_t>(q)] == 0)
+            if (pt_[static_cast<std::size_t>(q)].fait == 0)
                 marche_secu(q, id_[static_cast<std::size_t>(q)], 0, 0, 0, boucles_secu.data());
         }
     }
@@ -57,12 +57,12 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
     const auto u = [](int r) { return static_cast<std::size_t>(r); };
     // Enters q with the totals it receives: adds q's share, stores the totals in q.
     const auto entre = [&](int q, std::int64_t nb, std::int64_t sup, std::int64_t tailles) {
-        if (boucle_[u(q)] == 0) {
+        if (pt_[u(q)].boucle == 0) {
             nb += 1;
             sup += sup_[u(q)];
             tailles += taille_[u(q)];
         } else {
-            const int k = index_de_boucle(boucle_[u(q)]);
+            const int k = index_de_boucle(pt_[u(q)].boucle);
             if (k >= 0 && boucles_secu[k] == 0) {
                 nb += lis_boucl_nb_points[k];
                 sup += lis_boucl_nb_points_sup[k];
@@ -71,7 +71,7 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
                 marques_secu_.push_back(k);
             }
         }
-        fait_[u(q)] = 1;
+        pt_[u(q)].fait = 1;
         rattach_[u(q)] = id_arete_rattach;
         atteint_[u(q)] = 1;
         nb_secu_[u(q)] = nb;
@@ -90,7 +90,7 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
         }
         const int parent = c.r;
         const int q = adj_[u(c.pos++)];
-        if (fait_[u(q)] != 0) continue;
+        if (pt_[u(q)].fait != 0) continue;
         entre(q, nb_secu_[u(parent)], sup_secu_[u(parent)], tail_secu_[u(parent)]);
         pile.push_back({q, debut_[u(q)], -1});
     }
