@@ -8,9 +8,8 @@
 
 namespace netstage2_test {
 
-// One input of up to 60 points, its sub-networks looped by the recursion-depth-safe literal model.
-// The draw mixes: current links that are Kruskal trees over random candidates, partial trees and
-// arbitrary graphs; one to three groups of points, some held together by available links only;
+// One input of up to 60 points. The draw mixes: current links that are Kruskal trees over random
+// candidates, partial trees, necklaces of equal cycles and arbitrary graphs; one to three groups of points, some held together by available links only;
 // duplicate, unknown, zero, negative and extreme identifiers; self-links and repeated links on both
 // sides; available links that are current links; sup in {-1, 0, 1, 2}; tailles tied, small, random,
 // negative or near 2^31; weights distinct, tied, zero, negative, NaN or infinite; random parameter
