@@ -106,38 +106,35 @@ void Graphe::explore(int depart) {
         pt_[i].sur_pile = 1;
     };
 
-    // The frame of a point keeps the position of its next cell and, while the exploration entered
-    // from that cell runs, the neighbour it entered: the neighbour is tested once that returns.
+    // The frame of a point keeps the position of its next cell. The recursion this walk replaces
+    // tests a neighbour once more when the exploration entered from it returns; that test never
+    // closes a loop (the neighbour was entered from the point, and a point's first entry is set
+    // once), so it is not made. A point's depth is the height of the stack when it is entered.
     std::vector<Cadre>& pile = pile_;
     pile.clear();
     const auto u = [](int r) { return static_cast<std::size_t>(r); };
     entre(depart, 0);
-    pile.push_back({depart, debut_[u(depart)], -1});
+    pile.push_back({depart, debut_[u(depart)], debut_[u(depart) + 1]});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        const int pt = c.r;
-        int v = c.entre;
-        if (v >= 0) {
-            c.entre = -1;
-        } else {
-            if (c.pos == debut_[u(pt) + 1]) {
-                pt_[u(pt)].sur_pile = 0;
-                pile.pop_back();
-                continue;
-            }
-            v = adj_[u(c.pos++)];
-            if (pt_[u(v)].fait == 0) {
-                pt_[u(v)].prec = pt;
-                entre(v, pt_[u(pt)].profondeur + 1);
-                c.entre = v;
-                pile.push_back({v, debut_[u(v)], -1});
-                continue;
-            }
+        if (c.pos == c.fin) {
+            pt_[u(c.r)].sur_pile = 0;
+            pile.pop_back();
+            continue;
         }
-        if (pt_[u(v)].fait != 1) continue;
+        const int pt = c.r;
+        const int v = adj_[u(c.pos++)];
+        EtatPoint& ev = pt_[u(v)];
+        if (ev.fait == 0) {
+            ev.prec = pt;
+            entre(v, static_cast<int>(pile.size()));
+            pile.push_back({v, debut_[u(v)], debut_[u(v) + 1]});
+            continue;
+        }
+        if (ev.fait != 1) continue;
         const bool ferme = ids_uniques_
-                               ? v != pt_[u(pt)].prec && pt != pt_[u(v)].prec
-                               : id_[u(v)] != id_[u(pt_[u(pt)].prec)] && id_[u(pt)] != id_[u(pt_[u(v)].prec)];
+                               ? v != pt_[u(pt)].prec && pt != ev.prec
+                               : id_[u(v)] != id_[u(pt_[u(pt)].prec)] && id_[u(pt)] != id_[u(ev.prec)];
         if (ferme) ferme_boucle(v, pt);
     }
 }

@@ -242,10 +242,10 @@ void Graphe::connexite(Point_graphe* pt, int i) {
     std::vector<Cadre>& pile = pile_;
     pile.clear();
     pt->som->id_sous_reseau = i;
-    pile.push_back({pt->rang, debut_[static_cast<std::size_t>(pt->rang)], -1});
+    pile.push_back({pt->rang, debut_[static_cast<std::size_t>(pt->rang)], debut_[static_cast<std::size_t>(pt->rang) + 1]});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        if (c.pos == debut_[static_cast<std::size_t>(c.r) + 1]) {
+        if (c.pos == c.fin) {
             pile.pop_back();
             continue;
         }
@@ -253,7 +253,7 @@ void Graphe::connexite(Point_graphe* pt, int i) {
         Sommet* q = points_[static_cast<std::size_t>(v)]->som;
         if (q->id_sous_reseau == 0) {
             q->id_sous_reseau = i;
-            pile.push_back({v, debut_[static_cast<std::size_t>(v)], -1});
+            pile.push_back({v, debut_[static_cast<std::size_t>(v)], debut_[static_cast<std::size_t>(v) + 1]});
         }
     }
 }

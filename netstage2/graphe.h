@@ -210,12 +210,11 @@ private:
     // compare as ranks.
     bool ids_uniques_ = true;
 
-    // The stack of the walks: a point, the position of its next cell, and for the exploration the
-    // neighbour entered from that cell while its own exploration runs (-1 otherwise).
+    // The stack of the walks: a point, the position of its next cell and the end of its cells.
     struct Cadre {
         int r;
         int pos;
-        int entre;
+        int fin;
     };
     std::vector<Cadre> pile_;
 

@@ -81,10 +81,10 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
     std::vector<Cadre>& pile = pile_;
     pile.clear();
     entre(depart, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu);
-    pile.push_back({depart, debut_[u(depart)], -1});
+    pile.push_back({depart, debut_[u(depart)], debut_[u(depart) + 1]});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        if (c.pos == debut_[u(c.r) + 1]) {
+        if (c.pos == c.fin) {
             pile.pop_back();
             continue;
         }
@@ -92,7 +92,7 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
         const int q = adj_[u(c.pos++)];
         if (pt_[u(q)].fait != 0) continue;
         entre(q, nb_secu_[u(parent)], sup_secu_[u(parent)], tail_secu_[u(parent)]);
-        pile.push_back({q, debut_[u(q)], -1});
+        pile.push_back({q, debut_[u(q)], debut_[u(q) + 1]});
     }
 }
 
