@@ -4,11 +4,12 @@
 namespace netstage2 {
 
 bool Graphe::continue_bouclage(const int* param_bouclage) const {
-    // A point is secured when it lies on a loop. Sums are 64-bit: sizes near 2^31 over many points
-    // do not wrap.
+    // A point is secured when it lies on a loop (its number is read from the arrays while the
+    // points lag behind them). Sums are 64-bit: sizes near 2^31 over many points do not wrap.
     std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
     std::int64_t nb_pt_secu = 0, somm_taill_secu = 0, nb_pt_secu_sup = 0, nb_pt_secu_taill = 0;
     const int grand = param_bouclage[6];
+    const bool tableaux = points_en_retard_;
     for (std::size_t r = 0; r < points_.size(); ++r) {
         const int sup = sup_[r];
         const int taille = taille_[r];
@@ -16,7 +17,7 @@ bool Graphe::continue_bouclage(const int* param_bouclage) const {
         somm_taill += taille;
         if (sup == 1) ++nb_pt_sup;
         if (taille >= grand) ++nb_pt_taill;
-        if (points_[r]->id_boucle != 0) {
+        if ((tableaux ? pt_[r].boucle : points_[r]->id_boucle) != 0) {
             ++nb_pt_secu;
             somm_taill_secu += taille;
             if (sup == 1) ++nb_pt_secu_sup;

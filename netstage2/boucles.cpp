@@ -78,16 +78,16 @@ void Graphe::cherche_boucle(Point_graphe* pt) {
     if (!pt) return;
     prepare_adjacence();
     charge_etat();
-    explore(pt->rang);
+    int plus_grand = increm_boucle;
+    for (const EtatPoint& e : pt_) plus_grand = std::max(plus_grand, e.boucle);
+    explore(pt->rang, plus_grand);
     normalise_boucles();
     range_etat();
 }
 
-void Graphe::explore(int depart) {
+void Graphe::explore(int depart, int plus_grand) {
     // Every loop number in use is its own class (numbers above increm_boucle too, should a point
     // carry one); every point is a run of its own.
-    int plus_grand = increm_boucle;
-    for (const EtatPoint& e : pt_) plus_grand = std::max(plus_grand, e.boucle);
     const std::size_t nb_num = static_cast<std::size_t>(plus_grand) + 1;
     boucle_parent_.resize(nb_num);
     boucle_taille_.assign(nb_num, 1);
@@ -220,8 +220,10 @@ void Graphe::determine_boucle_principale() {
     range_etat();
 }
 
-void Graphe::somme_boucles() {
+void Graphe::somme_boucles(bool normalise) {
     if (increm_boucle == 0) {
+        // No loop number was handed out: every raw label is its own number.
+        normalise = false;
         trier();
         for (std::size_t r = 0; r < points_.size(); ++r) {
             if (points_[r]->list_voisins->nb_sommets > 1) {
@@ -235,6 +237,7 @@ void Graphe::somme_boucles() {
     std::vector<int> nb(nb_num, 0);
     std::vector<std::int64_t> sup(nb_num, 0), tailles(nb_num, 0);
     for (std::size_t r = 0; r < points_.size(); ++r) {
+        if (normalise) pt_[r].boucle = numero_boucle(pt_[r].boucle);
         if (pt_[r].boucle < 0 || pt_[r].boucle > increm_boucle) continue;
         const std::size_t b = static_cast<std::size_t>(pt_[r].boucle);
         ++nb[b];

@@ -126,16 +126,15 @@ Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
     const bool par_poids = list_param_bouclage[10] != 0;
     // The graph's own arrays hold what its last operation stored in the points; before any, every
     // point is unattached and nothing is available.
-    if (graph_->atteint_.size() != graph_->points().size()) return nullptr;
-    const std::vector<std::int64_t>& gains = par_points ? graph_->nb_secu_ : graph_->tail_secu_;
-    const std::vector<int>& rattach = graph_->rattach_;
-    const std::vector<char>& atteint = graph_->atteint_;
+    if (graph_->secu_.size() != graph_->points().size()) return nullptr;
+    const std::vector<Graphe::EtatSecu>& secu = graph_->secu_;
     const Candidat* meilleur = nullptr;
     double truc_meilleur = 0.0;
     for (const Candidat& c : candidats_) {
-        const std::size_t r1 = static_cast<std::size_t>(c.r1), r2 = static_cast<std::size_t>(c.r2);
-        if (atteint[r1] == atteint[r2] && rattach[r1] == rattach[r2]) continue;
-        const double gain = static_cast<double>(gains[r1] + gains[r2]);
+        const Graphe::EtatSecu& s1 = secu[static_cast<std::size_t>(c.r1)];
+        const Graphe::EtatSecu& s2 = secu[static_cast<std::size_t>(c.r2)];
+        if (s1.atteint == s2.atteint && s1.rattach == s2.rattach) continue;
+        const double gain = static_cast<double>(par_points ? s1.nb + s2.nb : s1.tailles + s2.tailles);
         const double truc = par_poids ? gain / c.poids : gain;
         if (!meilleur || !rang_inferieur(truc, truc_meilleur)) {
             meilleur = &c;

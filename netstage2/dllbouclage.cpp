@@ -117,7 +117,7 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
             // their order and their points.
             graph_pre_bouclage.ajout_arete(liste_ar_graph_cours.last->art, param1);
             choix.lien_ajoute(ar_b);
-            graph_pre_bouclage.reprend_analyse(param1);
+            graph_pre_bouclage.reprend_analyse_en_place(param1);
         }
     }
 

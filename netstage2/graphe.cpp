@@ -149,13 +149,10 @@ void Graphe::prepare_adjacence() {
 }
 
 void Graphe::charge_etat() {
+    if (points_en_retard_) range_etat();
     const std::size_t n = points_.size();
     pt_.resize(n);
-    rattach_.resize(n);
-    atteint_.resize(n);
-    nb_secu_.resize(n);
-    sup_secu_.resize(n);
-    tail_secu_.resize(n);
+    secu_.resize(n);
     for (std::size_t r = 0; r < n; ++r) {
         const Point_graphe* p = points_[r];
         const Point_graphe* q = p->pt_prec_explo;
@@ -164,11 +161,8 @@ void Graphe::charge_etat() {
         pt_[r].fait = p->fait;
         pt_[r].prec = q_ici ? q->rang : static_cast<int>(r);
         pt_[r].boucle = p->id_boucle;
-        rattach_[r] = p->id_ar_rattach;
-        atteint_[r] = p->rattache ? 1 : 0;
-        nb_secu_[r] = p->nb_somm_secu;
-        sup_secu_[r] = p->nb_somm_sup_secu;
-        tail_secu_[r] = p->som_tail_secu;
+        secu_[r] = {p->nb_somm_secu, p->nb_somm_sup_secu, p->som_tail_secu, p->id_ar_rattach,
+                    p->rattache ? 1 : 0};
     }
 }
 
@@ -178,12 +172,17 @@ void Graphe::range_etat() {
         p->fait = pt_[r].fait;
         p->pt_prec_explo = points_[static_cast<std::size_t>(pt_[r].prec)];
         p->id_boucle = pt_[r].boucle;
-        p->id_ar_rattach = rattach_[r];
-        p->rattache = atteint_[r] != 0;
-        p->nb_somm_secu = nb_secu_[r];
-        p->nb_somm_sup_secu = sup_secu_[r];
-        p->som_tail_secu = tail_secu_[r];
+        p->id_ar_rattach = secu_[r].rattach;
+        p->rattache = secu_[r].atteint != 0;
+        p->nb_somm_secu = secu_[r].nb;
+        p->nb_somm_sup_secu = secu_[r].sup;
+        p->som_tail_secu = secu_[r].tailles;
     }
+    points_en_retard_ = false;
+}
+
+void Graphe::ecrit_points() {
+    if (points_en_retard_) range_etat();
 }
 
 void Graphe::etat_initial(int param1) {
@@ -196,11 +195,7 @@ void Graphe::etat_initial(int param1) {
         pt_[r].boucle = sup_[r] > 0 && param1 == 1 ? 1 : 0;
         if (pt_[r].boucle) increm_boucle = 1;
     }
-    rattach_.assign(n, 0);
-    atteint_.assign(n, 0);
-    nb_secu_.assign(n, 0);
-    sup_secu_.assign(n, 0);
-    tail_secu_.assign(n, 0);
+    secu_.assign(n, EtatSecu{0, 0, 0, 0, 0});
     nb_boucles = 0;
     num_boucle_principale = 0;
     libere_tableaux();
@@ -212,16 +207,19 @@ void Graphe::reinitialise(int param1) {
 }
 
 void Graphe::reprend_analyse(int param1) {
+    reprend_analyse_en_place(param1);
+    range_etat();
+}
+
+void Graphe::reprend_analyse_en_place(int param1) {
+    // After etat_initial every point holds 0, or 1 with increm_boucle 1.
     etat_initial(param1);
     prepare_adjacence();
-    if (!points_.empty()) {
-        explore(0);
-        normalise_boucles();
-    }
-    somme_boucles();
+    if (!points_.empty()) explore(0, increm_boucle);
+    somme_boucles(true);
     choisit_principale();
     securise();
-    range_etat();
+    points_en_retard_ = true;
 }
 
 int Graphe::verif_connexite() {

@@ -127,6 +127,14 @@ public:
     void reinitialise(int param1);
     // reinitialise(param1), cherche_boucle() and analyse_pre_bouclage() in one go.
     void reprend_analyse(int param1);
+    // What reprend_analyse(param1) computes, kept in the graph's own arrays: the points' fields
+    // keep what they held until ecrit_points() or another operation that writes them. The graph's
+    // fields, continue_bouclage and Choix_candidat::meilleur give what they would after
+    // reprend_analyse(param1). The looping does this once per added link and reads nothing else.
+    void reprend_analyse_en_place(int param1);
+    // Writes the state of the last operation into the points' fields (every operation but
+    // reprend_analyse_en_place leaves them written).
+    void ecrit_points();
 
     // The points by rang (list order).
     const std::vector<Point_graphe*>& points() const { return points_; }
@@ -147,15 +155,19 @@ private:
     bool selectionne(const Arete* ar, int id_sr) const;
 
     // The algorithms run on the arrays below, indexed by rang; the operations load them from the
-    // points' fields (charge_etat) and write them back (range_etat).
+    // points' fields (charge_etat) and write them back (range_etat). While points_en_retard_ is
+    // set, the arrays hold the newer state and charge_etat writes it into the points first.
     void prepare_adjacence();
     void charge_etat();
     void range_etat();
     void etat_initial(int param1);
-    void explore(int depart);
+    // plus_grand: the largest loop number a point or increm_boucle holds.
+    void explore(int depart, int plus_grand);
     void ferme_boucle(int r1, int r2);
     void normalise_boucles();
-    void somme_boucles();
+    // With normalise, each point's raw label is first replaced by its loop number (what
+    // normalise_boucles does), in the same pass.
+    void somme_boucles(bool normalise = false);
     void choisit_principale();
     void securise();
     void marche_secu(int depart, int id_arete_rattach, std::int64_t nb, std::int64_t sup,
@@ -196,9 +208,17 @@ private:
         int sur_pile;
     };
     std::vector<EtatPoint> pt_;
-    std::vector<int> rattach_;
-    std::vector<char> atteint_;
-    std::vector<std::int64_t> nb_secu_, sup_secu_, tail_secu_;
+    // The securing state, one record per point: the totals, id_ar_rattach and rattache (0 or 1).
+    // The choice of a candidate reads the record of each end.
+    struct EtatSecu {
+        std::int64_t nb;
+        std::int64_t sup;
+        std::int64_t tailles;
+        int rattach;
+        int atteint;
+    };
+    std::vector<EtatSecu> secu_;
+    bool points_en_retard_ = false;
 
     // Loop numbers during an exploration: a point's number is the name of the class of its raw
     // label in a union-find over numbers, the class taking the newest number on every merge.

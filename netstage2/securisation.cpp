@@ -24,8 +24,8 @@ void Graphe::securise() {
     const int id_boucle_principale = lis_boucl_id[num_boucle_principale];
     const std::size_t n = points_.size();
     for (std::size_t r = 0; r < n; ++r) {
-        rattach_[r] = 0;
-        atteint_[r] = 0;
+        secu_[r].rattach = 0;
+        secu_[r].atteint = 0;
         pt_[r].fait = pt_[r].boucle == id_boucle_principale ? 1 : 0;
     }
     for (std::size_t r = 0; r < n; ++r) {
@@ -72,11 +72,7 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
             }
         }
         pt_[u(q)].fait = 1;
-        rattach_[u(q)] = id_arete_rattach;
-        atteint_[u(q)] = 1;
-        nb_secu_[u(q)] = nb;
-        sup_secu_[u(q)] = sup;
-        tail_secu_[u(q)] = tailles;
+        secu_[u(q)] = {nb, sup, tailles, id_arete_rattach, 1};
     };
     std::vector<Cadre>& pile = pile_;
     pile.clear();
@@ -91,7 +87,8 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
         const int parent = c.r;
         const int q = adj_[u(c.pos++)];
         if (pt_[u(q)].fait != 0) continue;
-        entre(q, nb_secu_[u(parent)], sup_secu_[u(parent)], tail_secu_[u(parent)]);
+        const EtatSecu& ep = secu_[u(parent)];
+        entre(q, ep.nb, ep.sup, ep.tailles);
         pile.push_back({q, debut_[u(q)], debut_[u(q) + 1]});
     }
 }

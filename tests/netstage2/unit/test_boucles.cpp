@@ -335,4 +335,85 @@ TEST(BouclesRapides, RebuildInPlaceEqualsAFreshBuild) {
     }
 }
 
+// The analysis kept in the graph's arrays (reprend_analyse_en_place) against reprend_analyse, over
+// links added one at a time: the same stop test, loop counts and candidate before the points are
+// written, the same dump once they are, and the same result of an operation that starts from the
+// points (which writes them first).
+TEST(BouclesRapides, AnalysisInTheArraysIsTheWrittenOne) {
+    netstage::test::Rng rng(31);
+    for (int cas = 0; cas < 1500; ++cas) {
+        const int n = rng.range(3, 12);
+        const Liens liens = liens_au_hasard(rng, n);
+        std::vector<int> sup, taille;
+        for (int i = 0; i < n; ++i) {
+            sup.push_back(rng.range(-1, 2));
+            taille.push_back(rng.range(-1, 5));
+        }
+        const int param1 = rng.range(0, 2);
+        std::vector<int> p(13, 0);
+        p[0] = 1;
+        p[3] = rng.range(0, 100);
+        p[1] = rng.range(0, 1);
+        p[4] = rng.range(0, 100);
+        p[6] = rng.range(0, 4);
+        p[7] = rng.range(0, 1);
+        p[10] = rng.range(0, 1);
+        Reseau ecrit = Reseau::simple(n, liens, sup, taille, param1);
+        Reseau en_place = Reseau::simple(n, liens, sup, taille, param1);
+        std::vector<int> a1, a2;
+        std::vector<double> w;
+        for (int k = rng.range(0, 2 * n); k > 0; --k) {
+            a1.push_back(rng.range(1, n));
+            a2.push_back(rng.range(1, n));
+            w.push_back(rng.range(0, 3));
+        }
+        const int nb = static_cast<int>(a1.size());
+        List_aretes_bis l_ecrit(a1.data(), a2.data(), w.data(), nb, ecrit.som.get(), ecrit.graphe.get(), 0);
+        List_aretes_bis l_en_place(a1.data(), a2.data(), w.data(), nb, en_place.som.get(),
+                                   en_place.graphe.get(), 0);
+        Choix_candidat c_ecrit(l_ecrit, ecrit.graphe.get());
+        Choix_candidat c_en_place(l_en_place, en_place.graphe.get());
+        for (Reseau* r : {&ecrit, &en_place}) {
+            r->graphe->cherche_boucle();
+            r->graphe->analyse_pre_bouclage();
+        }
+        const auto dump = [](Reseau& r) {
+            return capture([&](FILE* f) {
+                r.graphe->affiche(f);
+                r.graphe->affiche_boucle(f);
+            });
+        };
+        // Links added between two points, as the looping adds them, each followed by the analysis.
+        const std::vector<int> ordre = ecrit.ordre();
+        for (int tour = rng.range(1, 3); tour > 0; --tour) {
+            const int a = ordre[static_cast<std::size_t>(rng.range(0, static_cast<int>(ordre.size()) - 1))];
+            const int b = ordre[static_cast<std::size_t>(rng.range(0, static_cast<int>(ordre.size()) - 1))];
+            for (Reseau* r : {&ecrit, &en_place}) {
+                r->ar->ajout_arete(a, b, 1.0, r->som.get());
+                r->graphe->ajout_arete(r->ar->last->art, param1);
+            }
+            ecrit.graphe->reprend_analyse(param1);
+            en_place.graphe->reprend_analyse_en_place(param1);
+            ASSERT_EQ(ecrit.graphe->continue_bouclage(p.data()), en_place.graphe->continue_bouclage(p.data()))
+                << cas;
+            ASSERT_EQ(ecrit.graphe->nb_boucles, en_place.graphe->nb_boucles) << cas;
+            ASSERT_EQ(ecrit.graphe->num_boucle_principale, en_place.graphe->num_boucle_principale) << cas;
+            const Arete_bis* m1 = c_ecrit.meilleur(p.data());
+            const Arete_bis* m2 = c_en_place.meilleur(p.data());
+            ASSERT_EQ(m1 == nullptr, m2 == nullptr) << cas;
+            if (m1) {
+                ASSERT_EQ(m1->pt1->rang, m2->pt1->rang) << cas;
+                ASSERT_EQ(m1->pt2->rang, m2->pt2->rang) << cas;
+            }
+            if (rng.chance(1, 3)) {
+                en_place.graphe->ecrit_points();
+                ASSERT_EQ(dump(ecrit), dump(en_place)) << cas;
+            }
+        }
+        // An operation that starts from the points.
+        for (Reseau* r : {&ecrit, &en_place}) r->graphe->analyse_pre_bouclage();
+        ASSERT_EQ(dump(ecrit), dump(en_place)) << cas;
+    }
+}
+
 }  // namespace
