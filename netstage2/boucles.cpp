@@ -97,45 +97,61 @@ void Graphe::explore(int depart, int plus_grand) {
     // ever walked by a closing walk.
     const std::size_t n = points_.size();
     pt_.resize(n);
-    const auto entre = [this](int v, int profondeur) {
-        const std::size_t i = static_cast<std::size_t>(v);
-        pt_[i].fait = 1;
-        pt_[i].tr_parent = pt_[i].tr_haut = v;
-        pt_[i].tr_taille = 1;
-        pt_[i].profondeur = profondeur;
-        pt_[i].sur_pile = 1;
+    // Each point is entered at most once, so the stack never holds more than n frames.
+    if (pile_.size() < n) pile_.resize(n);
+    EtatPoint* const etat = pt_.data();
+    const int* const adj = adj_.data();
+    const int* const debut = debut_.data();
+    Cadre* const pile = pile_.data();
+    const auto u = [](int r) { return static_cast<std::size_t>(r); };
+    const auto entre = [etat, u](int v, int profondeur) {
+        EtatPoint& e = etat[u(v)];
+        e.fait = 1;
+        e.tr_parent = e.tr_haut = v;
+        e.tr_taille = 1;
+        e.profondeur = profondeur;
+        e.sur_pile = 1;
     };
 
-    // The frame of a point keeps the position of its next cell. The recursion this walk replaces
+    // The point being explored, the position of its next cell and the end of its cells are kept
+    // apart from the stack, which holds the same for every point below it on the chain of first
+    // entries; a point's depth is the number of frames below it. The recursion this walk replaces
     // tests a neighbour once more when the exploration entered from it returns; that test never
     // closes a loop (the neighbour was entered from the point, and a point's first entry is set
-    // once), so it is not made. A point's depth is the height of the stack when it is entered.
-    std::vector<Cadre>& pile = pile_;
-    pile.clear();
-    const auto u = [](int r) { return static_cast<std::size_t>(r); };
+    // once), so it is not made.
     entre(depart, 0);
-    pile.push_back({depart, debut_[u(depart)], debut_[u(depart) + 1]});
-    while (!pile.empty()) {
-        Cadre& c = pile.back();
-        if (c.pos == c.fin) {
-            pt_[u(c.r)].sur_pile = 0;
-            pile.pop_back();
+    int pt = depart;
+    int prec_pt = etat[u(pt)].prec;
+    int pos = debut[u(pt)];
+    int fin = debut[u(pt) + 1];
+    int hauteur = 0;
+    for (;;) {
+        if (pos != fin) {
+            const int v = adj[u(pos++)];
+            EtatPoint& ev = etat[u(v)];
+            if (ev.fait == 0) {
+                ev.prec = pt;
+                pile[u(hauteur)] = {pt, pos, fin};
+                entre(v, ++hauteur);
+                prec_pt = pt;
+                pt = v;
+                pos = debut[u(v)];
+                fin = debut[u(v) + 1];
+                continue;
+            }
+            if (ev.fait != 1) continue;
+            const bool ferme = ids_uniques_ ? v != prec_pt && pt != ev.prec
+                                            : id_[u(v)] != id_[u(prec_pt)] && id_[u(pt)] != id_[u(ev.prec)];
+            if (ferme) ferme_boucle(v, pt);
             continue;
         }
-        const int pt = c.r;
-        const int v = adj_[u(c.pos++)];
-        EtatPoint& ev = pt_[u(v)];
-        if (ev.fait == 0) {
-            ev.prec = pt;
-            entre(v, static_cast<int>(pile.size()));
-            pile.push_back({v, debut_[u(v)], debut_[u(v) + 1]});
-            continue;
-        }
-        if (ev.fait != 1) continue;
-        const bool ferme = ids_uniques_
-                               ? v != pt_[u(pt)].prec && pt != ev.prec
-                               : id_[u(v)] != id_[u(pt_[u(pt)].prec)] && id_[u(pt)] != id_[u(ev.prec)];
-        if (ferme) ferme_boucle(v, pt);
+        etat[u(pt)].sur_pile = 0;
+        if (hauteur == 0) break;
+        const Cadre& c = pile[u(--hauteur)];
+        pt = c.r;
+        pos = c.pos;
+        fin = c.fin;
+        prec_pt = etat[u(pt)].prec;
     }
 }
 

@@ -55,14 +55,22 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
                          std::int64_t nb_sommets_sup_secu, std::int64_t som_tailles_secu,
                          int* boucles_secu) {
     const auto u = [](int r) { return static_cast<std::size_t>(r); };
+    // Each point is entered at most once, so the stack never holds more than n frames.
+    if (pile_.size() < points_.size()) pile_.resize(points_.size());
+    EtatPoint* const etat = pt_.data();
+    EtatSecu* const secu = secu_.data();
+    const int* const adj = adj_.data();
+    const int* const debut = debut_.data();
+    Cadre* const pile = pile_.data();
     // Enters q with the totals it receives: adds q's share, stores the totals in q.
     const auto entre = [&](int q, std::int64_t nb, std::int64_t sup, std::int64_t tailles) {
-        if (pt_[u(q)].boucle == 0) {
+        const int boucle = etat[u(q)].boucle;
+        if (boucle == 0) {
             nb += 1;
             sup += sup_[u(q)];
             tailles += taille_[u(q)];
         } else {
-            const int k = index_de_boucle(pt_[u(q)].boucle);
+            const int k = index_de_boucle(boucle);
             if (k >= 0 && boucles_secu[k] == 0) {
                 nb += lis_boucl_nb_points[k];
                 sup += lis_boucl_nb_points_sup[k];
@@ -71,25 +79,32 @@ void Graphe::marche_secu(int depart, int id_arete_rattach, std::int64_t nb_somme
                 marques_secu_.push_back(k);
             }
         }
-        pt_[u(q)].fait = 1;
-        secu_[u(q)] = {nb, sup, tailles, id_arete_rattach, 1};
+        etat[u(q)].fait = 1;
+        secu[u(q)] = {nb, sup, tailles, id_arete_rattach, 1};
     };
-    std::vector<Cadre>& pile = pile_;
-    pile.clear();
+    // As in the exploration, the point being walked and its cells are kept apart from the stack.
     entre(depart, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu);
-    pile.push_back({depart, debut_[u(depart)], debut_[u(depart) + 1]});
-    while (!pile.empty()) {
-        Cadre& c = pile.back();
-        if (c.pos == c.fin) {
-            pile.pop_back();
+    int q = depart;
+    int pos = debut[u(q)];
+    int fin = debut[u(q) + 1];
+    int hauteur = 0;
+    for (;;) {
+        if (pos != fin) {
+            const int v = adj[u(pos++)];
+            if (etat[u(v)].fait != 0) continue;
+            const EtatSecu& eq = secu[u(q)];
+            entre(v, eq.nb, eq.sup, eq.tailles);
+            pile[u(hauteur++)] = {q, pos, fin};
+            q = v;
+            pos = debut[u(v)];
+            fin = debut[u(v) + 1];
             continue;
         }
-        const int parent = c.r;
-        const int q = adj_[u(c.pos++)];
-        if (pt_[u(q)].fait != 0) continue;
-        const EtatSecu& ep = secu_[u(parent)];
-        entre(q, ep.nb, ep.sup, ep.tailles);
-        pile.push_back({q, debut_[u(q)], debut_[u(q) + 1]});
+        if (hauteur == 0) break;
+        const Cadre& c = pile[u(--hauteur)];
+        q = c.r;
+        pos = c.pos;
+        fin = c.fin;
     }
 }
 
