@@ -11,18 +11,18 @@ bool Graphe::continue_bouclage(const int* param_bouclage) const {
     const int grand = param_bouclage[6];
     const bool tableaux = points_en_retard_;
     for (std::size_t r = 0; r < points_.size(); ++r) {
-        const int sup = sup_[r];
         const int taille = taille_[r];
+        const std::int64_t est_sup = sup_[r] == 1 ? 1 : 0;
+        const std::int64_t est_grand = taille >= grand ? 1 : 0;
+        const std::int64_t secu = (tableaux ? pt_[r].boucle : points_[r]->id_boucle) != 0 ? 1 : 0;
         ++nb_pt;
         somm_taill += taille;
-        if (sup == 1) ++nb_pt_sup;
-        if (taille >= grand) ++nb_pt_taill;
-        if ((tableaux ? pt_[r].boucle : points_[r]->id_boucle) != 0) {
-            ++nb_pt_secu;
-            somm_taill_secu += taille;
-            if (sup == 1) ++nb_pt_secu_sup;
-            if (taille >= grand) ++nb_pt_secu_taill;
-        }
+        nb_pt_sup += est_sup;
+        nb_pt_taill += est_grand;
+        nb_pt_secu += secu;
+        somm_taill_secu += secu * taille;
+        nb_pt_secu_sup += secu & est_sup;
+        nb_pt_secu_taill += secu & est_grand;
     }
     // A share is below its threshold strictly; 0/0 is NaN and is never below, so a scenario whose
     // quantity the sub-network lacks counts as reached.

@@ -250,15 +250,29 @@ void Graphe::somme_boucles(bool normalise) {
         }
     }
     const std::size_t nb_num = static_cast<std::size_t>(increm_boucle) + 1;
-    std::vector<int> nb(nb_num, 0);
-    std::vector<std::int64_t> sup(nb_num, 0), tailles(nb_num, 0);
+    std::vector<int>& nb = somme_nb_;
+    std::vector<std::int64_t>& sup = somme_sup_;
+    std::vector<std::int64_t>& tailles = somme_tailles_;
+    nb.assign(nb_num, 0);
+    sup.assign(nb_num, 0);
+    tailles.assign(nb_num, 0);
+    // The loop number of every raw label up to increm_boucle, looked up once per label.
+    std::vector<int>& nom = somme_nom_;
+    if (normalise) {
+        nom.resize(nb_num);
+        for (std::size_t b = 0; b < nb_num; ++b) nom[b] = numero_boucle(static_cast<int>(b));
+    }
+    EtatPoint* const etat = pt_.data();
     for (std::size_t r = 0; r < points_.size(); ++r) {
-        if (normalise) pt_[r].boucle = numero_boucle(pt_[r].boucle);
-        if (pt_[r].boucle < 0 || pt_[r].boucle > increm_boucle) continue;
-        const std::size_t b = static_cast<std::size_t>(pt_[r].boucle);
-        ++nb[b];
-        sup[b] += sup_[r];
-        tailles[b] += taille_[r];
+        int b = etat[r].boucle;
+        if (normalise) {
+            b = b >= 0 && b <= increm_boucle ? nom[static_cast<std::size_t>(b)] : numero_boucle(b);
+            etat[r].boucle = b;
+        }
+        if (b < 0 || b > increm_boucle) continue;
+        ++nb[static_cast<std::size_t>(b)];
+        sup[static_cast<std::size_t>(b)] += sup_[r];
+        tailles[static_cast<std::size_t>(b)] += taille_[r];
     }
     nb_boucles = 0;
     for (std::size_t b = 1; b < nb_num; ++b)

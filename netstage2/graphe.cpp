@@ -185,7 +185,7 @@ void Graphe::ecrit_points() {
     if (points_en_retard_) range_etat();
 }
 
-void Graphe::etat_initial(int param1) {
+void Graphe::etat_initial(int param1, bool avec_totaux) {
     const std::size_t n = points_.size();
     increm_boucle = 0;
     pt_.resize(n);
@@ -195,7 +195,10 @@ void Graphe::etat_initial(int param1) {
         pt_[r].boucle = sup_[r] > 0 && param1 == 1 ? 1 : 0;
         if (pt_[r].boucle) increm_boucle = 1;
     }
-    secu_.assign(n, EtatSecu{0, 0, 0, 0, 0});
+    if (avec_totaux)
+        secu_.assign(n, EtatSecu{0, 0, 0, 0, 0});
+    else
+        secu_.resize(n);
     nb_boucles = 0;
     num_boucle_principale = 0;
     libere_tableaux();
@@ -212,13 +215,14 @@ void Graphe::reprend_analyse(int param1) {
 }
 
 void Graphe::reprend_analyse_en_place(int param1) {
-    // After etat_initial every point holds 0, or 1 with increm_boucle 1.
-    etat_initial(param1);
+    // After etat_initial every point holds 0, or 1 with increm_boucle 1. The securing totals are
+    // set to 0 by securise, which writes every record.
+    etat_initial(param1, false);
     prepare_adjacence();
     if (!points_.empty()) explore(0, increm_boucle);
     somme_boucles(true);
     choisit_principale();
-    securise();
+    securise(true);
     points_en_retard_ = true;
 }
 

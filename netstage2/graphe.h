@@ -160,7 +160,8 @@ private:
     void prepare_adjacence();
     void charge_etat();
     void range_etat();
-    void etat_initial(int param1);
+    // Without avec_totaux the securing records are sized but not written.
+    void etat_initial(int param1, bool avec_totaux = true);
     // plus_grand: the largest loop number a point or increm_boucle holds.
     void explore(int depart, int plus_grand);
     void ferme_boucle(int r1, int r2);
@@ -169,7 +170,9 @@ private:
     // normalise_boucles does), in the same pass.
     void somme_boucles(bool normalise = false);
     void choisit_principale();
-    void securise();
+    // With efface_totaux every point's totals start at 0 (etat_initial(param1, false) leaves them
+    // unwritten); without, the points not reached keep theirs.
+    void securise(bool efface_totaux = false);
     void marche_secu(int depart, int id_arete_rattach, std::int64_t nb, std::int64_t sup,
                      std::int64_t tailles, int* boucles_secu);
     int numero_boucle(int brut);
@@ -240,6 +243,10 @@ private:
 
     std::vector<int> index_boucle_;    // loop number -> loop index, -1 for a number without points
     std::vector<int> marques_secu_;    // the boucles_secu entries set since they were last cleared
+    std::vector<int> boucles_secu_;    // the table of the analysis's securing walks
+    // Scratch for the loop sums: per loop number, points, sup and taille sums and the number.
+    std::vector<int> somme_nb_, somme_nom_;
+    std::vector<std::int64_t> somme_sup_, somme_tailles_;
 
     // Pairs (rang, rang) of neighbour cells, built on the first query of a point with many cells.
     std::unordered_set<std::uint64_t> paires_voisins_;

@@ -4,6 +4,8 @@
 // A walk carries running totals down by value (each point passes its own to each child) and adds,
 // for a point on no loop, the point itself, and for a point on a loop, the whole loop's totals the
 // first time the walks from the current main-loop point meet that loop.
+#include <algorithm>
+
 #include "graphe.h"
 
 namespace netstage2 {
@@ -17,26 +19,37 @@ void Graphe::analyse_pre_bouclage() {
     range_etat();
 }
 
-void Graphe::securise() {
-    std::vector<int> boucles_secu(static_cast<std::size_t>(nb_boucles) + 1, 0);
-    marques_secu_.clear();
-    if (num_boucle_principale <= 0) return;
-    const int id_boucle_principale = lis_boucl_id[num_boucle_principale];
+void Graphe::securise(bool efface_totaux) {
     const std::size_t n = points_.size();
-    for (std::size_t r = 0; r < n; ++r) {
-        secu_[r].rattach = 0;
-        secu_[r].atteint = 0;
-        pt_[r].fait = pt_[r].boucle == id_boucle_principale ? 1 : 0;
+    marques_secu_.clear();
+    if (num_boucle_principale <= 0) {
+        if (efface_totaux) std::fill(secu_.begin(), secu_.end(), EtatSecu{0, 0, 0, 0, 0});
+        return;
     }
+    boucles_secu_.assign(static_cast<std::size_t>(nb_boucles) + 1, 0);
+    const int id_boucle_principale = lis_boucl_id[num_boucle_principale];
+    EtatPoint* const etat = pt_.data();
+    EtatSecu* const secu = secu_.data();
     for (std::size_t r = 0; r < n; ++r) {
-        // The table starts empty for every point; only the entries set since are cleared.
-        for (int k : marques_secu_) boucles_secu[static_cast<std::size_t>(k)] = 0;
+        if (efface_totaux) {
+            secu[r] = {0, 0, 0, 0, 0};
+        } else {
+            secu[r].rattach = 0;
+            secu[r].atteint = 0;
+        }
+        etat[r].fait = etat[r].boucle == id_boucle_principale ? 1 : 0;
+    }
+    const int* const adj = adj_.data();
+    const int* const debut = debut_.data();
+    for (std::size_t r = 0; r < n; ++r) {
+        if (etat[r].boucle != id_boucle_principale) continue;
+        // The table starts empty for every point of the main loop (only walks from one set it);
+        // only the entries set since are cleared.
+        for (int k : marques_secu_) boucles_secu_[static_cast<std::size_t>(k)] = 0;
         marques_secu_.clear();
-        if (pt_[r].boucle != id_boucle_principale) continue;
-        for (int i = debut_[r]; i < debut_[r + 1]; ++i) {
-            const int q = adj_[static_cast<std::size_t>(i)];
-            if (pt_[static_cast<std::size_t>(q)].fait == 0)
-                marche_secu(q, id_[static_cast<std::size_t>(q)], 0, 0, 0, boucles_secu.data());
+        for (int i = debut[r]; i < debut[r + 1]; ++i) {
+            const int q = adj[i];
+            if (etat[q].fait == 0) marche_secu(q, id_[static_cast<std::size_t>(q)], 0, 0, 0, boucles_secu_.data());
         }
     }
 }
