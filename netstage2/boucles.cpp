@@ -201,6 +201,7 @@ void Graphe::normalise_boucles() {
 }
 
 void Graphe::mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2) {
+    ecrit_points();  // this walk works on the points' fields
     const int n = ++increm_boucle;
     pt2->fait = 2;
     Point_graphe* p = pt2;
@@ -214,6 +215,7 @@ void Graphe::mise_a_jour_bouclage(Point_graphe* pt1, Point_graphe* pt2) {
 }
 
 void Graphe::double_boucle(int bouc1, int bouc2) {
+    ecrit_points();
     for (Point_graphe* p : points_)
         if (p->id_boucle == bouc1) p->id_boucle = bouc2;
 }

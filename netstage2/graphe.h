@@ -128,9 +128,10 @@ public:
     // reinitialise(param1), cherche_boucle() and analyse_pre_bouclage() in one go.
     void reprend_analyse(int param1);
     // What reprend_analyse(param1) computes, kept in the graph's own arrays: the points' fields
-    // keep what they held until ecrit_points() or another operation that writes them. The graph's
-    // fields, continue_bouclage and Choix_candidat::meilleur give what they would after
-    // reprend_analyse(param1). The looping does this once per added link and reads nothing else.
+    // (and so the dumps) keep what they held until ecrit_points() or another operation on the
+    // loops or the securing state, which writes them first. The graph's fields, continue_bouclage
+    // and Choix_candidat::meilleur give what they would after reprend_analyse(param1). The
+    // looping does this once per added link and reads nothing else.
     void reprend_analyse_en_place(int param1);
     // Writes the state of the last operation into the points' fields (every operation but
     // reprend_analyse_en_place leaves them written).
