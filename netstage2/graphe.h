@@ -197,11 +197,10 @@ private:
     // adj_[debut_[r] .. debut_[r+1]). Kept up to date once built.
     std::vector<int> debut_, adj_;
     bool adj_valide_ = false;
-    // The points' state: fait, pt_prec_explo (rang), id_boucle, id_ar_rattach, rattache and the
-    // securing counts.
     // The state the walks read at random, one record per point: fait, pt_prec_explo (rang),
     // id_boucle, and for the exploration the depth, whether the point is on the stack and its run.
-    struct EtatPoint {
+    // Records are aligned on their size, so that none straddles two cache lines.
+    struct alignas(32) EtatPoint {
         int fait;
         int prec;
         int boucle;
@@ -214,7 +213,7 @@ private:
     std::vector<EtatPoint> pt_;
     // The securing state, one record per point: the totals, id_ar_rattach and rattache (0 or 1).
     // The choice of a candidate reads the record of each end.
-    struct EtatSecu {
+    struct alignas(32) EtatSecu {
         std::int64_t nb;
         std::int64_t sup;
         std::int64_t tailles;
