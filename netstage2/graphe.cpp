@@ -12,7 +12,9 @@ Point_graphe::Point_graphe(Sommet* som_, int param1)
     : som(som_),
       list_voisins(new List_sommets()),
       id_boucle(som_->sup > 0 && param1 == 1 ? 1 : 0),
-      pt_prec_explo(this) {}
+      pt_prec_explo(this) {
+    voisins_rang.reserve(4);  // most points have few neighbours: one allocation for them
+}
 
 Point_graphe::~Point_graphe() { delete list_voisins; }
 
