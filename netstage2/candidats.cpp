@@ -124,8 +124,8 @@ Choix_candidat::Choix_candidat(const List_aretes_bis& liste, Graphe* graph) : gr
 Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
     const bool par_points = list_param_bouclage[7] == 1;
     const bool par_poids = list_param_bouclage[10] != 0;
-    // The graph's own arrays hold what its last operation stored in the points; before any, every
-    // point is unattached and nothing is available.
+    // The graph's own arrays hold the state of its last operation; before any, every point is
+    // unattached and nothing is available.
     if (graph_->secu_.size() != graph_->points().size()) return nullptr;
     const std::vector<Graphe::EtatSecu>& secu = graph_->secu_;
     const Candidat* meilleur = nullptr;

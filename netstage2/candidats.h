@@ -94,8 +94,9 @@ class Choix_candidat {
 public:
     // The candidates of `liste` (in list order) against `graph`, whose links are all recorded.
     Choix_candidat(const List_aretes_bis& liste, Graphe* graph);
-    // Reads the securing state that the graph's last operation left in its points (the
-    // analysis, in the looping); null when no candidate is available.
+    // Reads the securing state of the graph's last operation (the analysis, in the looping) from
+    // the graph's arrays, which the points' fields repeat after every operation but
+    // reprend_analyse_en_place; null when no candidate is available.
     Arete_bis* meilleur(const int* list_param_bouclage);
     // The ends of `ar` have just been joined by a link of the graph.
     void lien_ajoute(const Arete_bis* ar);
