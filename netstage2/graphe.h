@@ -87,8 +87,8 @@ public:
     // Records the link: each end gets a point if it has none, then the other end as last neighbour.
     void ajout_arete(Arete* ar, int param1);
     void trier() {}  // the point list keeps its order
-    // Numbers the connected parts 1, 2, ... into the vertices' id_sous_reseau, in the order of
-    // their first points; returns how many parts were numbered.
+    // Writes the numbers 1, 2, ... of the connected pieces into the vertices' id_sous_reseau, in
+    // the order of their first points; returns how many pieces were numbered.
     int verif_connexite();
     // Gives label i to every point reachable from pt through vertices still labelled 0.
     void connexite(Point_graphe* pt, int i);
