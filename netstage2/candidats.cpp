@@ -1,5 +1,6 @@
 // candidats.cpp -- candidate links: availability, gains, scores and their order.
 #include "candidats.h"
+#include "chainage.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -28,22 +29,12 @@ List_aretes_bis::List_aretes_bis(const int* lis_pt_id1, const int* lis_pt_id2,
 }
 
 List_aretes_bis::~List_aretes_bis() {
-    Elt_arete_bis* e = first;
-    while (e) {
-        Elt_arete_bis* suivant = e->suiv;
-        delete e;
-        e = suivant;
-    }
+    detruit_cellules(first);
 }
 
 void List_aretes_bis::ajout_arete(int pt_id1, int pt_id2, double poi, Graphe* graph) {
     Elt_arete_bis* e = new Elt_arete_bis(pt_id1, pt_id2, poi, graph);
-    e->prec = last;
-    if (last)
-        last->suiv = e;
-    else
-        first = e;
-    last = e;
+    chaine_en_queue(first, last, e);
     ++nb_aretes_bis;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "graphe.h"
+#include "chainage.h"
 
 namespace netstage2 {
 
@@ -44,12 +45,7 @@ Graphe::Graphe(const std::vector<Arete*>& aretes, int param1, int id_sr) {
 }
 
 Graphe::~Graphe() {
-    Elt_pt_graphe* e = first;
-    while (e) {
-        Elt_pt_graphe* suivant = e->suiv;
-        delete e;
-        e = suivant;
-    }
+    detruit_cellules(first);
     for (Point_graphe* p : points_) p->~Point_graphe();
     for (Point_graphe* b : blocs_) ::operator delete(static_cast<void*>(b));
     libere_tableaux();
@@ -83,12 +79,7 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
     --place_bloc_;
     Elt_pt_graphe* e = new Elt_pt_graphe(pt);
     if (som->sup > 0 && param1 == 1) increm_boucle = 1;
-    e->prec = last;
-    if (last)
-        last->suiv = e;
-    else
-        first = e;
-    last = e;
+    chaine_en_queue(first, last, e);
     pt->rang = nb_pt_graphe++;
     points_.push_back(pt);
     id_.push_back(som->id);

@@ -1,5 +1,6 @@
 // listes.cpp -- vertices and links of the looping library.
 #include "listes.h"
+#include "chainage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,22 +15,11 @@ List_sommets::List_sommets(const int* lis_som, const int* lis_sup, const int* li
 }
 
 List_sommets::~List_sommets() {
-    Elt_sommet* e = first;
-    while (e) {
-        Elt_sommet* suivant = e->suiv;
-        delete e;
-        e = suivant;
-    }
+    detruit_cellules(first);
 }
 
 void List_sommets::ajoute_cellule(Elt_sommet* e) {
-    e->prec = last;
-    e->suiv = nullptr;
-    if (last)
-        last->suiv = e;
-    else
-        first = e;
-    last = e;
+    chaine_en_queue(first, last, e);
     ++nb_sommets;
     index_valide_ = false;
 }
@@ -123,22 +113,11 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
 }
 
 List_aretes::~List_aretes() {
-    Elt_arete* e = first;
-    while (e) {
-        Elt_arete* suivant = e->suiv;
-        delete e;
-        e = suivant;
-    }
+    detruit_cellules(first);
 }
 
 void List_aretes::ajoute_cellule(Elt_arete* e) {
-    e->prec = last;
-    e->suiv = nullptr;
-    if (last)
-        last->suiv = e;
-    else
-        first = e;
-    last = e;
+    chaine_en_queue(first, last, e);
     ++nb_aretes;
 }
 
