@@ -33,6 +33,7 @@
 
 #include <netstage/netstage3.h>
 
+#include "geometric.h"
 #include "heap_count.h"
 #include "reference.h"
 
@@ -48,66 +49,24 @@ struct Reseau {
     int nb_som = 0, nb_are = 0, nb_ar_sup = 0;
 };
 
-struct Alea {  // splitmix64
-    std::uint64_t s;
-    std::uint64_t next() {
-        std::uint64_t z = (s += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        return z ^ (z >> 31);
-    }
-    double unit() { return static_cast<double>(next() >> 11) * (1.0 / 9007199254740992.0); }
-    std::size_t below(std::size_t n) { return static_cast<std::size_t>(next() % n); }
-};
-
 Reseau geometrique(int n, int demandes) {
-    Alea r{0x6E657433ull + static_cast<std::uint64_t>(n)};
-    std::vector<double> x(n), y(n);
-    for (int i = 0; i < n; ++i) x[i] = r.unit(), y[i] = r.unit();
-    const double rayon = std::sqrt(8.0 / (M_PI * n));
-    const int cotes = std::max(1, static_cast<int>(1.0 / rayon));
-    std::vector<std::vector<int>> cases(static_cast<std::size_t>(cotes) * cotes);
-    auto case_de = [&](double v) { return std::min(cotes - 1, static_cast<int>(v * cotes)); };
-    for (int i = 0; i < n; ++i) cases[case_de(x[i]) * cotes + case_de(y[i])].push_back(i);
-    struct L {
-        int a, b;
-        double d;
-    };
-    std::vector<L> liens;
-    for (int i = 0; i < n; ++i) {
-        const int cx = case_de(x[i]), cy = case_de(y[i]);
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                const int ux = cx + dx, uy = cy + dy;
-                if (ux < 0 || uy < 0 || ux >= cotes || uy >= cotes) continue;
-                for (int j : cases[ux * cotes + uy]) {
-                    if (j <= i) continue;
-                    const double d = std::hypot(x[i] - x[j], y[i] - y[j]);
-                    if (d < rayon) liens.push_back({i, j, d});
-                }
-            }
-    }
-    for (std::size_t i = liens.size(); i > 1; --i) std::swap(liens[i - 1], liens[r.below(i)]);
-    for (std::size_t i = 0; i < liens.size(); ++i) {
-        if (r.below(10) == 0) liens[i].d = std::round(liens[i].d * 64.0) / 64.0;
-        if (i > 0 && r.below(50) == 0) liens[i] = liens[r.below(i)];
-    }
-    std::vector<int> ids(n);
-    for (int i = 0; i < n; ++i) ids[i] = i;
-    for (int i = n; i > 1; --i) std::swap(ids[i - 1], ids[r.below(static_cast<std::size_t>(i))]);
-
+    netstage::test::Rng r(0x6E657433ull + static_cast<std::uint64_t>(n));
+    const auto below = [&r](std::size_t k) { return static_cast<std::size_t>(r.next() % k); };
+    const netstage::bench::Geometrique geo =
+        netstage::bench::geometrique(r, n, std::sqrt(8.0 / (M_PI * n)), SIZE_MAX);
+    const std::vector<int>& ids = geo.ids;
     Reseau g;
     g.nb_som = n;
-    g.nb_are = static_cast<int>(liens.size());
+    g.nb_are = static_cast<int>(geo.liens.size());
     g.lis_som = ids;
-    for (const L& l : liens) {
-        g.lis_ar1.push_back(ids[l.a]);
-        g.lis_ar2.push_back(ids[l.b]);
+    for (const netstage::bench::LienGeo& l : geo.liens) {
+        g.lis_ar1.push_back(l.a);
+        g.lis_ar2.push_back(l.b);
         g.poids.push_back(l.d);
     }
     for (int k = 0; k < demandes; ++k) {
-        g.lis_sup1.push_back(ids[r.below(static_cast<std::size_t>(n))]);
-        g.lis_sup2.push_back(ids[r.below(static_cast<std::size_t>(n))]);
+        g.lis_sup1.push_back(ids[below(static_cast<std::size_t>(n))]);
+        g.lis_sup2.push_back(ids[below(static_cast<std::size_t>(n))]);
     }
     g.nb_ar_sup = demandes;
     return g;
