@@ -17,7 +17,6 @@
 // above what was in use before it (operator new is counted in this program, the library's
 // allocations included); take times from a run without it.
 #include <benchmark/benchmark.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <bit>
@@ -33,42 +32,9 @@
 #include <netstage/netstage1.h>
 #include <netstage/netstage2.h>
 
+#include "heap_count.h"
 #include "reference.h"
 #include "rng.h"
-
-namespace {
-
-const bool g_compte = [] {
-    const char* v = std::getenv("NETSTAGE_BENCH_HEAP");
-    return v != nullptr && v[0] == '1';
-}();
-std::int64_t g_tas = 0;  // the benchmark is single-threaded
-std::int64_t g_pic = 0;
-
-void* alloue(std::size_t n) {
-    void* p = std::malloc(n != 0 ? n : 1);
-    if (p == nullptr) throw std::bad_alloc();
-    if (g_compte) {
-        g_tas += static_cast<std::int64_t>(malloc_usable_size(p));
-        g_pic = std::max(g_pic, g_tas);
-    }
-    return p;
-}
-
-void libere(void* p) noexcept {
-    if (p == nullptr) return;
-    if (g_compte) g_tas -= static_cast<std::int64_t>(malloc_usable_size(p));
-    std::free(p);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return alloue(n); }
-void* operator new[](std::size_t n) { return alloue(n); }
-void operator delete(void* p) noexcept { libere(p); }
-void operator delete[](void* p) noexcept { libere(p); }
-void operator delete(void* p, std::size_t) noexcept { libere(p); }
-void operator delete[](void* p, std::size_t) noexcept { libere(p); }
 
 namespace {
 
@@ -214,13 +180,10 @@ void mesure(benchmark::State& state, BouclageFn f) {
     l.id2.resize(r.d1.size() + 1);
     l.poi.resize(r.d1.size() + 1);
     for (auto _ : state) {
-        const std::int64_t avant = g_tas;
-        g_pic = avant;
-        liens = lance(f, r, l);
-        pic = std::max(pic, g_pic - avant);
+        pic = std::max(pic, netstage::bench::heap_peak_of([&] { liens = lance(f, r, l); }));
         benchmark::DoNotOptimize(l.id1.data());
     }
-    if (g_compte) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    if (netstage::bench::heap_counting()) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
     state.counters["points"] = n;
     state.counters["available"] = static_cast<double>(r.d1.size());
     state.counters["links"] = liens;
