@@ -5,6 +5,8 @@ set -euo pipefail
 rowgen=$1 host=$2 work=$3 cases=$4
 mkdir -p "$work"
 "$rowgen" "$cases" > "$work/linux_rows.txt"
+# wine needs a home directory even with its own prefix.
+export HOME="${HOME:-$work}"
 export WINEPREFIX="$work/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win32
 # The first start creates the prefix, which takes some seconds.
 [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1 || true
