@@ -93,8 +93,9 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
         index_.reserve(place_index_);
         for (const Point_graphe* p : points_) index_.insert_first(p->som->id, p->rang);
     } else {
-        if (index_.insert_first(som->id, pt->rang) != pt->rang) ids_uniques_ = false;
+        index_.insert_first(som->id, pt->rang);
     }
+    // The index answers an earlier point for a repeated identifier.
     if (index_.find(som->id) != pt->rang) ids_uniques_ = false;
     return pt;
 }

@@ -34,17 +34,30 @@ void List_sommets::init_dijkstra(int dep) {
     ordre_.change(dep);
 }
 
-List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis_poi, int nb_ar,
-                         const List_sommets& list) {
+namespace {
+
+// Calls garde(i, s1, s2) for each pair i (0 <= i < nb_ar, in index order) whose two ends are
+// identifiers of `list`, s1 and s2 being their first vertices.
+template <class F>
+void paires_connues(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list,
+                    F&& garde) {
     const std::size_t m = nb_ar > 0 ? static_cast<std::size_t>(nb_ar) : 0;
     for (std::size_t i = 0; i < m; ++i) {
         const int s1 = list.cherche_sommet(lis_s1[i]);
         if (s1 < 0) continue;
         const int s2 = list.cherche_sommet(lis_s2[i]);
         if (s2 < 0) continue;
-        if (!std::isfinite(lis_poi[i])) continue;
-        aretes_.push_back(Arete{s1, s2, lis_poi[i]});
+        garde(i, s1, s2);
     }
+}
+
+}  // namespace
+
+List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis_poi, int nb_ar,
+                         const List_sommets& list) {
+    paires_connues(lis_s1, lis_s2, nb_ar, list, [&](std::size_t i, int s1, int s2) {
+        if (std::isfinite(lis_poi[i])) aretes_.push_back(Arete{s1, s2, lis_poi[i]});
+    });
     nb_ = static_cast<int>(aretes_.size());
     tete_ = 0;
     queue_ = nb_ - 1;
@@ -72,14 +85,8 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
 }
 
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {
-    const std::size_t m = nb_ar > 0 ? static_cast<std::size_t>(nb_ar) : 0;
-    for (std::size_t i = 0; i < m; ++i) {
-        const int s1 = list.cherche_sommet(lis_s1[i]);
-        if (s1 < 0) continue;
-        const int s2 = list.cherche_sommet(lis_s2[i]);
-        if (s2 < 0) continue;
-        aretes_.push_back(Arete{s1, s2, 0.0});
-    }
+    paires_connues(lis_s1, lis_s2, nb_ar, list,
+                   [this](std::size_t, int s1, int s2) { aretes_.push_back(Arete{s1, s2, 0.0}); });
     nb_ = static_cast<int>(aretes_.size());
 }
 
