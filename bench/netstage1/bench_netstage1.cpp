@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 #include <boost/graph/adjacency_list.hpp>
@@ -34,6 +35,7 @@
 
 #include "geometric.h"
 #include "heap_count.h"
+#include "lignes.h"
 #include "ref1.h"
 
 namespace {
@@ -46,7 +48,7 @@ void mesure(benchmark::State& state, F&& f) {
         pic = std::max(pic, netstage::bench::heap_peak_of(f));
         benchmark::ClobberMemory();
     }
-    if (netstage::bench::heap_counting()) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    netstage::bench::rapporte_pic(state, pic);
     state.counters["links"] = static_cast<double>(state.range(0));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
@@ -88,22 +90,10 @@ const Graphe& graphe(int m) {
     return cache.back().second;
 }
 
-// The host's rows, marked so that the rows written can be counted afterwards.
-struct Lignes {
-    std::vector<int> res1, res2;
-    std::vector<double> respoi;
-    explicit Lignes(int nb_som)
-        : res1(std::max(nb_som - 1, 1)), res2(std::max(nb_som - 1, 1)),
-          respoi(std::max(nb_som - 1, 1), -1.0) {}
-    // Rows written and their total cost: equal for every implementation on one graph.
-    void compte(benchmark::State& state) const {
-        double total = 0;
-        std::size_t k = 0;
-        while (k < respoi.size() && respoi[k] >= 0) total += respoi[k++];
-        state.counters["rows"] = static_cast<double>(k);
-        state.counters["cost"] = total;
-    }
-};
+using netstage::bench::Lignes;
+
+// Room for a tree's rows: nb_som - 1.
+std::size_t place_arbre(const Graphe& g) { return static_cast<std::size_t>(std::max(g.nb_som - 1, 1)); }
 
 // Distinct labels: the number of components.
 void compte_labels(benchmark::State& state, std::vector<int> labels) {
@@ -116,7 +106,7 @@ void compte_labels(benchmark::State& state, std::vector<int> labels) {
 
 void BM_Kruskal(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
-    Lignes l(g.nb_som);
+    Lignes l(place_arbre(g));
     mesure(state, [&] {
         Kruskal(g.lis_som.data(), g.lis_per.data(), l.res1.data(), l.res2.data(), l.respoi.data(),
                 g.som1.data(), g.som2.data(), g.poids.data(), g.nb_som, g.nb_are);
@@ -137,7 +127,7 @@ void BM_PreKruskal(benchmark::State& state) {
 
 void BM_ModelKruskal(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
-    Lignes l(g.nb_som);
+    Lignes l(place_arbre(g));
     mesure(state, [&] {
         ref1::Kruskal(g.lis_som.data(), g.lis_per.data(), l.res1.data(), l.res2.data(),
                       l.respoi.data(), g.som1.data(), g.som2.data(), g.poids.data(), g.nb_som,
@@ -162,13 +152,23 @@ using GrapheBoostPoids =
                           boost::property<boost::edge_weight_t, double>>;
 using GrapheBoost = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS>;
 
+// The Boost graph of g's links, identifiers as vertex indices (with the costs as edge weights when
+// the graph type has them).
+template <class G>
+G graphe_boost(const Graphe& g) {
+    std::vector<std::pair<int, int>> bouts(g.nb_are);
+    for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
+    if constexpr (std::is_same_v<G, GrapheBoostPoids>)
+        return G(bouts.begin(), bouts.end(), g.poids.begin(), g.nb_som);
+    else
+        return G(bouts.begin(), bouts.end(), g.nb_som);
+}
+
 void BM_BoostKruskal(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
-    Lignes l(g.nb_som);
+    Lignes l(place_arbre(g));
     mesure(state, [&] {
-        std::vector<std::pair<int, int>> bouts(g.nb_are);
-        for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
-        GrapheBoostPoids bg(bouts.begin(), bouts.end(), g.poids.begin(), g.nb_som);
+        const GrapheBoostPoids bg = graphe_boost<GrapheBoostPoids>(g);
         using Edge = boost::graph_traits<GrapheBoostPoids>::edge_descriptor;
         std::vector<Edge> arbre;
         arbre.reserve(g.nb_som);
@@ -187,9 +187,7 @@ void BM_BoostKruskal(benchmark::State& state) {
 // host's view above, for reference.
 void BM_BoostKruskalAlgorithmOnly(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
-    std::vector<std::pair<int, int>> bouts(g.nb_are);
-    for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
-    GrapheBoostPoids bg(bouts.begin(), bouts.end(), g.poids.begin(), g.nb_som);
+    const GrapheBoostPoids bg = graphe_boost<GrapheBoostPoids>(g);
     using Edge = boost::graph_traits<GrapheBoostPoids>::edge_descriptor;
     std::vector<Edge> arbre;
     arbre.reserve(g.nb_som);
@@ -202,9 +200,7 @@ void BM_BoostKruskalAlgorithmOnly(benchmark::State& state) {
 
 void BM_BoostComponentsAlgorithmOnly(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
-    std::vector<std::pair<int, int>> bouts(g.nb_are);
-    for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
-    GrapheBoost bg(bouts.begin(), bouts.end(), g.nb_som);
+    const GrapheBoost bg = graphe_boost<GrapheBoost>(g);
     std::vector<int> comp(g.nb_som);
     int nb = 0;
     mesure(state, [&] { nb = boost::connected_components(bg, comp.data()); });
@@ -214,9 +210,7 @@ void BM_BoostComponentsAlgorithmOnly(benchmark::State& state) {
 void BM_BoostComponents(benchmark::State& state) {
     Graphe g = graphe(static_cast<int>(state.range(0)));
     mesure(state, [&] {
-        std::vector<std::pair<int, int>> bouts(g.nb_are);
-        for (int i = 0; i < g.nb_are; ++i) bouts[i] = {g.som1[i], g.som2[i]};
-        GrapheBoost bg(bouts.begin(), bouts.end(), g.nb_som);
+        const GrapheBoost bg = graphe_boost<GrapheBoost>(g);
         std::vector<int> comp(g.nb_som);
         const int nb = boost::connected_components(bg, comp.data());
         std::vector<int> max_id(nb, INT32_MIN);

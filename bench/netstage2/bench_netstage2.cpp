@@ -33,6 +33,7 @@
 #include <netstage/netstage2.h>
 
 #include "heap_count.h"
+#include "lignes.h"
 #include "reference.h"
 #include "rng.h"
 
@@ -183,7 +184,7 @@ void mesure(benchmark::State& state, BouclageFn f) {
         pic = std::max(pic, netstage::bench::heap_peak_of([&] { liens = lance(f, r, l); }));
         benchmark::DoNotOptimize(l.id1.data());
     }
-    if (netstage::bench::heap_counting()) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    netstage::bench::rapporte_pic(state, pic);
     state.counters["points"] = n;
     state.counters["available"] = static_cast<double>(r.d1.size());
     state.counters["links"] = liens;

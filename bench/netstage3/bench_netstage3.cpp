@@ -35,6 +35,7 @@
 
 #include "geometric.h"
 #include "heap_count.h"
+#include "lignes.h"
 #include "reference.h"
 
 namespace {
@@ -80,33 +81,20 @@ const Reseau& reseau(int n, int demandes) {
     return std::get<2>(cache.back());
 }
 
-// The host's rows, marked so that the rows written can be counted afterwards.
-struct Lignes {
-    std::vector<int> res1, res2;
-    std::vector<double> respoi;
-    explicit Lignes(const Reseau& g)
-        : res1(2 * static_cast<std::size_t>(g.nb_are) + 1),
-          res2(res1.size()),
-          respoi(res1.size(), -1.0) {}
-    // Rows written and their total cost.
-    void compte(benchmark::State& state) const {
-        double total = 0;
-        std::size_t k = 0;
-        while (k < respoi.size() && respoi[k] >= 0) total += respoi[k++];
-        state.counters["rows"] = static_cast<double>(k);
-        state.counters["cost"] = total;
-    }
-};
+using netstage::bench::Lignes;
+
+// Room for every row a call can write: two per link.
+std::size_t place_lignes(const Reseau& g) { return 2 * static_cast<std::size_t>(g.nb_are) + 1; }
 
 template <class F>
 void mesure(benchmark::State& state, const Reseau& g, Lignes& l, F&& f) {
     std::int64_t pic = 0;
     for (auto _ : state) {
-        std::fill(l.respoi.begin(), l.respoi.end(), -1.0);
+        l.marque();
         pic = std::max(pic, netstage::bench::heap_peak_of(f));
         benchmark::ClobberMemory();
     }
-    if (netstage::bench::heap_counting()) state.counters["peak_MB"] = static_cast<double>(pic) / (1024.0 * 1024.0);
+    netstage::bench::rapporte_pic(state, pic);
     state.counters["links"] = g.nb_are;
     state.counters["per_demand"] = benchmark::Counter(
         static_cast<double>(state.iterations()) * g.nb_ar_sup,
@@ -116,7 +104,7 @@ void mesure(benchmark::State& state, const Reseau& g, Lignes& l, F&& f) {
 
 void BM_Dijkstra(benchmark::State& state) {
     Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Lignes l(g);
+    Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
                  l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
@@ -126,7 +114,7 @@ void BM_Dijkstra(benchmark::State& state) {
 
 void BM_Model(benchmark::State& state) {
     Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Lignes l(g);
+    Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         ref3::Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
                        l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
@@ -151,7 +139,7 @@ struct Arret : boost::default_dijkstra_visitor {
 
 void BM_Boost(benchmark::State& state) {
     Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    Lignes l(g);
+    Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         Graphe gr(static_cast<std::size_t>(g.nb_som));
         for (int k = 0; k < g.nb_are; ++k) boost::add_edge(g.lis_ar1[k], g.lis_ar2[k], g.poids[k], gr);
