@@ -4,8 +4,12 @@
 // 4 nearest neighbours (each pair once, cost = distance); the current network is the Kruskal tree
 // over the candidates (netstage1); the available links are the candidates not in the tree, in
 // candidate order. Every point has sup 1 with probability 1/10 and a taille uniform in 1..100.
-// Looping parameters: score by secured taille (entry 7 = 0), per unit of cost (entry 10 = 1),
-// scenario 1 on at 60 % of the points secured, no sup start (entry 9 = 0).
+// Two tables of looping parameters:
+// - Scenario (BM_Library, BM_Literal): score by secured taille (entry 7 = 0) per unit of cost
+//   (entry 10 = 1), scenario 1 on at 60 % of the points secured, no sup start (entry 9 = 0);
+// - Default (BM_LibraryDefault, BM_LiteralDefault): every entry 0, that is score by secured taille,
+//   the gain itself, no stop scenario: the looping goes on until no candidate is available, so it
+//   adds many more links per call.
 //
 // - Library: the exported Bouclage of libnetstage2.so.
 // - Literal: the test model (linked lists walked from the head, recursion, bubble sorts, a full
@@ -48,7 +52,9 @@ struct Reseau {
     std::vector<int> param;
 };
 
-Reseau construit(int n, std::uint64_t graine) {
+enum class Table { Scenario, Default };
+
+Reseau construit(int n, Table table, std::uint64_t graine) {
     netstage::test::Rng r(graine);
     std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) x[static_cast<std::size_t>(i)] = r.unit(), y[static_cast<std::size_t>(i)] = r.unit();
@@ -109,6 +115,7 @@ Reseau construit(int n, std::uint64_t graine) {
         res.dp.push_back(sp[k]);
     }
     res.param.assign(13, 0);
+    if (table == Table::Default) return res;
     res.param[0] = 1;   // scenario 1 on
     res.param[3] = 60;  // at 60 % of the points
     res.param[7] = 0;   // score by taille
@@ -148,23 +155,26 @@ bool memes(const Lignes& a, const Lignes& b) {
 // The largest size the literal model is run at.
 constexpr int kLitteralMax = 3000;
 
-Reseau& reseau(int n) {
-    static std::map<int, Reseau> cache;
-    auto it = cache.find(n);
-    if (it == cache.end()) it = cache.emplace(n, construit(n, 0x6e657432ull + static_cast<std::uint64_t>(n))).first;
+// The networks of one size are the same under both tables (the seed depends on the size only).
+Reseau& reseau(int n, Table table) {
+    static std::map<std::pair<int, Table>, Reseau> cache;
+    const auto cle = std::make_pair(n, table);
+    auto it = cache.find(cle);
+    if (it == cache.end()) it = cache.emplace(cle, construit(n, table, 0x6e657432ull + static_cast<std::uint64_t>(n))).first;
     return it->second;
 }
 
-void mesure(benchmark::State& state, BouclageFn f) {
+void mesure(benchmark::State& state, BouclageFn f, Table table) {
     const int n = static_cast<int>(state.range(0));
-    Reseau& r = reseau(n);
+    Reseau& r = reseau(n, table);
     Lignes l;
     if (n <= kLitteralMax) {
-        // The literal rows of each size are computed once and kept for the other benchmark.
-        static std::map<int, Lignes> litterales;
-        auto it = litterales.find(n);
+        // The literal rows of each size and table are computed once and kept for the other benchmark.
+        static std::map<std::pair<int, Table>, Lignes> litterales;
+        const auto cle = std::make_pair(n, table);
+        auto it = litterales.find(cle);
         if (it == litterales.end()) {
-            it = litterales.emplace(n, Lignes{}).first;
+            it = litterales.emplace(cle, Lignes{}).first;
             lance(&ref2::Bouclage, r, it->second);
         }
         Lignes a;
@@ -192,11 +202,15 @@ void mesure(benchmark::State& state, BouclageFn f) {
                                                                  benchmark::Counter::kInvert);
 }
 
-void BM_Library(benchmark::State& state) { mesure(state, &::Bouclage); }
-void BM_Literal(benchmark::State& state) { mesure(state, &ref2::Bouclage); }
+void BM_Library(benchmark::State& state) { mesure(state, &::Bouclage, Table::Scenario); }
+void BM_Literal(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Scenario); }
+void BM_LibraryDefault(benchmark::State& state) { mesure(state, &::Bouclage, Table::Default); }
+void BM_LiteralDefault(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Default); }
 
-BENCHMARK(BM_Library)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Library)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LibraryDefault)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralDefault)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 
