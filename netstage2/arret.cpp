@@ -4,6 +4,9 @@
 namespace netstage2 {
 
 bool Graphe::continue_bouclage(const int* param_bouclage) const {
+    // With no scenario switched on every test below is true: the sums are not needed.
+    if (param_bouclage[0] != 1 && param_bouclage[1] != 1 && param_bouclage[2] != 1 && param_bouclage[11] != 1)
+        return true;
     // A point is secured when it lies on a loop (its number is read from the arrays while the
     // points lag behind them). Sums are 64-bit: sizes near 2^31 over many points do not wrap.
     std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
