@@ -25,9 +25,10 @@ void warn_dropped(std::FILE* err, const std::string& file, const char* what, con
     std::string lines;
     for (int l : d.first_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
     if (d.count > static_cast<int>(d.first_lines.size())) lines += ", ...";
-    std::fprintf(err, "netplan: warning: %s: %d %s name a point that is not in points.csv and are "
-                      "left out (lines %s)\n",
-                 file.c_str(), d.count, what, lines.c_str());
+    std::fprintf(err, "netplan: warning: %s: %d %s%s left out, naming a point that is not in "
+                      "points.csv (line%s %s)\n",
+                 file.c_str(), d.count, what, d.count > 1 ? "s" : "", d.count > 1 ? "s" : "",
+                 lines.c_str());
 }
 
 }  // namespace
@@ -35,8 +36,8 @@ void warn_dropped(std::FILE* err, const std::string& file, const char* what, con
 int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
     try {
         const Input in = read_input(r.input_dir);
-        warn_dropped(err, r.input_dir + "/links.csv", "links", in.dropped_links);
-        warn_dropped(err, r.input_dir + "/demands.csv", "demands", in.dropped_demands);
+        warn_dropped(err, r.input_dir + "/links.csv", "link", in.dropped_links);
+        warn_dropped(err, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
         OutputFolder folder(r.out_dir, {std::begin(kOutputFiles), std::end(kOutputFiles)});
 
         const Design d = run_stages(in, r.table);
