@@ -12,8 +12,9 @@ namespace {
 
 // A new empty folder beside `target`, named after it.
 fs::path fresh_beside(const fs::path& target, const char* kind) {
-    std::string pattern = (target.parent_path() / ("." + target.filename().string() + "." + kind +
-                                                     "-XXXXXX")).string();
+    std::string name = ".";
+    name.append(target.filename().string()).append(".").append(kind).append("-XXXXXX");
+    std::string pattern = (target.parent_path() / name).string();
     if (!mkdtemp(pattern.data()))
         throw OutputError(target.string() + ": cannot create a folder beside it: " +
                           std::strerror(errno));
