@@ -45,15 +45,17 @@ namespace {
 
 double share(int64_t part, int64_t whole) { return whole ? static_cast<double>(part) / whole : 0.0; }
 
-nlohmann::json on_loop(int64_t on, int64_t all) {
+// Keys keep the order written here, which follows the terminal summary.
+using Json = nlohmann::ordered_json;
+
+Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
 }
 
 }  // namespace
 
 void write_summary_json(const std::filesystem::path& file, const Summary& s) {
-    using nlohmann::json;
-    json j = {
+    Json j = {
         {"input", {{"folder", s.input_dir},
                    {"points", s.points},
                    {"hubs", s.hubs},
@@ -89,9 +91,9 @@ void print_summary(std::FILE* out, const Summary& s) {
     const auto pct = [](int64_t a, int64_t b) { return 100.0 * share(a, b); };
     std::fprintf(out, "input      %d points (%d hubs), %d built links, %d candidates, %d demands\n",
                  s.points, s.hubs, s.built, s.candidates, s.demands);
-    std::fprintf(out, "stage      %-11s %6s %-26s %12s %11s\n", "entry", "rows", "", "cost", "time   ");
+    std::fprintf(out, "stage      %-11s %6s %-26s %12s %13s\n", "entry", "rows", "", "cost", "time   ");
     auto row = [&](const char* entry, int n, const std::string& what, const std::string& cost, double ms) {
-        std::fprintf(out, "           %-11s %6d %-26s %12s %8.3f ms\n", entry, n, what.c_str(),
+        std::fprintf(out, "           %-11s %6d %-26s %12s %10.3f ms\n", entry, n, what.c_str(),
                      cost.c_str(), ms);
     };
     auto g = [](double v) {

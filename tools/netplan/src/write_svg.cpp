@@ -15,7 +15,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;
-constexpr double kMapWidth = 900, kLegendWidth = 300, kMargin = 24, kTitle = 48;
+constexpr double kMapWidth = 900, kLegendWidth = 300, kMargin = 24, kTitle = 48, kScaleBand = 34;
 
 // Link styles, shared by the map and the legend.
 constexpr const char* kBuilt = "stroke=\"#222\" stroke-width=\"3.5\"";
@@ -59,7 +59,7 @@ Layout place(const Points& p) {
     l.y.resize(n);
     const double inner = kMapWidth - 2 * kMargin;
     if (!p.has_coordinates || n == 0) {
-        l.height = kMapWidth;
+        l.height = kMapWidth + kScaleBand;
         for (int i = 0; i < n; ++i) {
             const double a = 2 * kPi * i / std::max(n, 1) - kPi / 2;
             l.x[i] = kMargin + inner / 2 * (1 + 0.9 * std::cos(a));
@@ -80,7 +80,7 @@ Layout place(const Points& p) {
     const double w = std::max(*x1 - *x0, 1e-9), h = std::max(*y1 - *y0, 1e-9);
     // Fit the width, and the height within 1.4 times the width.
     const double scale = std::min(inner / w, 1.4 * inner / h);
-    l.height = h * scale + 2 * kMargin;
+    l.height = h * scale + 2 * kMargin + kScaleBand;
     const double xoff = kMargin + (inner - w * scale) / 2;
     for (int i = 0; i < n; ++i) {
         l.x[i] = xoff + (px[i] - *x0) * scale;
@@ -189,7 +189,7 @@ void write_svg(const std::filesystem::path& file, const Input& in, const Design&
     }
     svg.add("</g>");
 
-    // Scale bar, bottom left of the map.
+    // Scale bar, in its own band below the map.
     const double base = kTitle + l.height - 8;
     if (l.km_per_px > 0) {
         const double km = round_length(l.km_per_px * kMapWidth / 5);
