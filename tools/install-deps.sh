@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# install-deps.sh [--bench] -- installs, on Debian 12, what the build and the tests need and is
-# missing: the C/C++ toolchain, CMake, GoogleTest, and for the Windows DLLs MinGW-w64 (32-bit) and
-# wine with its 32-bit part. --bench adds Google Benchmark and Boost Graph (benchmarks only).
+# install-deps.sh [--bench | --example] -- installs, on Debian 12, what the build and the tests need
+# and is missing: the C/C++ toolchain, CMake, GoogleTest, for the Windows DLLs MinGW-w64 (32-bit)
+# and wine with its 32-bit part, for the netplan tool CLI11, libcsv and nlohmann-json, and for its
+# map tests rsvg-convert and xmllint. --bench adds Google Benchmark and Boost Graph (benchmarks
+# only); --example installs only what building and running netplan needs.
 set -euo pipefail
 
-pkgs=(cmake make g++ gcc binutils libgtest-dev g++-mingw-w64-i686 wine wine32:i386)
+pkgs=(cmake make g++ gcc binutils libcli11-dev libcsv-dev nlohmann-json3-dev)
+if [ "${1:-}" != "--example" ]; then
+  pkgs+=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils)
+fi
 if [ "${1:-}" = "--bench" ]; then pkgs+=(libbenchmark-dev libboost-graph-dev); fi
 
 missing=()

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
-# run-example.sh [network.txt] -- builds the libraries and runs the demonstration host, which chains
-# PreKruskal, Kruskal, Bouclage and Dijkstra on a network (the bundled one by default).
+# run-example.sh [NETPLAN OPTIONS] -- installs what is missing, builds the libraries and the netplan
+# tool, and designs the bundled regional example (the cities of Hesse, examples/regional) into
+# out/regional: tree, loops, routes, network.geojson, design.svg and summary.json. The looping
+# options default to --stop-points 80 (stop once 80% of the points are on a loop); any options given
+# replace them, e.g. `tools/run-example.sh --stop-taille 90 --score points`.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-"$root/tools/install-deps.sh"
-build=${NETSTAGE_BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_LIBS="netstage1;netstage2;netstage3" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target netstage_demo >/dev/null
-"$build/examples/netstage_demo" "${1:-$root/examples/network.txt}"
+"$root/tools/install-deps.sh" --example
+build=${NETSTAGE_BUILD_DIR:-$root/build-example}
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_BUILD_TESTS=OFF \
+  -DNETSTAGE_WINDOWS=OFF -DNETSTAGE_BUILD_TOOLS=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target netplan netstage_demo >/dev/null
+
+out=$root/out/regional
+mkdir -p "$root/out"
+[ $# -gt 0 ] || set -- --stop-points 80
+"$build/tools/netplan/netplan" design "$root/examples/regional" --out "$out" "$@"
+echo
+echo "The map: $out/design.svg (open it in a browser; network.geojson opens in GIS tools)"

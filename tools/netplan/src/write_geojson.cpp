@@ -1,0 +1,71 @@
+#include "write_geojson.h"
+
+#include "write_file.h"
+
+#include <nlohmann/json.hpp>
+
+#include <unordered_map>
+
+namespace netplan {
+
+using nlohmann::json;
+
+namespace {
+
+class Geometry {
+public:
+    explicit Geometry(const Points& p) : p_(p) {
+        for (int i = 0; i < p.size(); ++i) at_.emplace(p.id[i], i);
+    }
+    json point(int i) const {
+        if (!p_.has_coordinates) return nullptr;
+        return {{"type", "Point"}, {"coordinates", {p_.lon[i], p_.lat[i]}}};
+    }
+    json line(int from, int to) const {
+        if (!p_.has_coordinates) return nullptr;
+        const int a = at_.at(from), b = at_.at(to);
+        return {{"type", "LineString"},
+                {"coordinates", {{p_.lon[a], p_.lat[a]}, {p_.lon[b], p_.lat[b]}}}};
+    }
+
+private:
+    const Points& p_;
+    std::unordered_map<int, int> at_;
+};
+
+json feature(json geometry, json properties) {
+    return {{"type", "Feature"}, {"geometry", std::move(geometry)}, {"properties", std::move(properties)}};
+}
+
+}  // namespace
+
+void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,
+                   const std::vector<bool>& on_loop) {
+    const Points& p = in.points;
+    const Geometry g(p);
+    json features = json::array();
+    for (int i = 0; i < p.size(); ++i)
+        features.push_back(feature(g.point(i), {{"stage", "point"},
+                                                {"id", p.id[i]},
+                                                {"sup", p.sup[i]},
+                                                {"taille", p.taille[i]},
+                                                {"hub", p.sup[i] == 1},
+                                                {"on_loop", static_cast<bool>(on_loop[i])}}));
+    auto links = [&](const Links& l, const char* stage) {
+        for (int i = 0; i < l.size(); ++i)
+            features.push_back(feature(g.line(l.a[i], l.b[i]),
+                                       {{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
+                                        {"cost", l.cost[i]}}));
+    };
+    links(in.built, "built");
+    links(d.tree, "tree");
+    links(d.loops, "loop");
+    const Routes& r = d.routes;
+    for (int i = 0; i < r.size(); ++i)
+        features.push_back(feature(g.line(r.predecessor[i], r.point[i]),
+                                   {{"stage", "route"}, {"point", r.point[i]},
+                                    {"predecessor", r.predecessor[i]}, {"cost", r.cost[i]}}));
+    write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
+}
+
+}  // namespace netplan

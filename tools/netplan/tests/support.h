@@ -1,0 +1,76 @@
+// support.h -- scratch folders, files and runs of the netplan command for the tool's tests.
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+namespace netplan_test {
+
+namespace fs = std::filesystem;
+
+inline std::string read(const fs::path& f) {
+    std::ifstream in(f, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void write(const fs::path& f, const std::string& text) {
+    std::ofstream(f, std::ios::binary) << text;
+}
+
+// A fresh folder under the system's temporary folder, removed with what it holds.
+class Scratch {
+public:
+    Scratch() {
+        std::random_device rd;
+        dir_ = fs::temp_directory_path() / ("netplan-test-" + std::to_string(rd()) + std::to_string(rd()));
+        fs::create_directories(dir_);
+    }
+    ~Scratch() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    const fs::path& dir() const { return dir_; }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+
+    // A copy of the fixture's three files in a subfolder, to alter one of them.
+    fs::path fixture_copy(const std::string& name = "in") const {
+        const fs::path d = dir_ / name;
+        fs::create_directories(d);
+        for (const char* f : {"points.csv", "links.csv", "demands.csv"})
+            fs::copy_file(fs::path(NETPLAN_FIXTURE) / f, d / f);
+        return d;
+    }
+
+private:
+    fs::path dir_;
+};
+
+struct Outcome {
+    int status = -1;     // the exit status
+    std::string output;  // stdout and stderr together
+};
+
+// Runs `netplan ARGS` through the shell; ARGS must be quoted by the caller where needed.
+inline Outcome netplan(const std::string& args) {
+    Outcome r;
+    const std::string cmd = std::string("'") + NETPLAN_EXE + "' " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
+
+inline std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+}  // namespace netplan_test

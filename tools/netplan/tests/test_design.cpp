@@ -1,0 +1,147 @@
+// End-to-end runs of `netplan design` on fixture/, whose rows are worked out by hand:
+//
+//   points 1 (hub, taille 1000), 2 (200), 3 (300), 4 (150), 5 (100), 6 (60), 7 (10, on no link)
+//   built 1-2 (1); candidates 2-3 (2), 3-4 (2), 1-4 (5), 4-5 (1), 5-6 (3), 1-6 (6), 3-5 (4), and
+//   1-9, which names no point and is left out.
+//
+// PreKruskal: {1, 2} share label 2, the others are alone: 6 components. Kruskal by ascending cost
+// takes 4-5, 2-3, 3-4, 5-6 (3-5, 1-4 and 1-6 then join one label): the path 1-2-3-4-5-6.
+// Bouclage (default: taille per unit of cost): point 2 is the first with two link ends and becomes
+// the main loop; 1-4 secures 1, 3, 4 (1450 / 5 = 290), 1-6 secures 1, 3, 4, 5, 6 (1610 / 6 = 268);
+// 1-4 is added, then 1-6 secures 5 and 6 (160 / 6) against 3-5 securing 5 (100 / 4): 1-6.
+// With --stop-points 50, 4 of the 6 linked points are secured after 1-4 and the looping stops.
+// With --score points --no-per-cost, 1-6 secures 5 points against 3 for 1-4 and closes one loop.
+// Dijkstra: 6 -> 1 goes direct (6 < 9), 5 -> 2 by 4 and 3 (5 < 7); 3 -> 3 and 7 -> 1 give no row.
+// Without 1-6, 6 -> 1 costs 9 by 5, 4 and by 5, 4, 3, 2: the path settled first (by 4) is kept.
+#include "support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+using namespace netplan_test;
+using nlohmann::json;
+
+struct Case {
+    const char* name;
+    const char* options;
+    const char* loops;       // loops.csv
+    const char* routes;      // routes.csv
+    int points_on_loop;      // of 7
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const char* const kTree = "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n";
+
+const Case kCases[] = {
+    {"defaults", "", "id1,id2,cost\n1,4,5\n1,6,6\n",
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", 6},
+    {"stop_points_50", "--stop-points 50", "id1,id2,cost\n1,4,5\n",
+     "point,predecessor,cost\n1,4,5\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", 4},
+    {"points_not_per_cost", "--score points --no-per-cost", "id1,id2,cost\n1,6,6\n",
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", 6},
+};
+
+class Design : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Design, WritesTheRowsOfEveryStage) {
+    const Case& c = GetParam();
+    Scratch s;
+    const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") + " " +
+                          c.options);
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
+    EXPECT_EQ(read(s / "out" / "loops.csv"), c.loops);
+    EXPECT_EQ(read(s / "out" / "routes.csv"), c.routes);
+    EXPECT_NE(r.output.find("links.csv: 1 link left out"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("line 10)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("demands.csv: 1 demand left out"), std::string::npos) << r.output;
+
+    const json sum = json::parse(read(s / "out" / "summary.json"));
+    EXPECT_EQ(sum["stages"]["prekruskal"]["components"], 6);
+    EXPECT_EQ(sum["stages"]["kruskal"]["links"], 4);
+    EXPECT_EQ(sum["stages"]["kruskal"]["cost"], 8.0);
+    EXPECT_EQ(sum["on_loop"]["points"]["on_loop"], c.points_on_loop);
+    EXPECT_EQ(sum["on_loop"]["points"]["total"], 7);
+    EXPECT_EQ(sum["on_loop"]["hubs"]["on_loop"], 1);
+    EXPECT_EQ(sum["input"]["links_left_out"], 1);
+    EXPECT_EQ(sum["input"]["demands_left_out"], 1);
+    EXPECT_EQ(sum["demands"]["routed"], 2);
+    EXPECT_EQ(sum["demands"]["same_point"], 1);
+    EXPECT_EQ(sum["demands"]["no_path"], 1);
+    for (const char* stage : {"prekruskal", "kruskal", "bouclage", "dijkstra"})
+        EXPECT_GE(sum["stages"][stage]["ms"].get<double>(), 0.0) << stage;
+
+    // Every point, every built, tree and loop link, every route row, each with its stage.
+    const json geo = json::parse(read(s / "out" / "network.geojson"));
+    EXPECT_EQ(geo["type"], "FeatureCollection");
+    std::map<std::string, int> count;
+    for (const json& f : geo["features"]) {
+        ++count[f["properties"]["stage"].get<std::string>()];
+        const std::string want = f["properties"]["stage"] == "point" ? "Point" : "LineString";
+        EXPECT_EQ(f["geometry"]["type"], want);
+    }
+    auto rows = [](const std::string& csv) {
+        return static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
+    };
+    const int loops = rows(c.loops), routes = rows(c.routes);
+    EXPECT_EQ(count, (std::map<std::string, int>{
+                         {"point", 7}, {"built", 1}, {"tree", 4}, {"loop", loops}, {"route", routes}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, Design, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The named options land on the table entries Bouclage reads, as summary.json records them.
+TEST(Options, MapOntoTheLoopingTable) {
+    struct Mapping {
+        const char* options;
+        std::vector<int> table;
+    };
+    const Mapping cases[] = {
+        {"", {0, 0, 0, 0, 0, 0, 10000, 0, 0, 0, 1, 0, 0}},
+        {"--score points --no-per-cost --hubs-on-one-loop", {0, 0, 0, 0, 0, 0, 10000, 1, 0, 1, 0, 0, 0}},
+        {"--score taille --per-cost --large-size 500", {0, 0, 0, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0}},
+        {"--stop-points 80 --stop-hubs 100", {1, 1, 0, 80, 100, 0, 10000, 0, 0, 0, 1, 0, 0}},
+        {"--stop-large 0 --stop-taille 95", {0, 0, 1, 0, 0, 0, 10000, 0, 0, 0, 1, 1, 95}},
+        {"--params 1,2,3,4,5,6,7,8,9,10,11,12,-13", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -13}},
+    };
+    for (const Mapping& m : cases) {
+        Scratch s;
+        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
+                              " " + m.options);
+        ASSERT_EQ(r.status, 0) << m.options << "\n" << r.output;
+        const json sum = json::parse(read(s / "out" / "summary.json"));
+        EXPECT_EQ(sum["looping_table"].get<std::vector<int>>(), m.table) << m.options;
+    }
+}
+
+// Usage errors exit 2 and write nothing.
+TEST(Options, RefusesBadUsage) {
+    const char* cases[] = {
+        "--params 0,0,0 ",                                    // too few entries
+        "--params 0,0,0,0,0,0,0,0,0,0,0,0,0,0",               // too many
+        "--params 0,0,0,0,0,0,x,0,0,0,0,0,0",                 // not a number
+        "--params 0,0,0,0,0,0,0,0,0,0,0,0,0 --score points",  // raw table and a named option
+        "--params 0,0,0,0,0,0,0,0,0,0,0,0,0 --stop-hubs 5",
+        "--stop-points 101",
+        "--stop-taille -1",
+        "--score size",
+    };
+    for (const char* opts : cases) {
+        Scratch s;
+        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
+                              " " + opts);
+        EXPECT_EQ(r.status, 2) << opts << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(s / "out")) << opts;
+    }
+    EXPECT_EQ(netplan("design").status, 2);
+    EXPECT_EQ(netplan("").status, 2);
+}
+
+}  // namespace
