@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     CLI::App* design = app.add_subcommand(
         "design",
         "Tree (PreKruskal, Kruskal), loops (Bouclage) and routes (Dijkstra) for INPUT_DIR, which "
-        "holds points.csv (id,sup,taille[,lon,lat]), links.csv (id1,id2,cost,built) and "
+        "holds points.csv (id,sup,taille[,lon,lat][,name]), links.csv (id1,id2,cost,built) and "
         "demands.csv (origin,destination)");
 
     netplan::DesignRequest req;

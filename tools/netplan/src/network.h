@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 namespace netplan {
@@ -11,7 +12,12 @@ struct Points {
     std::vector<int> id, sup, taille;
     bool has_coordinates = false;  // lon and lat are filled for every point, or for none
     std::vector<double> lon, lat;
+    std::vector<std::string> name;  // one per point, "" for none; empty without a name column
     int size() const { return static_cast<int>(id.size()); }
+    const std::string& name_of(int i) const {
+        static const std::string none;
+        return static_cast<size_t>(i) < name.size() ? name[i] : none;
+    }
 };
 
 struct Links {

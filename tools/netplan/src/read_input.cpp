@@ -3,6 +3,7 @@
 #include "csv_table.h"
 #include "fields.h"
 #include "input_error.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -69,6 +70,14 @@ public:
         if (auto e = parse_finite(field(r, c), v)) fail(r, c, e->why);
         return v;
     }
+    // Free text, kept as written; it must be UTF-8, as the GeoJSON and the map are.
+    std::string text(const CsvRow& r, size_t c) const {
+        const std::string& t = field(r, c);
+        if (!is_utf8(t))  // the bytes are not echoed: the terminal would garble them
+            throw InputError(table_.file, r.line, pos_[c] + 1,
+                             std::string(cols_[c].name) + " is not valid UTF-8");
+        return t;
+    }
     [[noreturn]] void fail(const CsvRow& r, size_t c, const std::string& why) const {
         throw InputError(table_.file, r.line, pos_[c] + 1,
                          std::string(cols_[c].name) + " '" + field(r, c) + "' " + why);
@@ -87,8 +96,9 @@ void note_dropped(Dropped& d, int line) {
 }
 
 void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& line_of) {
-    enum { ID, SUP, TAILLE, LON, LAT };
-    Layout l(t, {{"id", true}, {"sup", true}, {"taille", true}, {"lon", false}, {"lat", false}});
+    enum { ID, SUP, TAILLE, LON, LAT, NAME };
+    Layout l(t, {{"id", true}, {"sup", true}, {"taille", true}, {"lon", false}, {"lat", false},
+                 {"name", false}});
     if (l.has(LON) != l.has(LAT))
         throw InputError(t.file, 1, 0, "lon and lat come together: one of them is missing");
     p.has_coordinates = l.has(LON);
@@ -108,6 +118,7 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
             p.lon.push_back(lon);
             p.lat.push_back(lat);
         }
+        if (l.has(NAME)) p.name.push_back(l.text(r, NAME));
     }
 }
 

@@ -44,13 +44,16 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
     const Points& p = in.points;
     const Geometry g(p);
     json features = json::array();
-    for (int i = 0; i < p.size(); ++i)
-        features.push_back(feature(g.point(i), {{"stage", "point"},
-                                                {"id", p.id[i]},
-                                                {"sup", p.sup[i]},
-                                                {"taille", p.taille[i]},
-                                                {"hub", p.sup[i] == 1},
-                                                {"on_loop", static_cast<bool>(on_loop[i])}}));
+    for (int i = 0; i < p.size(); ++i) {
+        json props = {{"stage", "point"},
+                      {"id", p.id[i]},
+                      {"sup", p.sup[i]},
+                      {"taille", p.taille[i]},
+                      {"hub", p.sup[i] == 1},
+                      {"on_loop", static_cast<bool>(on_loop[i])}};
+        if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
+        features.push_back(feature(g.point(i), std::move(props)));
+    }
     auto links = [&](const Links& l, const char* stage) {
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(l.a[i], l.b[i]),

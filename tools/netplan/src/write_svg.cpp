@@ -1,6 +1,9 @@
 #include "write_svg.h"
 
+#include "folder_name.h"
+#include "map_labels.h"
 #include "write_file.h"
+#include "xml_text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,6 +19,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;
 constexpr double kMapWidth = 900, kLegendWidth = 300, kMargin = 24, kTitle = 48, kScaleBand = 34;
+constexpr size_t kLargestPlacesNamed = 6;  // the non-hub places offered a label, largest first
 
 // Link styles, shared by the map and the legend.
 constexpr const char* kBuilt = "stroke=\"#222\" stroke-width=\"3.5\"";
@@ -30,20 +34,6 @@ std::string fmt(const char* f, ...) {
     std::vsnprintf(buf, sizeof buf, f, ap);
     va_end(ap);
     return buf;
-}
-
-std::string escape(const std::string& s) {
-    std::string o;
-    for (char c : s) {
-        switch (c) {
-            case '&': o += "&amp;"; break;
-            case '<': o += "&lt;"; break;
-            case '>': o += "&gt;"; break;
-            case '"': o += "&quot;"; break;
-            default: o += c;
-        }
-    }
-    return o;
 }
 
 // Screen positions of the points, and the kilometres per pixel (0 without coordinates).
@@ -121,13 +111,53 @@ public:
         add(fmt("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" %s/>", x1, y1, x2, y2, style));
     }
     void label(double x, double y, const std::string& s, const char* extra = "") {
-        add(fmt("<text x=\"%.1f\" y=\"%.1f\" %s>", x, y, extra) + escape(s) + "</text>");
+        add(fmt("<text x=\"%.1f\" y=\"%.1f\" %s>", x, y, extra) + xml_text(s) + "</text>");
     }
     const std::string& text() const { return text_; }
 
 private:
     std::string text_;
 };
+
+
+double hub_half_size(double radius) { return std::max(6.0, radius); }
+
+// Hubs by name (by id when they have none), then the largest named places that find room, each
+// beside its marker; a halo in the background colour keeps them legible over the links.
+template <class Radius>
+void draw_labels(Svg& svg, const Layout& l, const Points& p, Radius radius) {
+    constexpr double kHubFont = 11, kPlaceFont = 10;
+    std::vector<LabelWish> wishes;
+    std::vector<Box> hubs;
+    for (int i = 0; i < p.size(); ++i) {
+        if (p.sup[i] != 1) continue;
+        const double r = hub_half_size(radius(p.taille[i]));
+        const std::string& name = p.name_of(i);
+        wishes.push_back({l.x[i], l.y[i], r, name.empty() ? std::to_string(p.id[i]) : name, kHubFont, true});
+        hubs.push_back({l.x[i] - r, l.y[i] - r, l.x[i] + r, l.y[i] + r});
+    }
+    const size_t hub_labels = wishes.size();
+    std::vector<int> places;
+    for (int i = 0; i < p.size(); ++i)
+        if (p.sup[i] != 1 && !p.name_of(i).empty()) places.push_back(i);
+    const size_t n = std::min(places.size(), kLargestPlacesNamed);
+    std::partial_sort(places.begin(), places.begin() + n, places.end(), [&](int a, int b) {
+        return p.taille[a] != p.taille[b] ? p.taille[a] > p.taille[b] : p.id[a] < p.id[b];
+    });
+    for (size_t k = 0; k < n; ++k) {
+        const int i = places[k];
+        wishes.push_back({l.x[i], l.y[i], radius(p.taille[i]), p.name_of(i), kPlaceFont, false});
+    }
+    const Box bounds{0, kTitle, kMapWidth, kTitle + l.height - kScaleBand};
+    svg.add("<g stroke=\"#fbfbf8\" stroke-width=\"3\" paint-order=\"stroke\">");
+    for (const PlacedLabel& pl : place_labels(wishes, hubs, bounds)) {
+        const bool hub = pl.wish < hub_labels;
+        svg.label(pl.x, pl.y, wishes[pl.wish].text,
+                  fmt("text-anchor=\"%s\" font-size=\"%.0f\" fill=\"%s\"", pl.anchor,
+                      wishes[pl.wish].font_size, hub ? "#4a1a5c" : "#333").c_str());
+    }
+    svg.add("</g>");
+}
 
 }  // namespace
 
@@ -146,7 +176,7 @@ void write_svg(const std::filesystem::path& file, const Input& in, const Design&
                 "font-size=\"13\">",
                 width, height, width, height));
     svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"#fbfbf8\"/>", width, height));
-    svg.label(kMargin, 24, "netplan design: " + s.input_dir, "font-size=\"18\" font-weight=\"bold\"");
+    svg.label(kMargin, 24, "netplan design: " + folder_name(s.input_dir), "font-size=\"18\" font-weight=\"bold\"");
     svg.label(kMargin, 42, describe(s.table), "font-size=\"12\" fill=\"#555\"");
 
     // Links, the routed halo first so that every stage's stroke stays visible over it.
@@ -179,15 +209,13 @@ void write_svg(const std::filesystem::path& file, const Input& in, const Design&
     }
     for (int i = 0; i < p.size(); ++i) {
         if (p.sup[i] != 1) continue;
-        const double r = std::max(6.0, radius(p.taille[i]));
+        const double r = hub_half_size(radius(p.taille[i]));
         svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#7b3294\" "
                     "stroke=\"%s\" stroke-width=\"2\"/>",
                     l.x[i] - r, l.y[i] - r, 2 * r, 2 * r, on_loop[i] ? "#fff" : "#d7191c"));
-        svg.label(l.x[i] + r + 3, l.y[i] - r, std::to_string(p.id[i]),
-                  "font-size=\"11\" fill=\"#4a1a5c\" stroke=\"#fbfbf8\" stroke-width=\"3\" "
-                  "paint-order=\"stroke\"");
     }
     svg.add("</g>");
+    draw_labels(svg, l, p, radius);
 
     // Scale bar, in its own band below the map.
     const double base = kTitle + l.height - 8;

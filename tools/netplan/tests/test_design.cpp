@@ -144,4 +144,33 @@ TEST(Options, RefusesBadUsage) {
     EXPECT_EQ(netplan("").status, 2);
 }
 
+// Names, optional, reach the GeoJSON as written and the map escaped; the hub is labelled by its
+// name, a point without one gets no name property, and the title names the input folder only.
+TEST(Names, ReachTheGeoJsonAndTheMap) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    write(in / "points.csv",
+          "id,sup,taille,lon,lat,name\n1,1,1000,8.00,50.00,\"Hub <A&B>\"\n2,0,200,8.10,50.05,\"Gie\xC3\x9F" "en, Lahn\"\n"
+          "3,0,300,8.20,50.05,\n4,0,150,8.25,49.98,D\n5,0,100,8.30,50.00,E\n6,0,60,8.15,49.95,F\n"
+          "7,0,10,8.40,50.10,G\n");
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
+
+    const json geo = json::parse(read(s / "out" / "network.geojson"));
+    std::map<int, std::string> names;
+    for (const json& f : geo["features"])
+        if (f["properties"]["stage"] == "point" && f["properties"].contains("name"))
+            names[f["properties"]["id"].get<int>()] = f["properties"]["name"].get<std::string>();
+    EXPECT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[1], "Hub <A&B>");
+    EXPECT_EQ(names[2], "Gie\xC3\x9F" "en, Lahn");
+    EXPECT_EQ(names.count(3), 0u);
+
+    const std::string svg = read(s / "out" / "design.svg");
+    EXPECT_NE(svg.find(">Hub &lt;A&amp;B&gt;</text>"), std::string::npos);
+    EXPECT_NE(svg.find(">netplan design: in</text>"), std::string::npos);
+    EXPECT_EQ(svg.find(in.string()), std::string::npos);
+}
+
 }  // namespace

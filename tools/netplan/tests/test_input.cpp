@@ -42,6 +42,7 @@ const Bad kBad[] = {
     {"unclosed_quote", "links.csv", "id1,id2,cost,built\n1,2,\"1,1\n", "links.csv:2:", "not closed"},
     {"stray_quote", "points.csv", "id,sup,taille\n1,1,5\"0\n", "points.csv:2:3:", "malformed CSV"},
     {"empty_file", "demands.csv", "", "demands.csv:1:", "header row"},
+    {"name_not_utf8", "points.csv", "id,sup,taille,name\n1,1,5,Caf\xE9\n", "points.csv:2:4:", "not valid UTF-8"},
 };
 
 class BadInput : public ::testing::TestWithParam<Bad> {};
