@@ -99,10 +99,10 @@ def float64_array(value: FloatArrayLike, name: str) -> np.ndarray:
     arr = _one_dimensional(value, name)
     kind = arr.dtype.kind
     if kind == "O":
-        try:
-            return np.ascontiguousarray(arr.astype(np.float64))
-        except (TypeError, ValueError) as exc:
-            raise TypeError(f"{name}: expected real numbers ({exc})") from None
+        for i, v in enumerate(arr.tolist()):
+            if not isinstance(v, numbers.Real):
+                raise TypeError(f"{name}[{i}]: expected a real number, got {type(v).__name__}")
+        return np.ascontiguousarray(arr, dtype=np.float64)
     if kind not in "fiub":
         raise TypeError(f"{name}: expected real numbers, got an array of {arr.dtype}")
     return np.ascontiguousarray(arr, dtype=np.float64)
