@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # install-deps.sh [--bench] -- installs, on Debian 12, what the build and the tests need and is
 # missing: the C/C++ toolchain, CMake, GoogleTest, and for the Windows DLLs MinGW-w64 (32-bit) and
-# wine with its 32-bit part. --bench adds Google Benchmark and Boost Graph (benchmarks only).
+# wine with its 32-bit part, and for the Python binding's tests Debian's Python 3 with numpy,
+# NetworkX, pytest, and pip and setuptools for its offline install. --bench adds Google Benchmark
+# and Boost Graph (benchmarks only).
 set -euo pipefail
 
-pkgs=(cmake make g++ gcc binutils libgtest-dev g++-mingw-w64-i686 wine wine32:i386)
+pkgs=(cmake make g++ gcc binutils libgtest-dev g++-mingw-w64-i686 wine wine32:i386
+      python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools)
 if [ "${1:-}" = "--bench" ]; then pkgs+=(libbenchmark-dev libboost-graph-dev); fi
 
 missing=()
