@@ -44,7 +44,8 @@ def from_networkx(graph: Any, *, weight: str = "weight", sup: str = "sup",
     Points are the nodes in the graph's order, their sup and taille read from the node attributes
     ``sup`` and ``taille`` (0 when absent). Links are the edges in the graph's order (every
     parallel edge of a multigraph), their cost read from the edge attribute ``weight`` (which
-    every edge must have) and their built flag from ``built`` (False when absent)."""
+    every edge must have) and their built flag from ``built`` (True or 1 for a built link, False
+    or 0, the default, for a candidate)."""
     nodes = list(graph.nodes(data=True))
     points = {
         "id": int32_array([n for n, _ in nodes], "graph nodes"),
@@ -59,7 +60,7 @@ def from_networkx(graph: Any, *, weight: str = "weight", sup: str = "sup",
         "id1": int32_array([u for u, _, _ in edges], "graph edges"),
         "id2": int32_array([v for _, v, _ in edges], "graph edges"),
         "cost": float64_array([d[weight] for _, _, d in edges], f"edge attribute {weight!r}"),
-        "built": int32_array([bool(d.get(built, False)) for _, _, d in edges],
+        "built": int32_array([d.get(built, False) for _, _, d in edges],
                              f"edge attribute {built!r}"),
     }
     return Network(points, links)
