@@ -43,11 +43,11 @@ class Design:
     summary: Summary
 
 
-def _columns(value: Any, name: str, columns: tuple[str, ...], optional: Mapping[str, Any]
+def _columns(value: Any, name: str, columns: tuple[str, ...], optional: tuple[str, ...] = ()
              ) -> list[Any]:
     """The columns of a table given as rows (a 2-D array-like, a DataFrame without the column
-    names), or by name (a mapping of columns, a structured array, a DataFrame). Columns in ``optional`` may be left out (at the end of the
-    rows, or from the mapping) and then take their default value."""
+    names), or by name (a mapping of columns, a structured array, a DataFrame). Columns in
+    ``optional`` may be left out (at the end of the rows, or by name) and are then None."""
     required = [c for c in columns if c not in optional]
     if (isinstance(value, Mapping) or getattr(getattr(value, "dtype", None), "names", None)
             or (hasattr(value, "columns") and all(c in value.columns for c in required))):
@@ -56,13 +56,14 @@ def _columns(value: Any, name: str, columns: tuple[str, ...], optional: Mapping[
             raise ValueError(f"{name}: missing column(s) {', '.join(missing)}")
         return [value[c] if c in _keys(value) else None for c in columns]
     if isinstance(value, (str, bytes)) or value is None:
-        raise TypeError(f"{name}: expected rows of {', '.join(columns)}, got {type(value).__name__}")
+        raise TypeError(f"{name}: expected rows of {', '.join(columns)}, "
+                        f"got {type(value).__name__}")
     try:
         arr = np.asarray(value)
     except (TypeError, ValueError) as exc:
         raise TypeError(f"{name}: expected rows of {', '.join(columns)} ({exc})") from None
     if arr.ndim == 1 and arr.size == 0:
-        return [np.empty(0, dtype=np.int32)] * (len(columns) - len(optional)) + [None] * len(optional)
+        return [np.empty(0, dtype=np.int32) if c in required else None for c in columns]
     if arr.ndim != 2 or not len(required) <= arr.shape[1] <= len(columns):
         raise ValueError(f"{name}: expected rows of {', '.join(columns)}, got shape {arr.shape}")
     return [arr[:, k] if k < arr.shape[1] else None for k in range(len(columns))]
@@ -120,12 +121,12 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
     4. ``dijkstra`` routes the demands over built, tree and loop links: the routes.
     """
     table = resolve_table(looping.pop("params", None), looping, "design")
-    pid, psup, ptaille = _columns(points, "points", ("id", "sup", "taille"), {})
+    pid, psup, ptaille = _columns(points, "points", ("id", "sup", "taille"))
     ids = int32_array(pid, "points id")
     sup = int32_array(psup, "points sup")
     taille = int32_array(ptaille, "points taille")
     lid1, lid2, lcost, lbuilt = _columns(links, "links", ("id1", "id2", "cost", "built"),
-                                         {"built": 0})
+                                         optional=("built",))
     a = int32_array(lid1, "links id1")
     b = int32_array(lid2, "links id2")
     w = float64_array(lcost, "links cost")
@@ -135,7 +136,7 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
         raise ValueError(f"links built has {built.size} entries for {a.size} links")
     if built.size and not np.isin(built, (0, 1)).all():
         raise ValueError("links built: expected 0 or 1 (False or True) for every link")
-    origins, destinations = _columns(demands, "demands", ("origin", "destination"), {})
+    origins, destinations = _columns(demands, "demands", ("origin", "destination"))
     is_built = built.astype(bool)
 
     existing = _take((a, b, w), is_built)
