@@ -1,16 +1,26 @@
 #!/usr/bin/env bash
-# install-deps.sh [--bench | --example] -- installs, on Debian 12, what the build and the tests need
-# and is missing: the C/C++ toolchain, CMake, GoogleTest, for the Windows DLLs MinGW-w64 (32-bit)
-# and wine with its 32-bit part, for the netplan tool CLI11, libcsv and nlohmann-json, and for its
-# map tests rsvg-convert and xmllint. --bench adds Google Benchmark and Boost Graph (benchmarks
-# only); --example installs only what building and running netplan needs.
+# install-deps.sh [--example] [--bench] [--fuzz] -- installs, on Debian 12, what the build and the
+# tests need and is missing: the C/C++ toolchain, CMake, GoogleTest, for the Windows DLLs MinGW-w64
+# (32-bit) and wine with its 32-bit part, for the netplan tool CLI11, libcsv and nlohmann-json, for
+# its map tests rsvg-convert and xmllint, and for the Python binding's tests Debian's Python 3 with
+# numpy, NetworkX, pytest, and pip and setuptools for its offline install. --example installs only
+# what building and running netplan needs; --bench adds Google Benchmark and Boost Graph
+# (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils libcli11-dev libcsv-dev nlohmann-json3-dev)
-if [ "${1:-}" != "--example" ]; then
-  pkgs+=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils)
-fi
-if [ "${1:-}" = "--bench" ]; then pkgs+=(libbenchmark-dev libboost-graph-dev); fi
+tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
+       python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools)
+example=0
+for opt in "$@"; do
+  case "$opt" in
+    --example) example=1 ;;
+    --bench) pkgs+=(libbenchmark-dev libboost-graph-dev) ;;
+    --fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
+  esac
+done
+[ "$example" -eq 1 ] || pkgs+=("${tests[@]}")
 
 missing=()
 for p in "${pkgs[@]}"; do
