@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
-# install-deps.sh [--bench] -- installs, on Debian 12, what the build and the tests need and is
-# missing: the C/C++ toolchain, CMake, GoogleTest, and for the Windows DLLs MinGW-w64 (32-bit) and
-# wine with its 32-bit part. --bench adds Google Benchmark and Boost Graph (benchmarks only).
+# install-deps.sh [--bench] [--fuzz] -- installs, on Debian 12, what the build and the tests need
+# and is missing: the C/C++ toolchain, CMake, GoogleTest, and for the Windows DLLs MinGW-w64
+# (32-bit) and wine with its 32-bit part. --bench adds Google Benchmark and Boost Graph (benchmarks
+# only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils libgtest-dev g++-mingw-w64-i686 wine wine32:i386)
-if [ "${1:-}" = "--bench" ]; then pkgs+=(libbenchmark-dev libboost-graph-dev); fi
+for opt in "$@"; do
+  case "$opt" in
+    --bench) pkgs+=(libbenchmark-dev libboost-graph-dev) ;;
+    --fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+    *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${pkgs[@]}"; do
