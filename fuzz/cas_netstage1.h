@@ -62,6 +62,16 @@ inline void memes(const Etat1& a, const Etat1& b) {
     memes("poids", a.poids, b.poids);
 }
 
+// The input arrays after a call are those of the case: lis_som comes back with its own values,
+// and lis_per too unless the call writes it (PreKruskal).
+inline void entrees_intactes(const Etat1& s, const Cas1& c, bool avec_lis_per) {
+    memes("lis_som (input)", s.lis_som, c.lis_som);
+    if (avec_lis_per) memes("lis_per (input)", s.lis_per, c.lis_per);
+    memes("som1 (input)", s.som1, c.som1);
+    memes("som2 (input)", s.som2, c.som2);
+    memes("poids (input)", s.poids, c.poids);
+}
+
 }  // namespace netstage::fuzz
 
 #endif  // NETSTAGE_FUZZ_CAS_NETSTAGE1_H

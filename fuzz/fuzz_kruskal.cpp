@@ -33,13 +33,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Etat1 rapide = lance(&Kruskal, c);
     const Etat1 modele = lance(&ref1::Kruskal, c);
     memes(rapide, modele);
-    // The inputs come back as they went in.
-    Etat1 entree = rapide;
-    entree.lis_som = c.lis_som;
-    entree.lis_per = c.lis_per;
-    entree.som1 = c.som1;
-    entree.som2 = c.som2;
-    entree.poids = c.poids;
-    memes(rapide, entree);
+    entrees_intactes(rapide, c, true);
     return 0;
 }

@@ -31,11 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Etat1 rapide = lance(&PreKruskal, c, sans_poids);
     const Etat1 modele = lance(&ref1::PreKruskal, c, sans_poids);
     memes(rapide, modele);
-    Etat1 entree = rapide;
-    entree.lis_som = c.lis_som;
-    entree.som1 = c.som1;
-    entree.som2 = c.som2;
-    entree.poids = c.poids;
-    memes(rapide, entree);
+    entrees_intactes(rapide, c, false);
     return 0;
 }
