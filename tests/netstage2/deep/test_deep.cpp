@@ -48,7 +48,8 @@ struct Appel {
             lignes.push_back({s1[j], s2[j], sp[j]});
         for (; j < room; ++j)
             EXPECT_TRUE(s1[j] == netstage::test::sentinelle_id(j) &&
-                        s2[j] == netstage::test::sentinelle_id(j + 1000))
+                        s2[j] == netstage::test::sentinelle_id(j + 1000) &&
+                        netstage::test::est_sentinelle(sp[j], j))
                 << "row " << j << " was written past the rows";
         return lignes;
     }
