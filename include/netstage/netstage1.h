@@ -8,6 +8,13 @@
    earlier vertex; the later one is still a vertex (it counts in nb_som and carries a label) but it
    is never the end of a link. A link with an end that is not a vertex identifier is ignored.
    A count of 0 or less means an empty array; such an array is not read.
+
+   What the host provides: every input array holds at least as many elements as its count, and
+   every output array the room given below. Nothing checks this: a count larger than its array
+   makes the call read past the array, and too small an output array is written past its end. An
+   array that the call does not read or write (count 0 or less, no room needed) may be null.
+   Any 32-bit value is a valid identifier or label, INT_MIN and INT_MAX included, and any double a
+   valid cost except where an entry point says otherwise; no value is rejected or reported.
 */
 #ifndef NETSTAGE1_H
 #define NETSTAGE1_H
@@ -23,9 +30,10 @@
    res1     out: first end of each tree link (as given in som1).
    res2     out: second end of each tree link (as given in som2).
    respoi   out: cost of each tree link.
-            The host allocates res1, res2 and respoi with room for nb_som-1 entries. Entries are
-            written from index 0, one per accepted link, at most nb_som-1 of them; the number written
-            is not returned and entries past the last one written keep what the host put there.
+            The host allocates res1, res2 and respoi with room for nb_som-1 entries (none when
+            nb_som is 1 or less). Entries are written from index 0, one per accepted link, at most
+            nb_som-1 of them; the number written is not returned and entries past the last one
+            written keep what the host put there.
    som1     in, nb_are elements: first end of each candidate link.
    som2     in, nb_are elements: second end of each candidate link.
    poids    in, nb_are elements: cost of each candidate link.
@@ -36,8 +44,11 @@
    0.0 are equal costs). A candidate is accepted when its ends carry different labels, and the
    search stops once nb_som-1 links are accepted. Rows therefore come out in ascending cost, each
    link in its input orientation. Self-links, repeats of accepted links and links inside one label
-   are never written. A candidate whose cost is NaN cannot be ranked and is ignored, like a link
-   with an unknown end. lis_som and lis_per are not written. */
+   are never written. A candidate whose cost is NaN (of any sign or payload) cannot be ranked and
+   is ignored, like a link with an unknown end; infinite and negative costs rank as the numbers
+   they are (-inf first, +inf last), and a row carries its cost bit for bit. Nothing is written
+   when nb_som is 1 or less, when nb_are is 0 or less, or when no candidate joins two labels.
+   lis_som, lis_per, som1, som2 and poids are not written. */
 NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, double* respoi,
                              int* som1, int* som2, double* poids, int nb_som, int nb_are);
 
@@ -50,12 +61,13 @@ NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, d
             identifier; a repeated identifier shares the label of its first occurrence.
    som1     in, nb_are elements: first end of each link.
    som2     in, nb_are elements: second end of each link.
-   poids    in, nb_are elements: cost of each link; not read (costs do not change components) and
-            may be null.
+   poids    in, nb_are elements: cost of each link; not read (costs do not change components, so
+            NaN and infinite costs join vertices like any other) and may be null.
    nb_som   number of vertices.
    nb_are   number of links.
 
-   The labels have exactly the form that Kruskal reads from lis_per. */
+   With nb_som 0 or less there is no vertex and nothing is written. som1, som2 and poids are
+   never written. The labels have exactly the form that Kruskal reads from lis_per. */
 NETSTAGE_ENTRY(void) PreKruskal(int* lis_som, int* lis_per, int* som1, int* som2, double* poids,
                                 int nb_som, int nb_are);
 

@@ -11,6 +11,14 @@
    available) with an end that is not a vertex identifier is ignored. Self-links and repeated links
    are accepted.
 
+   What the host provides: every input array holds at least as many elements as its count, the
+   three output arrays the room given below, and tab_param_bouclage at least 13 entries. Nothing
+   checks this: a count larger than its array makes the call read past the array, and too small
+   an output array is written past its end. An array whose count is 0 or less is not read and may
+   be null; so may the output arrays when nb_ar_disp is 0 or less. Any 32-bit value is a valid
+   identifier, sup, taille or parameter, INT_MIN and INT_MAX included, and any double a valid
+   weight; no value is rejected or reported. What odd values do is given with each of them below.
+
    What it computes:
    1. Sub-networks: the connected parts of the graph of all links (available links and current
       links together), numbered 1, 2, ... in the order in which their first vertex appears in the
@@ -36,7 +44,12 @@
       - The score is the gain in points (tab_param_bouclage[7] equal to 1) or in taille (any other
         value), divided by the link's weight when tab_param_bouclage[10] is not 0. The candidate
         with the highest score is added; of equal scores, the one latest in the available arrays.
-        A score that is not a number (a zero gain over a zero weight) ranks below every number.
+        Scores compare as doubles (-0.0 equals 0.0): a negative weight gives a negative score, a
+        zero weight an infinite one for a nonzero gain, an infinite weight a zero one. A score
+        that is not a number (a NaN weight, or a zero gain over a zero weight) ranks below every
+        number, -inf included, and equals the other such scores. With tab_param_bouclage[10]
+        equal to 0 the weights play no part in the choice; whatever their value, NaN included,
+        they are only copied to the rows.
       - Before every addition the stop scenarios switched on are tested; the looping of the
         sub-network stops as soon as one of them reaches its threshold, or when no candidate is
         left.
@@ -82,11 +95,15 @@
    nb_ar_graph_cours       number of current links.
    nb_ar_disp              number of available links.
 
-   The looping parameters. A switch is on only when its entry is exactly 1. Thresholds are whole
-   percentages: a scenario that is on stops the looping once its share, in double precision, is not
-   strictly below the entry divided by 100.0. A share whose denominator is 0 counts as reached, so a
-   scenario on a quantity the sub-network lacks stops it before anything is added; a threshold of 0
-   stops at once. With no scenario on, a sub-network is looped until no candidate is left.
+   The looping parameters. A switch is on only when its entry is exactly 1 (0, 2, -1 and any other
+   value are off). Thresholds are whole percentages: a scenario that is on stops the looping once
+   its share, in double precision, is not strictly below the entry divided by 100.0. A share of 0
+   over 0 is not a number and counts as reached, so a scenario on a quantity the sub-network lacks
+   stops it before anything is added. The shares of scenarios 1 to 3 lie in [0, 1], so for them a
+   threshold of 0 or less stops at once and one above 100 only stops through 0 over 0. The share
+   of scenario 4 is a plain division of taille sums: with negative taille values it can lie
+   outside [0, 1], or be infinite when the sum over the sub-network is 0 (-inf is below every
+   threshold). With no scenario on, a sub-network is looped until no candidate is left.
 
    entry  meaning
      0    switch of scenario 1: share of secured points among the points of the sub-network's graph

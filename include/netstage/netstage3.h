@@ -10,6 +10,13 @@
    (it counts in nb_som) but it is never the end of a link or of a demand pair. A link or demand
    pair with an end that is not a vertex identifier is ignored. A count of 0 or less means an empty
    array; such an array is not read.
+
+   What the host provides: every input array holds at least as many elements as its count, and
+   the three output arrays the room given below. Nothing checks this: a count larger than its
+   array makes the call read past the array, and too small an output array is written past its
+   end. An array that the call does not read or write (count 0 or less, no room needed) may be
+   null. Any 32-bit value is a valid identifier, INT_MIN and INT_MAX included, and any double a
+   valid cost (non-finite costs drop their link, below); no value is rejected or reported.
 */
 #ifndef NETSTAGE3_H
 #define NETSTAGE3_H
@@ -21,7 +28,9 @@
    lis_ar1     in, nb_are elements: first end of each network link.
    lis_ar2     in, nb_are elements: second end of each network link.
    poids       in, nb_are elements: cost of each link. A link whose cost is not finite (NaN, +inf,
-               -inf) is ignored. Links are undirected; self-links and parallel links are allowed.
+               -inf) is ignored. Zero and negative costs are used as they are (see below), and a
+               row carries its link's cost bit for bit (-0.0 stays -0.0). Links are undirected;
+               self-links and parallel links are allowed (a self-link joins nothing).
    lis_som     in, nb_som elements: the vertex identifiers.
    lis_res1    out: first end of each returned row: a vertex of a path.
    lis_res2    out: second end of each returned row: that vertex's predecessor on the path, the

@@ -74,10 +74,14 @@ int count(Rng& rng, int max) {
 
 std::size_t room(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
 
+// Mostly small calls; one in eight four times larger (more rows, longer sorts and searches).
+int scale(Rng& rng) { return rng.chance(1, 8) ? 4 : 1; }
+
 void kruskal_case(const EntryCalls& c, Rng& rng, std::string& out) {
-    const int n = rng.range(0, 14), m = rng.range(0, 30);
-    std::vector<int> som = ids(rng, n, -2, 12), per = ids(rng, n, -3, 20);
-    std::vector<int> s1 = ends(rng, som, m, -2, 14), s2 = ends(rng, som, m, -2, 14);
+    const int s = scale(rng);
+    const int n = rng.range(0, 14 * s), m = rng.range(0, 30 * s);
+    std::vector<int> som = ids(rng, n, -2, 12 * s), per = ids(rng, n, -3, 20 * s);
+    std::vector<int> s1 = ends(rng, som, m, -2, 14 * s), s2 = ends(rng, som, m, -2, 14 * s);
     std::vector<double> w = costs(rng, m, true);
     std::vector<int> r1(room(n) + 2, -77), r2(room(n) + 2, -88);
     std::vector<double> rw(room(n) + 2, -9.5);
@@ -94,40 +98,57 @@ void kruskal_case(const EntryCalls& c, Rng& rng, std::string& out) {
 }
 
 void bouclage_case(const EntryCalls& c, Rng& rng, std::string& out) {
-    const int n = rng.range(0, 16), mc = rng.range(0, 20), md = rng.range(0, 20);
-    std::vector<int> som = ids(rng, n, -1, 14);
-    std::vector<int> sup = ids(rng, n, 0, 2), tail = ids(rng, n, 0, 4);
+    const int s = scale(rng);
+    const int n = rng.range(0, 16 * s), md = rng.range(0, 20 * s);
+    std::vector<int> som = ids(rng, n, -1, 14 * s);
+    std::vector<int> sup = ids(rng, n, -1, 2), tail = ids(rng, n, 0, 4);
     if (rng.chance(1, 4))
         for (int& t : tail) t = 2147483647 - rng.range(0, 3);
-    // Current links: mostly a chain over the points, so that branches hang off loops.
+    // Current links: mostly a random tree over the points, each point hung from one of the three
+    // before it, so that branches hang off the loops that a few more links close; and some links
+    // with any ends.
     std::vector<int> c1, c2;
-    for (int i = 0; i < mc; ++i) {
-        c1.push_back(rng.chance(3, 4) && i + 1 < n ? som[i] : rng.range(-1, 15));
-        c2.push_back(rng.chance(3, 4) && i + 1 < n ? som[i + 1] : rng.range(-1, 15));
+    for (int i = 1; i < n; ++i) {
+        if (rng.chance(1, 10)) continue;
+        c1.push_back(som[static_cast<std::size_t>(rng.range(i > 3 ? i - 3 : 0, i - 1))]);
+        c2.push_back(som[static_cast<std::size_t>(i)]);
     }
+    for (int i = rng.range(0, 3 * s); i > 0; --i) {
+        c1.push_back(ends(rng, som, 1, -1, 15 * s)[0]);
+        c2.push_back(ends(rng, som, 1, -1, 15 * s)[0]);
+    }
+    const int mc = static_cast<int>(c1.size());
     std::vector<double> cw = costs(rng, mc, false);
-    std::vector<int> d1 = ends(rng, som, md, -1, 15), d2 = ends(rng, som, md, -1, 15);
-    std::vector<double> dw = costs(rng, md, false);
+    std::vector<int> d1 = ends(rng, som, md, -1, 15 * s), d2 = ends(rng, som, md, -1, 15 * s);
+    // Now and then NaN and infinite weights: scores per unit of weight that are not finite.
+    std::vector<double> dw = costs(rng, md, rng.chance(1, 4));
     std::vector<int> param(13);
     for (int i = 0; i < 13; ++i) param[i] = rng.range(0, 2);
+    // Each stop scenario on in one call of eight, so that most calls loop for a while.
+    for (int i : {0, 1, 2, 11}) param[i] = rng.chance(1, 8) ? 1 : 2 * rng.range(0, 1);
     for (int i : {3, 4, 5, 12}) param[i] = rng.range(0, 120);
     param[6] = rng.range(0, 4);
     std::vector<int> o1(room(md) + 2, -77), o2(room(md) + 2, -88);
     std::vector<double> ow(room(md) + 2, -9.5);
+    // Mostly the sizes of the arrays; in one call of four, counts drawn as for the other entry
+    // points (smaller, zero or negative).
+    const bool counts = rng.chance(1, 4);
     c.bouclage(som.data(), sup.data(), tail.data(), c1.data(), c2.data(), cw.data(), d1.data(),
-               d2.data(), dw.data(), o1.data(), o2.data(), ow.data(), param.data(), count(rng, n),
-               count(rng, mc), count(rng, md));
+               d2.data(), dw.data(), o1.data(), o2.data(), ow.data(), param.data(),
+               counts ? count(rng, n) : n, counts ? count(rng, mc) : mc,
+               counts ? count(rng, md) : md);
     put_ints(out, "B id1", o1);
     put_ints(out, "B id2", o2);
     put_doubles(out, "B poi", ow);
 }
 
 void dijkstra_case(const EntryCalls& c, Rng& rng, std::string& out) {
-    const int n = rng.range(0, 14), m = rng.range(0, 30), d = rng.range(0, 6);
-    std::vector<int> som = ids(rng, n, -1, 12);
-    std::vector<int> a1 = ends(rng, som, m, -1, 13), a2 = ends(rng, som, m, -1, 13);
+    const int s = scale(rng);
+    const int n = rng.range(0, 14 * s), m = rng.range(0, 30 * s), d = rng.range(0, 6 * s);
+    std::vector<int> som = ids(rng, n, -1, 12 * s);
+    std::vector<int> a1 = ends(rng, som, m, -1, 13 * s), a2 = ends(rng, som, m, -1, 13 * s);
     std::vector<double> w = costs(rng, m, true);
-    std::vector<int> p1 = ends(rng, som, d, -1, 13), p2 = ends(rng, som, d, -1, 13);
+    std::vector<int> p1 = ends(rng, som, d, -1, 13 * s), p2 = ends(rng, som, d, -1, 13 * s);
     // Room for every row the call can write: at most two per link, and per demand n - 1.
     const std::size_t rows = 2 * room(m) + 2;
     std::vector<int> r1(rows, -77), r2(rows, -88);

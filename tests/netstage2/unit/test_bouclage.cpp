@@ -1,11 +1,13 @@
 // The entry point on the cases that show the mended faults at the level of rows, and on a chain of
-// a million points.
+// a million points run on a small stack.
 #include <gtest/gtest.h>
 
 #include <netstage/netstage2.h>
 
 #include <tuple>
 #include <vector>
+
+#include "small_stack.h"
 
 namespace {
 
@@ -106,7 +108,8 @@ TEST(Bouclage, LargeSizesDoNotWrap) {
 }
 
 // A chain of a million points with one available link closing it: the walks of every stage run
-// as deep as the chain without a call stack, and the one row comes out.
+// as deep as the chain without a call stack (on a thread of 256 KiB, where a walk that recursed per
+// point would overflow), and the one row comes out.
 TEST(Bouclage, MillionPointChain) {
     const int n = 1000000;
     Appel a;
@@ -123,7 +126,9 @@ TEST(Bouclage, MillionPointChain) {
     a.d2 = {1};
     a.dp = {42.0};
     a.param[7] = 1;
-    EXPECT_EQ(a.lance(), (std::vector<Ligne>{{n, 1, 42.0}}));
+    std::vector<Ligne> lignes;
+    ASSERT_TRUE(netstage::test::run_on_small_stack([&] { lignes = a.lance(); }));
+    EXPECT_EQ(lignes, (std::vector<Ligne>{{n, 1, 42.0}}));
 }
 
 }  // namespace
