@@ -119,7 +119,6 @@ private:
     std::string text_;
 };
 
-
 double hub_half_size(double radius) { return std::max(6.0, radius); }
 
 // Hubs by name (by id when they have none), then the largest named places that find room, each
