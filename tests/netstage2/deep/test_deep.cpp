@@ -10,8 +10,15 @@
 #include <vector>
 
 #include "arrays.h"
+#include "reseau.h"
 
 namespace {
+
+using netstage2_test::kIdSentinelle;
+using netstage2_test::kPoidsSentinelle;
+using netstage2_test::Lien;
+using netstage2_test::Reseau;
+using netstage2_test::Sortie;
 
 struct Ligne {
     int id1, id2;
@@ -21,62 +28,33 @@ struct Ligne {
     }
 };
 
-struct Appel {
-    std::vector<int> ids, sup, taille, c1, c2, d1, d2;
-    std::vector<double> cp, dp;
-    std::vector<int> param = std::vector<int>(13, 0);
-
-    // Output arrays with the documented room of one row per available link; returns the rows
-    // written and checks that the others keep their sentinels.
-    std::vector<Ligne> lance() {
-        const std::size_t room = d1.size();
-        std::vector<int> s1(room), s2(room);
-        std::vector<double> sp(room);
-        for (std::size_t i = 0; i < room; ++i) {
-            s1[i] = netstage::test::sentinelle_id(i);
-            s2[i] = netstage::test::sentinelle_id(i + 1000);
-            sp[i] = netstage::test::sentinelle_poids(i);
-        }
-        cp.resize(c1.size(), 1.0);
-        Bouclage(ids.data(), sup.data(), taille.data(), c1.data(), c2.data(), cp.data(), d1.data(),
-                 d2.data(), dp.data(), s1.data(), s2.data(), sp.data(), param.data(),
-                 static_cast<int>(ids.size()), static_cast<int>(c1.size()),
-                 static_cast<int>(d1.size()));
-        std::vector<Ligne> lignes;
-        std::size_t j = 0;
-        for (; j < room && !netstage::test::est_sentinelle(sp[j], j); ++j)
-            lignes.push_back({s1[j], s2[j], sp[j]});
-        for (; j < room; ++j)
-            EXPECT_TRUE(s1[j] == netstage::test::sentinelle_id(j) &&
-                        s2[j] == netstage::test::sentinelle_id(j + 1000) &&
-                        netstage::test::est_sentinelle(sp[j], j))
-                << "row " << j << " was written past the rows";
-        return lignes;
-    }
-};
+// The rows written; every row past them must keep the sentinel row the host put there.
+std::vector<Ligne> lance(const Reseau& r) {
+    const Sortie s = netstage2_test::lance(&Bouclage, r);
+    std::vector<Ligne> l;
+    for (const Lien& a : netstage2_test::lignes(s)) l.push_back({a.id1, a.id2, a.poids});
+    for (std::size_t j = l.size(); j < s.id1.size(); ++j)
+        EXPECT_TRUE(s.id1[j] == kIdSentinelle && s.id2[j] == kIdSentinelle &&
+                    netstage::test::bits(s.poids[j]) == netstage::test::bits(kPoidsSentinelle))
+            << "row " << j << " was written past the rows";
+    return l;
+}
 
 // Centre 0 and leaves 1 .. m on current links (0, i); available links pair the leaves (1,2),
 // (3,4), ... The centre is the one-point main loop and each leaf a branch of its own, so every
 // available link secures two points: all of them are added, the latest first.
 TEST(BouclageLarge, StarOfFourThousandLeaves) {
     const int m = 4000;
-    Appel a;
-    for (int v = 0; v <= m; ++v) a.ids.push_back(v);
-    a.sup.assign(a.ids.size(), 0);
-    a.taille.assign(a.ids.size(), 1);
-    for (int v = 1; v <= m; ++v) {
-        a.c1.push_back(0);
-        a.c2.push_back(v);
-    }
-    for (int k = 1; k <= m / 2; ++k) {
-        a.d1.push_back(2 * k - 1);
-        a.d2.push_back(2 * k);
-        a.dp.push_back(1.0);
-    }
+    Reseau a;
+    for (int v = 0; v <= m; ++v) a.id.push_back(v);
+    a.sup.assign(a.id.size(), 0);
+    a.taille.assign(a.id.size(), 1);
+    for (int v = 1; v <= m; ++v) a.cours.push_back({0, v, 1.0});
+    for (int k = 1; k <= m / 2; ++k) a.disp.push_back({2 * k - 1, 2 * k, 1.0});
     a.param[7] = 1;
     std::vector<Ligne> attendu;
     for (int k = m / 2; k >= 1; --k) attendu.push_back({2 * k - 1, 2 * k, 1.0});
-    EXPECT_EQ(a.lance(), attendu);
+    EXPECT_EQ(lance(a), attendu);
 }
 
 // The chain 1 .. n, and every pair (i, j), i < j, available with weight j - i, scored per unit of
@@ -85,23 +63,16 @@ TEST(BouclageLarge, StarOfFourThousandLeaves) {
 // hangs off the loop, and (1, 3) secures it at the best score of 1/2.
 TEST(BouclageLarge, ChainOfferedTheCompleteGraph) {
     const int n = 2000;
-    Appel a;
-    for (int v = 1; v <= n; ++v) a.ids.push_back(v);
-    a.sup.assign(a.ids.size(), 0);
-    a.taille.assign(a.ids.size(), 1);
-    for (int v = 1; v < n; ++v) {
-        a.c1.push_back(v);
-        a.c2.push_back(v + 1);
-    }
+    Reseau a;
+    for (int v = 1; v <= n; ++v) a.id.push_back(v);
+    a.sup.assign(a.id.size(), 0);
+    a.taille.assign(a.id.size(), 1);
+    for (int v = 1; v < n; ++v) a.cours.push_back({v, v + 1, 1.0});
     for (int i = 1; i <= n; ++i)
-        for (int j = i + 1; j <= n; ++j) {
-            a.d1.push_back(i);
-            a.d2.push_back(j);
-            a.dp.push_back(j - i);
-        }
+        for (int j = i + 1; j <= n; ++j) a.disp.push_back({i, j, static_cast<double>(j - i)});
     a.param[7] = 1;
     a.param[10] = 1;
-    EXPECT_EQ(a.lance(), (std::vector<Ligne>{{2, n, n - 2.0}, {1, 3, 2.0}}));
+    EXPECT_EQ(lance(a), (std::vector<Ligne>{{2, n, n - 2.0}, {1, 3, 2.0}}));
 }
 
 }  // namespace
