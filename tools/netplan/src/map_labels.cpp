@@ -42,20 +42,21 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelWish>& wishes,
         const LabelWish& w = wishes[i];
         Side s[4];
         sides(w, s);
+        Box b[4];
         int chosen = -1, fallback = -1;
         for (int k = 0; k < 4 && chosen < 0; ++k) {
-            const Box b = text_box(s[k].x, s[k].y, s[k].anchor, w.text, w.font_size);
-            if (!b.inside(bounds)) continue;
+            b[k] = text_box(s[k].x, s[k].y, s[k].anchor, w.text, w.font_size);
+            if (!b[k].inside(bounds)) continue;
             if (fallback < 0) fallback = k;
             bool free = true;
-            for (const Box& t : taken) free = free && !b.overlaps(t);
-            for (const Box& o : obstacles) free = free && !b.overlaps(o);
+            for (const Box& t : taken) free = free && !b[k].overlaps(t);
+            for (const Box& o : obstacles) free = free && !b[k].overlaps(o);
             if (free) chosen = k;
         }
         if (chosen < 0 && w.required) chosen = fallback < 0 ? 0 : fallback;
         if (chosen < 0) continue;
         placed.push_back({s[chosen].x, s[chosen].y, s[chosen].anchor, i});
-        taken.push_back(text_box(s[chosen].x, s[chosen].y, s[chosen].anchor, w.text, w.font_size));
+        taken.push_back(b[chosen]);
         taken.push_back({w.x - w.r, w.y - w.r, w.x + w.r, w.y + w.r});  // later labels keep off it
     }
     return placed;
