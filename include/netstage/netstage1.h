@@ -21,6 +21,10 @@
 
 #include "netstage_platform.h"
 
+/* Room the host gives each of Kruskal's three output arrays: nb_som - 1 entries, none when nb_som
+   is 1 or less (a forest over nb_som vertices has at most nb_som - 1 links). */
+static inline int netstage1_kruskal_room(int nb_som) { return nb_som > 1 ? nb_som - 1 : 0; }
+
 /* Kruskal -- the cheapest spanning forest over candidate links, starting from host labels.
 
    lis_som  in, nb_som elements: vertex identifiers.
@@ -30,10 +34,11 @@
    res1     out: first end of each tree link (as given in som1).
    res2     out: second end of each tree link (as given in som2).
    respoi   out: cost of each tree link.
-            The host allocates res1, res2 and respoi with room for nb_som-1 entries (none when
-            nb_som is 1 or less). Entries are written from index 0, one per accepted link, at most
-            nb_som-1 of them; the number written is not returned and entries past the last one
-            written keep what the host put there.
+            The host allocates res1, res2 and respoi with room for netstage1_kruskal_room(nb_som)
+            entries. Entries are written from index 0, one per accepted link, at most nb_som-1 of
+            them; the number written is not returned and entries past the last one written keep
+            what the host put there. To count the rows, fill res1 with an identifier that is no
+            vertex: the rows written are those before the first entry that still holds it.
    som1     in, nb_are elements: first end of each candidate link.
    som2     in, nb_are elements: second end of each candidate link.
    poids    in, nb_are elements: cost of each candidate link.
@@ -48,7 +53,8 @@
    is ignored, like a link with an unknown end; infinite and negative costs rank as the numbers
    they are (-inf first, +inf last), and a row carries its cost bit for bit. Nothing is written
    when nb_som is 1 or less, when nb_are is 0 or less, or when no candidate joins two labels.
-   lis_som, lis_per, som1, som2 and poids are not written. */
+   lis_som, lis_per, som1, som2 and poids are not written.
+   Time: O(A log A + V) for V vertices and A candidate links; memory O(V + A). */
 NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, double* respoi,
                              int* som1, int* som2, double* poids, int nb_som, int nb_are);
 
@@ -67,7 +73,8 @@ NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, d
    nb_are   number of links.
 
    With nb_som 0 or less there is no vertex and nothing is written. som1, som2 and poids are
-   never written. The labels have exactly the form that Kruskal reads from lis_per. */
+   never written. The labels have exactly the form that Kruskal reads from lis_per.
+   Time: O(V + A) for V vertices and A links (near-linear union-find); memory O(V). */
 NETSTAGE_ENTRY(void) PreKruskal(int* lis_som, int* lis_per, int* som1, int* som2, double* poids,
                                 int nb_som, int nb_are);
 

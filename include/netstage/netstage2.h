@@ -66,6 +66,29 @@
 
 #include "netstage_platform.h"
 
+/* The entries of tab_param_bouclage, by name. Bouclage reads NETSTAGE2_PARAM_COUNT entries; the
+   table below the prototype gives what each value does. */
+enum netstage2_param {
+    NETSTAGE2_STOP_POINTS = 0,        /* 1: scenario 1 on, share of secured points */
+    NETSTAGE2_STOP_SUP = 1,           /* 1: scenario 2 on, share of secured sup points */
+    NETSTAGE2_STOP_LARGE = 2,         /* 1: scenario 3 on, share of secured large points */
+    NETSTAGE2_STOP_POINTS_PCT = 3,    /* threshold of scenario 1, percent */
+    NETSTAGE2_STOP_SUP_PCT = 4,       /* threshold of scenario 2, percent */
+    NETSTAGE2_STOP_LARGE_PCT = 5,     /* threshold of scenario 3, percent */
+    NETSTAGE2_LARGE_SIZE = 6,         /* taille from which a point is large */
+    NETSTAGE2_SCORE_POINTS = 7,       /* 1: score by points secured; otherwise by taille */
+    NETSTAGE2_UNUSED = 8,             /* not read */
+    NETSTAGE2_SUP_ON_ONE_LOOP = 9,    /* 1: the points whose sup is positive start on one loop */
+    NETSTAGE2_PER_WEIGHT = 10,        /* not 0: the score is divided by the link's weight */
+    NETSTAGE2_STOP_TAILLE = 11,       /* 1: scenario 4 on, share of secured taille */
+    NETSTAGE2_STOP_TAILLE_PCT = 12,   /* threshold of scenario 4, percent */
+    NETSTAGE2_PARAM_COUNT = 13        /* entries the host provides */
+};
+
+/* Room the host gives each of Bouclage's three output arrays: nb_ar_disp entries (0 when
+   nb_ar_disp is 0 or less), since every available link is added at most once. */
+static inline int netstage2_bouclage_room(int nb_ar_disp) { return nb_ar_disp > 0 ? nb_ar_disp : 0; }
+
 /* Bouclage -- add available links to the current network until its sub-networks are looped enough.
 
    tab_som_id              in, nb_som elements: identifier of each point.
@@ -83,14 +106,17 @@
    tab_ar_sortie_id1       out: first end of each added link.
    tab_ar_sortie_id2       out: second end of each added link.
    tab_ar_sortie_poi       out: weight of each added link.
-                           The host allocates the three output arrays with room for nb_ar_disp
-                           entries. Row j is the j-th added link, with the identifiers, orientation
-                           and weight of the available link it repeats; each available link is
+                           The host allocates the three output arrays with room for
+                           netstage2_bouclage_room(nb_ar_disp) entries. Row j is the j-th added
+                           link, with the identifiers, orientation and weight of the available
+                           link it repeats; each available link is
                            added at most once, so nb_ar_disp rows are enough. Rows are written from
                            index 0; their number is not returned, and rows past the last one written
                            keep what the host put there. Nothing is written when nb_som is 2 or less
-                           or no current link has both ends among the points.
-   tab_param_bouclage      in, at least 13 elements, never written: the looping parameters below.
+                           or no current link has both ends among the points. To count the rows,
+                           fill tab_ar_sortie_id1 with an identifier that is no point: the rows
+                           written are those before the first entry that still holds it.
+   tab_param_bouclage      in, at least NETSTAGE2_PARAM_COUNT (13) elements, never written: the looping parameters below.
    nb_som                  number of points.
    nb_ar_graph_cours       number of current links.
    nb_ar_disp              number of available links.
@@ -122,6 +148,9 @@
           finite score, and a NaN score for a zero gain)
     11    switch of scenario 4: share of secured taille in the sum of taille of the sub-network
     12    threshold of scenario 4, percent
+
+   Time: O(L * (V + C)) for L added links in sub-networks of V points and C candidates in all;
+   memory O(V + C).
 
    On 32-bit Windows, Bouclage uses the standard calling convention: its sixteen four-byte
    arguments are removed by the callee (64 bytes), and it is exported under the plain name

@@ -23,6 +23,16 @@
 
 #include "netstage_platform.h"
 
+/* Room the host gives each of Dijkstra's three output arrays: the smaller of
+   nb_ar_sup * (nb_som - 1) and 2 * nb_are (two orientations per linked pair of vertices), 0 when a
+   count is 0 or less; computed in 64 bits, since the product may not fit in an int. */
+static inline long long netstage3_dijkstra_room(int nb_som, int nb_are, int nb_ar_sup) {
+    if (nb_som <= 1 || nb_are <= 0 || nb_ar_sup <= 0) return 0;
+    long long by_pairs = (long long)nb_ar_sup * (long long)(nb_som - 1);
+    long long by_links = 2LL * (long long)nb_are;
+    return by_pairs < by_links ? by_pairs : by_links;
+}
+
 /* Dijkstra -- route every demand pair over a shortest path and return the links of all paths.
 
    lis_ar1     in, nb_are elements: first end of each network link.
@@ -37,9 +47,12 @@
                neighbour on the origin's side.
    lis_respoi  out: cost of each returned row: the cost of the network link between the two ends
                (of parallel links, the cheapest), not a path length.
-               The host allocates the three output arrays for the largest possible result: no more
-               than nb_ar_sup * (nb_som - 1) rows, and no more than two rows (one per orientation)
-               per pair of vertices joined by a link. Rows are written from index 0; the number
+               The host allocates the three output arrays for the largest possible result,
+               netstage3_dijkstra_room(nb_som, nb_are, nb_ar_sup) rows: no more than
+               nb_ar_sup * (nb_som - 1) rows, and no more than two rows (one per orientation)
+               per pair of vertices joined by a link. To count the rows, fill lis_res1 with an
+               identifier that is no vertex: the rows written are those before the first entry
+               that still holds it. Rows are written from index 0; the number
                written is not returned, and rows past the last one written keep what the host put
                there. When no pair produces a path, nothing is written.
    lis_sup1    in, nb_ar_sup elements: origin of each demand pair.
@@ -68,7 +81,9 @@
 
    The rows of all paths are sorted by (lis_res1, lis_res2) ascending as signed integers, and a
    pair of ends that several paths share is written once, with the cost found by the first path
-   that used it. A link used in both orientations gives two rows. */
+   that used it. A link used in both orientations gives two rows.
+   Time: O(D * (A + V log V)) for D demand pairs over V vertices and A links, less when searches
+   stop early; memory O(V + A). */
 NETSTAGE_ENTRY(void) Dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som, int* lis_res1,
                               int* lis_res2, double* lis_respoi, int* lis_sup1, int* lis_sup2,
                               int nb_som, int nb_are, int nb_ar_sup);
