@@ -1,5 +1,5 @@
 // The points on a loop of the designed network, which the summary and the map report.
-#include "analysis.h"
+#include "stages/analysis.h"
 
 #include <gtest/gtest.h>
 

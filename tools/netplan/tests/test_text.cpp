@@ -1,9 +1,9 @@
 // The map's text: names escaped for XML, UTF-8 checked, labels placed without overlaps, and the
 // title's folder name.
-#include "folder_name.h"
-#include "map_labels.h"
-#include "utf8.h"
-#include "xml_text.h"
+#include "maps/folder_name.h"
+#include "maps/map_labels.h"
+#include "inputs/utf8.h"
+#include "maps/xml_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // read_input.h -- points.csv, links.csv and demands.csv of an input folder, checked.
 #pragma once
 
-#include "network.h"
+#include "inputs/network.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "analysis.h"
+#include "stages/analysis.h"
 
 #include <algorithm>
 #include <numeric>

@@ -1,6 +1,6 @@
-#include "xml_text.h"
+#include "maps/xml_text.h"
 
-#include "utf8.h"
+#include "inputs/utf8.h"
 
 namespace netplan {
 

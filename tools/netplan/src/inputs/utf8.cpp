@@ -1,4 +1,4 @@
-#include "utf8.h"
+#include "inputs/utf8.h"
 
 namespace netplan {
 

@@ -1,9 +1,9 @@
-#include "write_svg.h"
+#include "maps/write_svg.h"
 
-#include "folder_name.h"
-#include "map_labels.h"
-#include "write_file.h"
-#include "xml_text.h"
+#include "maps/folder_name.h"
+#include "maps/map_labels.h"
+#include "reports/write_file.h"
+#include "maps/xml_text.h"
 
 #include <algorithm>
 #include <cmath>

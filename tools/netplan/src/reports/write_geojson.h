@@ -1,8 +1,8 @@
 // write_geojson.h -- network.geojson: the points and every link of the design, for GIS tools.
 #pragma once
 
-#include "network.h"
-#include "stages.h"
+#include "inputs/network.h"
+#include "stages/stages.h"
 
 #include <filesystem>
 #include <vector>

@@ -1,8 +1,8 @@
 // stages.h -- the four library calls of one design, chained.
 #pragma once
 
-#include "looping_options.h"
-#include "network.h"
+#include "stages/looping_options.h"
+#include "inputs/network.h"
 
 namespace netplan {
 

@@ -1,8 +1,8 @@
 // analysis.h -- what the design achieved, measured on the designed network itself.
 #pragma once
 
-#include "network.h"
-#include "stages.h"
+#include "inputs/network.h"
+#include "stages/stages.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "folder_name.h"
+#include "maps/folder_name.h"
 
 #include <filesystem>
 #include <system_error>

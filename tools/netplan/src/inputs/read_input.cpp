@@ -1,9 +1,9 @@
-#include "read_input.h"
+#include "inputs/read_input.h"
 
-#include "csv_table.h"
-#include "fields.h"
-#include "input_error.h"
-#include "utf8.h"
+#include "inputs/csv_table.h"
+#include "inputs/fields.h"
+#include "inputs/input_error.h"
+#include "inputs/utf8.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,10 +1,10 @@
 // summary.h -- the figures of one design: counts and costs per stage, coverage, demands, times.
 #pragma once
 
-#include "analysis.h"
-#include "looping_options.h"
-#include "network.h"
-#include "stages.h"
+#include "stages/analysis.h"
+#include "stages/looping_options.h"
+#include "inputs/network.h"
+#include "stages/stages.h"
 
 #include <cstdio>
 #include <filesystem>

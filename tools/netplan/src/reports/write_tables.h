@@ -1,7 +1,7 @@
 // write_tables.h -- the CSV files of the stages' rows: tree.csv, loops.csv, routes.csv.
 #pragma once
 
-#include "network.h"
+#include "inputs/network.h"
 
 #include <filesystem>
 

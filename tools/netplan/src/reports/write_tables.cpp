@@ -1,6 +1,6 @@
-#include "write_tables.h"
+#include "reports/write_tables.h"
 
-#include "write_file.h"
+#include "reports/write_file.h"
 
 #include <charconv>
 #include <string>

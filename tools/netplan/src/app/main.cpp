@@ -1,6 +1,6 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
-#include "design.h"
-#include "looping_options.h"
+#include "app/design.h"
+#include "stages/looping_options.h"
 
 #include <CLI/CLI.hpp>
 

@@ -1,6 +1,6 @@
-#include "csv_table.h"
+#include "inputs/csv_table.h"
 
-#include "input_error.h"
+#include "inputs/input_error.h"
 
 #include <csv.h>
 

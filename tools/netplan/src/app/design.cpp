@@ -1,14 +1,14 @@
-#include "design.h"
+#include "app/design.h"
 
-#include "analysis.h"
-#include "input_error.h"
-#include "out_dir.h"
-#include "read_input.h"
-#include "stages.h"
-#include "summary.h"
-#include "write_geojson.h"
-#include "write_svg.h"
-#include "write_tables.h"
+#include "stages/analysis.h"
+#include "inputs/input_error.h"
+#include "app/out_dir.h"
+#include "inputs/read_input.h"
+#include "stages/stages.h"
+#include "reports/summary.h"
+#include "reports/write_geojson.h"
+#include "maps/write_svg.h"
+#include "reports/write_tables.h"
 
 #include <exception>
 #include <vector>

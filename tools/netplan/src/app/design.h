@@ -1,7 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
-#include "looping_options.h"
+#include "stages/looping_options.h"
 
 #include <cstdio>
 #include <string>

@@ -1,6 +1,6 @@
-#include "summary.h"
+#include "reports/summary.h"
 
-#include "write_file.h"
+#include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
-#include "looping_options.h"
+#include "stages/looping_options.h"
 
-#include "fields.h"
+#include "inputs/fields.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "fields.h"
+#include "inputs/fields.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "map_labels.h"
+#include "maps/map_labels.h"
 
-#include "utf8.h"
+#include "inputs/utf8.h"
 
 #include <cstring>
 

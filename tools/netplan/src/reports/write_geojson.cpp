@@ -1,6 +1,6 @@
-#include "write_geojson.h"
+#include "reports/write_geojson.h"
 
-#include "write_file.h"
+#include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "out_dir.h"
+#include "app/out_dir.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "stages.h"
+#include "stages/stages.h"
 
 #include <netstage/netstage1.h>
 #include <netstage/netstage2.h>

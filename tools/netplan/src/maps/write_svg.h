@@ -1,9 +1,9 @@
 // write_svg.h -- design.svg: a map of the design for a planner.
 #pragma once
 
-#include "network.h"
-#include "stages.h"
-#include "summary.h"
+#include "inputs/network.h"
+#include "stages/stages.h"
+#include "reports/summary.h"
 
 #include <filesystem>
 #include <vector>
