@@ -55,9 +55,9 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") + " " +
                           c.options);
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
-    EXPECT_EQ(read(s / "out" / "loops.csv"), c.loops);
-    EXPECT_EQ(read(s / "out" / "routes.csv"), c.routes);
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), kTree);
+    EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), c.loops);
+    EXPECT_EQ(without_length(read(s / "out" / "routes.csv")), c.routes);
     EXPECT_NE(r.output.find("links.csv: 1 link left out"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("line 10)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("demands.csv: 1 demand left out"), std::string::npos) << r.output;
@@ -155,7 +155,7 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
           "7,0,10,8.40,50.10,G\n");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), kTree);
 
     const json geo = json::parse(read(s / "out" / "network.geojson"));
     std::map<int, std::string> names;

@@ -88,8 +88,8 @@ TEST(Input, AcceptsOrdinaryCsvVariants) {
           "100,5,0\r\n60,6,0\r\n10,7,0");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n");
-    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n1,4,5\n1,6,6\n");
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n");
+    EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n");
 }
 
 // An earlier run's folder is replaced whole; a folder of other files, or a failing run, leaves
@@ -99,11 +99,11 @@ TEST(OutputFolder, ReplacedOnlyWhenItHoldsAnEarlierRun) {
     const fs::path in = s.fixture_copy(), out = s / "out";
     ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out)).status, 0);
     ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
-    EXPECT_EQ(read(out / "loops.csv"), "id1,id2,cost\n1,4,5\n");
+    EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n");
 
     write(in / "links.csv", "id1,id2,cost,built\n1,2,nan,0\n");
     EXPECT_EQ(netplan("design " + q(in) + " --out " + q(out)).status, 1);
-    EXPECT_EQ(read(out / "loops.csv"), "id1,id2,cost\n1,4,5\n");
+    EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n");
 
     const fs::path mine = s / "mine";
     fs::create_directories(mine);

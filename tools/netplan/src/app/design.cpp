@@ -2,11 +2,12 @@
 
 #include "stages/analysis.h"
 #include "inputs/input_error.h"
+#include "app/load_input.h"
 #include "app/out_dir.h"
-#include "inputs/read_input.h"
 #include "stages/stages.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
+#include "reports/write_gpkg.h"
 #include "maps/write_svg.h"
 #include "reports/write_tables.h"
 
@@ -15,19 +16,20 @@
 
 namespace netplan {
 
-const char* const kOutputFiles[6] = {"tree.csv",        "loops.csv",  "routes.csv",
-                                     "network.geojson", "design.svg", "summary.json"};
+const char* const kOutputFiles[7] = {"tree.csv",        "loops.csv",  "routes.csv",  "network.geojson",
+                                     "design.svg", "summary.json", "design.gpkg"};
 
 namespace {
 
-void warn_dropped(std::FILE* err, const std::string& file, const char* what, const Dropped& d) {
+void warn_dropped(std::FILE* err, const std::string& file, const char* what, const Dropped& d,
+                  const char* unit) {
     if (d.count == 0) return;
     std::string lines;
     for (int l : d.first_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
     if (d.count > static_cast<int>(d.first_lines.size())) lines += ", ...";
     std::fprintf(err, "netplan: warning: %s: %d %s%s left out, naming a point that is not in "
-                      "points.csv (line%s %s)\n",
-                 file.c_str(), d.count, what, d.count > 1 ? "s" : "", d.count > 1 ? "s" : "",
+                      "the points (%s%s %s)\n",
+                 file.c_str(), d.count, what, d.count > 1 ? "s" : "", unit, d.count > 1 ? "s" : "",
                  lines.c_str());
 }
 
@@ -35,26 +37,28 @@ void warn_dropped(std::FILE* err, const std::string& file, const char* what, con
 
 int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
     try {
-        const Input in = read_input(r.input_dir);
-        warn_dropped(err, r.input_dir + "/links.csv", "link", in.dropped_links);
-        warn_dropped(err, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
+        const LoadedInput loaded = load_input(r.input_dir, r.gis);
+        const Input& in = loaded.input;
+        warn_dropped(err, loaded.links_place, "link", in.dropped_links, loaded.unit);
+        warn_dropped(err, loaded.demands_place, "demand", in.dropped_demands, loaded.unit);
         OutputFolder folder(r.out_dir, {std::begin(kOutputFiles), std::end(kOutputFiles)});
 
         const Design d = run_stages(in, r.table);
         const std::vector<bool> on_loop = on_a_loop(in.points, d.network);
         const Summary s = summarize(r.input_dir, in, d, r.table, on_loop);
 
-        write_links_csv(folder.file("tree.csv"), d.tree);
-        write_links_csv(folder.file("loops.csv"), d.loops);
-        write_routes_csv(folder.file("routes.csv"), d.routes);
+        write_links_csv(folder.file("tree.csv"), d.tree, &in.points);
+        write_links_csv(folder.file("loops.csv"), d.loops, &in.points);
+        write_routes_csv(folder.file("routes.csv"), d.routes, &in.points);
         write_geojson(folder.file("network.geojson"), in, d, on_loop);
         write_svg(folder.file("design.svg"), in, d, on_loop, s);
         write_summary_json(folder.file("summary.json"), s);
+        write_gpkg(folder.file("design.gpkg"), in, d, on_loop);
         folder.commit();
 
         print_summary(out, s);
         std::fprintf(out, "outputs    %s/ (tree.csv, loops.csv, routes.csv, network.geojson, "
-                          "design.svg, summary.json)\n",
+                          "design.svg, summary.json, design.gpkg)\n",
                      r.out_dir.c_str());
         return 0;
     } catch (const InputError& e) {

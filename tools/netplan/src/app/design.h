@@ -1,6 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
+#include "app/gis_options.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
@@ -11,10 +12,11 @@ namespace netplan {
 struct DesignRequest {
     std::string input_dir, out_dir;
     LoopingTable table{};
+    GisOptions gis;  // GIS inputs and candidate links
 };
 
 // The files written into OUT_DIR, which is replaced only when it holds nothing else.
-extern const char* const kOutputFiles[6];
+extern const char* const kOutputFiles[7];
 
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write
 // (OUT_DIR is then as it was). Messages go to `err`, the summary to `out`.

@@ -1,4 +1,5 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
+#include "app/candidates.h"
 #include "app/design.h"
 #include "stages/looping_options.h"
 
@@ -20,7 +21,8 @@ int main(int argc, char** argv) {
     netplan::LoopingOptions o;
     std::string score = "taille", params;
     int stop_points = 0, stop_hubs = 0, stop_large = 0, stop_taille = 0;
-    design->add_option("INPUT_DIR", req.input_dir, "folder of the three CSV files")->required();
+    design->add_option("INPUT_DIR", req.input_dir,
+                       "folder of the three CSV files, a GeoPackage, or a folder of GIS files")->required();
     design->add_option("--out", req.out_dir, "output folder, written whole at the end")->required();
 
     std::vector<CLI::Option*> named;
@@ -40,6 +42,12 @@ int main(int argc, char** argv) {
     pct("--stop-taille", stop_taille, "stop once this share of taille is on a loop");
     named.push_back(design->add_option("--large-size", o.large_size, "taille from which a point is large")
                         ->default_str("10000"));
+    netplan::add_gis_options(*design, req.gis, true);
+    design->add_flag("--candidates", req.gis.make_candidates,
+                     "make the candidate links from the points' coordinates (the input has none)");
+    netplan::CandidatesRequest cand;
+    CLI::App* candidates = netplan::add_candidates_command(app, cand);
+
     CLI::Option* raw = design->add_option("--params", params,
                                           "the 13 looping entries a,b,... (instead of the named options)");
     for (CLI::Option* n : named) raw->excludes(n);
@@ -61,5 +69,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "netplan: error: %s\n", e.what());
         return 2;
     }
+    if (candidates->parsed()) return netplan::run_candidates(cand, stdout, stderr);
     return netplan::run_design(req, stdout, stderr);
 }

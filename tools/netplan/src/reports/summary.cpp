@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_set>
 
@@ -38,10 +39,13 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.routed = count_demands(in.points, d.network, in.demands);
     s.table = table;
     s.ms = d.ms;
+    s.lengths_km = stage_lengths_km(in, d);
     return s;
 }
 
 namespace {
+
+double km_to_mm(double km) { return std::round(km * 1e6) / 1e6; }  // lengths to the millimetre
 
 double share(int64_t part, int64_t whole) { return whole ? static_cast<double>(part) / whole : 0.0; }
 
@@ -84,6 +88,9 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
     };
+    if (const auto& k = s.lengths_km)
+        j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
+                           {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};
     write_file(file, j.dump(2) + "\n");
 }
 
@@ -109,6 +116,9 @@ void print_summary(std::FILE* out, const Summary& s) {
     std::fprintf(out, "network    %d links (%d built, %d tree, %d loop), cost %.6g\n",
                  s.built + s.tree + s.loops, s.built, s.tree, s.loops,
                  s.built_cost + s.tree_cost + s.loops_cost);
+    if (const auto& k = s.lengths_km)
+        std::fprintf(out, "lengths    built %.3f km, tree %.3f km, loops %.3f km, routes %.3f km\n",
+                     k->built, k->tree, k->loops, k->routes);
     const Coverage& c = s.coverage;
     std::fprintf(out, "on a loop  points %lld/%lld (%.1f%%), hubs %lld/%lld (%.1f%%), taille %.1f%%\n",
                  static_cast<long long>(c.points_on_loop), static_cast<long long>(c.points),

@@ -1,6 +1,7 @@
 // summary.h -- the figures of one design: counts and costs per stage, coverage, demands, times.
 #pragma once
 
+#include "geodesy/link_lengths.h"
 #include "stages/analysis.h"
 #include "stages/looping_options.h"
 #include "inputs/network.h"
@@ -8,6 +9,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace netplan {
@@ -24,6 +26,7 @@ struct Summary {
     DemandCount routed;
     LoopingTable table{};
     StageTimes ms;
+    std::optional<StageLengthsKm> lengths_km;  // with coordinates only
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,

@@ -1,0 +1,69 @@
+#include "app/candidates.h"
+
+#include "app/load_input.h"
+#include "reports/write_tables.h"
+
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <exception>
+#include <filesystem>
+
+namespace netplan {
+
+CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
+    CLI::App* c = app.add_subcommand(
+        "candidates",
+        "Candidate links from the points' coordinates: the Delaunay triangulation's edges and each "
+        "point's nearest points, costed by length; INPUT as for design (a CSV folder, a GeoPackage, "
+        "a folder of GIS files or one points file)");
+    c->add_option("INPUT", r.input, "the input: its points, and any built links")->required();
+    c->add_option("--out", r.out_file, "the links.csv to write")->required();
+    r.gis.make_candidates = true;
+    add_gis_options(*c, r.gis, true);
+    return c;
+}
+
+namespace {
+
+void write_links(const std::filesystem::path& file, const Links& built, const Links& candidates) {
+    const std::filesystem::path part = file.string() + ".part";
+    std::FILE* f = std::fopen(part.c_str(), "wb");
+    if (!f) throw std::runtime_error(file.string() + ": cannot write the file");
+    std::string line = "id1,id2,cost,built\n";
+    bool ok = std::fputs(line.c_str(), f) >= 0;
+    for (const auto& [links, flag] : {std::pair<const Links*, const char*>{&built, "1"}, {&candidates, "0"}})
+        for (int i = 0; ok && i < links->size(); ++i) {
+            line = std::to_string(links->a[i]) + "," + std::to_string(links->b[i]) + "," +
+                   format_cost(links->cost[i]) + "," + flag + "\n";
+            ok = std::fputs(line.c_str(), f) >= 0;
+        }
+    ok = std::fclose(f) == 0 && ok;
+    std::error_code ec;
+    if (ok) std::filesystem::rename(part, file, ec);
+    if (!ok || ec) {
+        std::filesystem::remove(part, ec);
+        throw std::runtime_error(file.string() + ": cannot write the file");
+    }
+}
+
+}  // namespace
+
+int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
+    try {
+        const auto t0 = std::chrono::steady_clock::now();
+        const LoadedInput l = load_input(r.input, r.gis);
+        const auto t1 = std::chrono::steady_clock::now();
+        write_links(r.out_file, l.input.built, l.input.candidates);
+        const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
+        std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
+                     l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
+        std::fprintf(out, "output     %s\n", r.out_file.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(err, "netplan: error: %s\n", e.what());
+    }
+    return 1;
+}
+
+}  // namespace netplan
