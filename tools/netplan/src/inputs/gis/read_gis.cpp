@@ -141,8 +141,9 @@ private:
         double x = line->getX(v), y = line->getY(v);
         to_lon_lat(f, t_, (std::string("the line's ") + which + " end").c_str(), x, y);
         const PointSnapper::Nearest n = snapper_->nearest(x, y);
-        if (n.index < 0 || !(n.metres <= snap_m_)) {
-            char b[200];
+        if (n.index < 0) f.fail("has a line end and there is no point to snap it to");
+        if (!(n.metres <= snap_m_)) {
+            char b[240];
             std::snprintf(b, sizeof b, "the line's %s end (%.6f, %.6f) is %.1f m from the nearest point "
                                        "(id %d), farther than --snap-m %g (allowed: an end within that "
                                        "distance of a point)", which, x, y, n.metres, p_.id[n.index], snap_m_);
