@@ -1,10 +1,10 @@
 #include "app/candidates.h"
 
 #include "app/load_input.h"
-#include "reports/write_tables.h"
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <chrono>
 #include <exception>
 #include <filesystem>
@@ -30,13 +30,19 @@ void write_links(const std::filesystem::path& file, const Links& built, const Li
     const std::filesystem::path part = file.string() + ".part";
     std::FILE* f = std::fopen(part.c_str(), "wb");
     if (!f) throw std::runtime_error(file.string() + ": cannot write the file");
-    std::string line = "id1,id2,cost,built\n";
-    bool ok = std::fputs(line.c_str(), f) >= 0;
-    for (const auto& [links, flag] : {std::pair<const Links*, const char*>{&built, "1"}, {&candidates, "0"}})
+    bool ok = std::fputs("id1,id2,cost,built\n", f) >= 0;
+    char line[96];  // two 32-bit ids, a double's shortest text, the flag
+    for (const auto& [links, flag] : {std::pair<const Links*, char>{&built, '1'}, {&candidates, '0'}})
         for (int i = 0; ok && i < links->size(); ++i) {
-            line = std::to_string(links->a[i]) + "," + std::to_string(links->b[i]) + "," +
-                   format_cost(links->cost[i]) + "," + flag + "\n";
-            ok = std::fputs(line.c_str(), f) >= 0;
+            char* p = std::to_chars(line, line + 12, links->a[i]).ptr;
+            *p++ = ',';
+            p = std::to_chars(p, p + 12, links->b[i]).ptr;
+            *p++ = ',';
+            p = std::to_chars(p, p + 32, links->cost[i]).ptr;  // as format_cost writes it
+            *p++ = ',';
+            *p++ = flag;
+            *p++ = '\n';
+            ok = std::fwrite(line, 1, static_cast<size_t>(p - line), f) == static_cast<size_t>(p - line);
         }
     ok = std::fclose(f) == 0 && ok;
     std::error_code ec;

@@ -14,13 +14,23 @@ namespace netplan {
 
 Links make_candidates(const Points& p, const Links& built, const CandidateOptions& o) {
     using Pair = std::pair<uint32_t, uint32_t>;
-    std::vector<Pair> pairs = delaunay_edges(project_locally(p.lon, p.lat));
+    // Each pair as one 64-bit key (first end high), so that sorting and removing repeats is cheap.
+    std::vector<uint64_t> keys;
     {
-        std::vector<Pair> near = nearest_pairs(p.lon, p.lat, o.neighbours);
-        pairs.insert(pairs.end(), near.begin(), near.end());
+        auto add = [&keys](const std::vector<Pair>& v) {
+            for (const Pair& e : v) keys.push_back(uint64_t(e.first) << 32 | e.second);
+        };
+        const std::vector<Pair> tri = delaunay_edges(project_locally(p.lon, p.lat));
+        keys.reserve(tri.size() + static_cast<size_t>(std::max(o.neighbours, 0)) * p.lon.size());
+        add(tri);
+        add(nearest_pairs(p.lon, p.lat, o.neighbours));
     }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::sort(keys.begin(), keys.end());
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    std::vector<Pair> pairs(keys.size());
+    for (size_t e = 0; e < keys.size(); ++e) pairs[e] = {uint32_t(keys[e] >> 32), uint32_t(keys[e])};
+    keys.clear();
+    keys.shrink_to_fit();
 
     // Pairs that a built link joins already (in either direction) are no candidates.
     if (built.size() > 0) {
