@@ -21,9 +21,11 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
     const bool with_length = points && points->has_coordinates;
     const std::vector<double> m = with_length ? lengths_m(*points, a, b) : std::vector<double>{};
     std::string text = std::string(header) + (with_length ? ",length_m" : "") + "\n";
-    for (size_t i = 0; i < a.size(); ++i)
-        text += std::to_string(a[i]) + "," + std::to_string(b[i]) + "," + format_cost(cost[i]) +
-                (with_length ? "," + format_length_m(m[i]) : "") + "\n";
+    for (size_t i = 0; i < a.size(); ++i) {
+        text += std::to_string(a[i]) + "," + std::to_string(b[i]) + "," + format_cost(cost[i]);
+        if (with_length) text.append(",").append(format_length_m(m[i]));
+        text += "\n";
+    }
     write_file(file, text);
 }
 
