@@ -17,11 +17,12 @@ the libraries wrote. The shared libraries are found as ``netstage._loader`` desc
 """
 
 from ._loader import LibraryNotFoundError, load_library
+from ._rules import UnknownPointWarning
 from ._types import Links, Routes
 from .design import Design, Summary, design
 from .graphs import Network, from_networkx, to_networkx
 from .looping import bouclage
-from .options import LOOPING_OPTIONS, looping_table
+from .options import LOOPING_OPTIONS, LoopingEntry, looping_table
 from .routing import dijkstra
 from .spanning import kruskal, pre_kruskal
 
@@ -29,6 +30,6 @@ __version__ = "1.0.0"
 
 __all__ = [
     "pre_kruskal", "kruskal", "bouclage", "dijkstra", "looping_table", "LOOPING_OPTIONS",
-    "design", "Design", "Summary", "Links", "Routes", "Network", "to_networkx", "from_networkx",
-    "load_library", "LibraryNotFoundError",
+    "LoopingEntry", "design", "Design", "Summary", "UnknownPointWarning", "Links", "Routes",
+    "Network", "to_networkx", "from_networkx", "load_library", "LibraryNotFoundError",
 ]
