@@ -21,7 +21,8 @@ from .options import LoopingEntry, options_of
 
 __all__ = ["Summary", "summarize", "SUBNETWORK_MIN_POINTS"]
 
-#: Sub-networks of more points than this have their own line in ``Summary.subnetworks``.
+#: Looped sub-networks (those with a built or tree link) of more points than this have their own
+#: line in ``Summary.subnetworks``.
 SUBNETWORK_MIN_POINTS = 100
 
 
@@ -228,18 +229,20 @@ def summarize(net: NetworkInput, table: np.ndarray, existing: Links, tree: Links
 
     # Sub-networks: parts of the graph of all links, numbered as the looping numbers them (by
     # the first link that reaches them, available links before current ones).
-    subnetworks = []
+    sub = labels["all"]
     on_link = np.zeros(n, dtype=bool)
     on_link[positions(ids, net.id1)] = True
     on_link[positions(ids, net.id2)] = True
+    kinds, which, counts = np.unique(sub[on_link], return_inverse=True, return_counts=True)
+    secured = np.bincount(which, weights=on[on_link], minlength=kinds.size).astype(np.int64)
+    looped = set(sub[positions(ids, np.concatenate([existing.id1, tree.id1]))].tolist())
     first_ends = np.concatenate([available.id1, existing.id1, tree.id1])
-    sub = labels["all"]
+    subnetworks = []
     for number, label in enumerate(first_seen_order(sub[positions(ids, first_ends)]).tolist(), 1):
-        members = on_link & (sub == label)
-        count = int(members.sum())
-        if count > SUBNETWORK_MIN_POINTS:
-            looped = int((members & on).sum())
-            subnetworks.append(Subnetwork(number, count, looped, looped / count))
+        k = int(np.searchsorted(kinds, label))
+        if counts[k] > SUBNETWORK_MIN_POINTS and label in looped:
+            subnetworks.append(Subnetwork(number, int(counts[k]), int(secured[k]),
+                                          int(secured[k]) / int(counts[k])))
 
     network_labels = labels["network"]
     sizes = part_sizes(network_labels)

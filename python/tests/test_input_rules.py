@@ -96,5 +96,6 @@ def test_refused_beyond_the_shared_table(points, links, demands, options, error,
 def test_the_entry_points_still_take_what_the_libraries_take():
     # A negative and a NaN cost, a repeated point and a link to no point: exact wrappers pass
     # them on as they are.
-    tree = netstage.kruskal([1, 2, 3, 3], [1, 2, 1, 3], [2, 3, 3, 9], [-4.0, float("nan"), 1.0, 0.0])
+    tree = netstage.kruskal([1, 2, 3, 3], [1, 2, 1, 3], [2, 3, 3, 9],
+                            [-4.0, float("nan"), 1.0, 0.0])
     assert tree.as_rows() == [(1, 2, -4.0), (1, 3, 1.0)]
