@@ -8,6 +8,7 @@ from typing import Any
 
 import numpy as np
 
+from ._loader import load_library
 from ._rules import check_looping, read_network
 from ._tables import columns_of
 from ._types import Links, Routes
@@ -96,6 +97,8 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
                                   optional=("built",)),
                        columns_of(demands, "demands", ("origin", "destination")))
     ids, ms = net.ids, {}
+    for library in ("netstage1", "netstage2", "netstage3"):
+        load_library(library)  # loaded before the clock runs: stage times are the calls' own
 
     def timed(stage: str, call: Any, *args: Any, **kwargs: Any) -> Any:
         start = time.perf_counter()
