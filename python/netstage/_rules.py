@@ -78,6 +78,7 @@ def _where(table: str, i: int, column: str | None = None) -> str:
 
 
 def _refuse(col: Column, i: int, value: Any) -> ValueError:
+    value = value.item() if isinstance(value, np.generic) else value
     return ValueError(f"{_where(col.table, i, col.name)}: {value!r} is not allowed; "
                       f"{col.name} must be {col.allowed}")
 
@@ -124,12 +125,12 @@ def read_column(values: Any, table: str, name: str) -> np.ndarray:
     ok = _numbers(col, arr)
     bad = np.flatnonzero(~ok)
     if bad.size:
-        raise _refuse(col, int(bad[0]), arr[bad[0]].item())
+        raise _refuse(col, int(bad[0]), arr[bad[0]])
     out = np.ascontiguousarray(arr, dtype=np.int32 if col.whole else np.float64)
     if col.ok is not None:
         bad = np.flatnonzero(~col.ok(out))
         if bad.size:
-            raise _refuse(col, int(bad[0]), out[bad[0]].item())
+            raise _refuse(col, int(bad[0]), out[bad[0]])
     return out
 
 

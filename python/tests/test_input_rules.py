@@ -87,7 +87,13 @@ def test_dropped(case):
      "large_size = -5 is not allowed; large_size must be a whole number, 0 or more"),
     ([(1, 0, 2.5)], [], [], {}, ValueError, "points row 1 (index 0), column taille: 2.5 is not "
      "allowed; taille must be a whole number, 0 or more (up to 2147483647)"),
-], ids=["bool identifier", "text identifier", "negative large size", "taille not whole"])
+    ([(1, 0, 1), (2**70, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column id: "
+     "1180591620717411303424 is not allowed; id must be a whole number from -2147483648 to "
+     "2147483647"),
+    ([(1, 0, 1)], [(1, 1, None)], [], {}, TypeError,
+     "links row 1 (index 0), column cost: expected a number, got NoneType"),
+], ids=["bool identifier", "text identifier", "negative large size", "taille not whole",
+        "beyond 64 bits", "no cost"])
 def test_refused_beyond_the_shared_table(points, links, demands, options, error, message):
     with pytest.raises(error, match=re.escape(message)):
         netstage.design(points, links, demands, **options)
