@@ -46,8 +46,8 @@ def test_ctrl_c_reaches_the_caller_while_the_call_runs(monkeypatch):
     interrupted = threading.Event()
 
     def press_ctrl_c():
-        lib.started.wait(10)
-        _thread.interrupt_main()
+        if lib.started.wait(10):  # never interrupt anything but the call under test
+            _thread.interrupt_main()
         # Let the call end in any case; only the caller's seeing Ctrl-C first is under test.
         interrupted.wait(10)
         lib.release()
