@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <netstage/netstage1.h>
+
 #include "arrays.h"
 
 namespace n1test {
@@ -31,10 +33,10 @@ struct Entree {
     int nb_are = 0;
 };
 
-// Rows past room for nb_som-1 entries are given too, so that a write beyond the host's room shows.
+// Rows past the documented room (netstage1_kruskal_room) are given too, so that a write beyond the
+// host's room shows.
 inline constexpr int kMarge = 2;
 
-using netstage::test::est_sentinelle;
 using netstage::test::sentinelle_id;
 using netstage::test::sentinelle_poids;
 
@@ -47,7 +49,7 @@ struct Etat {
 };
 
 inline std::size_t taille_resultat(int nb_som) {
-    return static_cast<std::size_t>(nb_som > 1 ? nb_som - 1 : 0) + kMarge;
+    return static_cast<std::size_t>(netstage1_kruskal_room(nb_som)) + kMarge;
 }
 
 inline Etat appelle_kruskal(KruskalFn f, const Entree& e) {
@@ -72,12 +74,8 @@ inline Etat appelle_prekruskal(PreKruskalFn f, const Entree& e, bool sans_poids 
     return s;
 }
 
-// Number of leading rows written by Kruskal: the written ones never carry the host's cost marker.
-inline std::size_t lignes_ecrites(const Etat& s) {
-    std::size_t k = 0;
-    while (k < s.respoi.size() && !est_sentinelle(s.respoi[k], k)) ++k;
-    return k;
-}
+// Number of rows written by Kruskal.
+inline std::size_t lignes_ecrites(const Etat& s) { return netstage::test::rows_written(s.res1); }
 
 using netstage::test::compare;
 

@@ -342,7 +342,7 @@ void PrintTo(const Implementation& i, std::ostream* os) { *os << i.nom; }
 class Exemples : public ::testing::TestWithParam<Implementation> {};
 
 Sortie attendue(const Reseau& r, const std::vector<Lien>& lignes) {
-    const std::size_t n = static_cast<std::size_t>(std::max(r.compte_disp(), 0)) + 2;
+    const std::size_t n = static_cast<std::size_t>(netstage2_bouclage_room(r.compte_disp())) + 2;
     Sortie s;
     s.id1.assign(n, netstage2_test::kIdSentinelle);
     s.id2.assign(n, netstage2_test::kIdSentinelle);

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <sstream>
 
+#include "arrays.h"
+
 namespace netstage2_test {
 namespace {
 
@@ -53,7 +55,7 @@ Sortie lance(BouclageFn f, const Reseau& r) {
     std::vector<double> cp, dp;
     a_tab(r.cours, c1, c2, cp);
     a_tab(r.disp, d1, d2, dp);
-    const std::size_t lignes = static_cast<std::size_t>(std::max(r.compte_disp(), 0)) + 2;
+    const std::size_t lignes = static_cast<std::size_t>(netstage2_bouclage_room(r.compte_disp())) + 2;
     Sortie s;
     s.id1.assign(lignes, kIdSentinelle);
     s.id2.assign(lignes, kIdSentinelle);
@@ -75,12 +77,8 @@ bool memes_lignes(const Sortie& a, const Sortie& b) {
 
 std::vector<Lien> lignes(const Sortie& s) {
     std::vector<Lien> l;
-    for (std::size_t k = 0; k < s.id1.size(); ++k) {
-        if (s.id1[k] == kIdSentinelle && s.id2[k] == kIdSentinelle &&
-            std::bit_cast<std::uint64_t>(s.poids[k]) == std::bit_cast<std::uint64_t>(kPoidsSentinelle))
-            break;
-        l.push_back({s.id1[k], s.id2[k], s.poids[k]});
-    }
+    const std::size_t n = netstage::test::rows_written(s.id1, kIdSentinelle);
+    for (std::size_t k = 0; k < n; ++k) l.push_back({s.id1[k], s.id2[k], s.poids[k]});
     return l;
 }
 

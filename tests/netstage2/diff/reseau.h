@@ -42,7 +42,8 @@ struct Sortie {
     std::vector<double> poids;
 };
 
-// The values the host puts in the output arrays before the call.
+// The values the host puts in the output arrays before the call; kIdSentinelle is no point of any
+// generated network.
 inline constexpr int kIdSentinelle = -1234567;
 inline constexpr double kPoidsSentinelle = -4321.125;
 
@@ -50,7 +51,7 @@ Sortie lance(BouclageFn f, const Reseau& r);
 
 // Rows equal element by element, the weights bit for bit.
 bool memes_lignes(const Sortie& a, const Sortie& b);
-// The rows written (up to the first sentinel row).
+// The rows written: those before the first kIdSentinelle in id1.
 std::vector<Lien> lignes(const Sortie& s);
 
 std::string decrit(const Reseau& r);
