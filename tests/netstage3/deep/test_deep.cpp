@@ -16,7 +16,7 @@
 
 namespace {
 
-using n3test::Entree;
+using netstage3::test::Entree;
 using netstage::test::run_on_small_stack;
 
 struct Ligne {

@@ -15,7 +15,7 @@
 
 #include "arrays.h"
 
-namespace n3test {
+namespace netstage3::test {
 
 using DijkstraFn = void (*)(int*, int*, double*, int*, int*, int*, double*, int*, int*, int, int,
                             int);
@@ -88,6 +88,6 @@ inline std::string decrit(const Entree& e) {
     return out.str();
 }
 
-}  // namespace n3test
+}  // namespace netstage3::test
 
 #endif  // NETSTAGE3_TEST_APPEL_H

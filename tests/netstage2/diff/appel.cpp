@@ -1,4 +1,4 @@
-#include "reseau.h"
+#include "appel.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,7 +7,7 @@
 
 #include "arrays.h"
 
-namespace netstage2_test {
+namespace netstage2::test {
 namespace {
 
 // Arrays of exactly n elements (so that a read past the count lands outside them under the
@@ -34,7 +34,7 @@ void liens(std::ostringstream& o, const char* nom, const std::vector<Lien>& l, i
 
 }  // namespace
 
-Sortie lance(BouclageFn f, const Reseau& r) {
+Sortie lance(BouclageFn f, const Entree& r) {
     const std::size_t ns = r.id.size();
     auto id = tableau<int>(ns), sup = tableau<int>(ns), taille = tableau<int>(ns);
     std::copy(r.id.begin(), r.id.end(), id.begin());
@@ -82,7 +82,7 @@ std::vector<Lien> lignes(const Sortie& s) {
     return l;
 }
 
-std::string decrit(const Reseau& r) {
+std::string decrit(const Entree& r) {
     std::ostringstream o;
     o << "points (" << r.id.size() << ", count " << r.compte_som() << "), id/sup/taille:";
     for (std::size_t k = 0; k < r.id.size(); ++k)
@@ -111,4 +111,4 @@ std::string decrit(const Sortie& s) {
     return o.str();
 }
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test

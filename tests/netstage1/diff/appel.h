@@ -1,11 +1,11 @@
-// calls.h -- running a spanning-tree entry point on a test case and comparing what it left behind.
+// appel.h -- running a spanning-tree entry point on a test case and comparing what it left behind.
 //
 // A call is judged by every array it can reach: the rows it wrote, the rows past the last one
 // written (which must keep the host's values) and the input arrays (which must come back as they
 // went in, except lis_per of PreKruskal, whose input is not read). Doubles compare bit for bit, so
 // -0.0 and 0.0 are different results, as are two NaN payloads.
-#ifndef NETSTAGE1_TEST_CALLS_H
-#define NETSTAGE1_TEST_CALLS_H
+#ifndef NETSTAGE1_TEST_APPEL_H
+#define NETSTAGE1_TEST_APPEL_H
 
 #include <cstdint>
 #include <sstream>
@@ -16,7 +16,7 @@
 
 #include "arrays.h"
 
-namespace n1test {
+namespace netstage1::test {
 
 using KruskalFn = void (*)(int*, int*, int*, int*, double*, int*, int*, double*, int, int);
 using PreKruskalFn = void (*)(int*, int*, int*, int*, double*, int, int);
@@ -104,6 +104,6 @@ inline std::string decrit(const Entree& e) {
     return out.str();
 }
 
-}  // namespace n1test
+}  // namespace netstage1::test
 
-#endif  // NETSTAGE1_TEST_CALLS_H
+#endif  // NETSTAGE1_TEST_APPEL_H
