@@ -17,7 +17,7 @@
 #include <netstage/netstage1.h>
 
 #include "appel.h"
-#include "ref1.h"
+#include "reference.h"
 #include "rng.h"
 
 namespace {
