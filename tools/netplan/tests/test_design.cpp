@@ -15,6 +15,8 @@
 // Without 1-6, 6 -> 1 costs 9 by 5, 4 and by 5, 4, 3, 2: the path settled first (by 4) is kept.
 #include "support.h"
 
+#include "stages/looping_options.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -24,6 +26,7 @@
 namespace {
 
 using namespace netplan_test;
+using netplan_test::netplan;
 using nlohmann::json;
 
 struct Case {
@@ -97,7 +100,8 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
 INSTANTIATE_TEST_SUITE_P(Fixture, Design, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The named options land on the table entries Bouclage reads, as summary.json records them.
+// The named options land on the table entries Bouclage reads, as summary.json records them (by
+// the names of enum netstage2_param).
 TEST(Options, MapOntoTheLoopingTable) {
     struct Mapping {
         const char* options;
@@ -117,7 +121,11 @@ TEST(Options, MapOntoTheLoopingTable) {
                               " " + m.options);
         ASSERT_EQ(r.status, 0) << m.options << "\n" << r.output;
         const json sum = json::parse(read(s / "out" / "summary.json"));
-        EXPECT_EQ(sum["looping_table"].get<std::vector<int>>(), m.table) << m.options;
+        std::vector<int> table;
+        for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i)
+            table.push_back(sum["looping_table"][::netplan::table_entry_name(i)].get<int>());
+        EXPECT_EQ(table, m.table) << m.options;
+        EXPECT_EQ(sum["looping_table"].size(), static_cast<size_t>(NETSTAGE2_PARAM_COUNT));
     }
 }
 
