@@ -35,7 +35,8 @@ OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geo
 design.svg, summary.json and .netplan-stamp.json; it is written whole at the end, and
 an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
 earlier run's stamp (or with --overwrite).
-Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.)";
+Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.
+)";
 
 // Whole numbers in a range, checked on the text so that 80.5 gets the right words.
 CLI::Validator whole(int low, int high, const std::string& words) {
@@ -74,7 +75,7 @@ void add_looping_options(CLI::App* design, LoopingFlags& f) {
     named.push_back(design->add_option("--score", f.score,
                                        "rank candidate links by the points they bring onto a loop "
                                        "(points) or by the sum of those points' taille (taille, the default)")
-                        ->check(CLI::IsMember({"points", "taille"}))
+                        ->check(CLI::IsMember({"points", "taille"}).description(""))
                         ->type_name("points|taille"));
     CLI::Option* per = design->add_flag("--per-cost", f.per_cost, "divide that score by the link's cost (the default)");
     CLI::Option* no_per = design->add_flag("--no-per-cost", f.no_per_cost, "rank by the score alone");

@@ -6,6 +6,7 @@
 #include "inputs/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
@@ -155,11 +156,16 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
 void read_links(const CsvTable& t, const std::unordered_map<int, int>& known, Input& in) {
     enum { ID1, ID2, COST, BUILT };
     Layout l(t, {{"id1", true}, {"id2", true}, {"cost", true}, {"built", true}});
+    double total = 0.0;  // of every cost: any sum of some of them, and any path, stays finite
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int a = l.int32(r, ID1), b = l.int32(r, ID2);
         const double cost = l.finite(r, COST);
         if (cost < 0.0) l.fail(r, COST, "is negative: a building cost is 0 or more (0: a free duct)");
+        total += cost;  // costs are 0 or more: the sum only grows
+        if (std::isinf(total))
+            l.fail(r, COST, "takes the sum of the costs beyond the largest double (about 1.8e308): "
+                            "all costs together must stay finite");
         const int built = l.int32(r, BUILT);
         if (built != 0 && built != 1) l.fail(r, BUILT, "is not 0 or 1");
         if (!known.count(a) || !known.count(b)) {

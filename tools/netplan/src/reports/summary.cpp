@@ -5,7 +5,6 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <unordered_set>
 
@@ -65,28 +64,6 @@ Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
 }
 
-// Costs go in as doubles; a sum beyond the range of a double goes in as the exact decimal text,
-// through a placeholder that the dump's text then loses.
-class CostWriter {
-public:
-    Json operator()(const CostSum& c) {
-        if (std::isfinite(c.value())) return c.value();
-        raw_.push_back(c.text());
-        return "\x01" + std::to_string(raw_.size() - 1);
-    }
-    std::string resolve(std::string text) const {
-        for (size_t i = 0; i < raw_.size(); ++i) {
-            const std::string token = "\"\\u0001" + std::to_string(i) + "\"";
-            const size_t at = text.find(token);
-            if (at != std::string::npos) text.replace(at, token.size(), raw_[i]);
-        }
-        return text;
-    }
-
-private:
-    std::vector<std::string> raw_;
-};
-
 Json input_json(const Summary& s) {
     Json files = Json::object();
     for (const InputFile& f : s.input_files)
@@ -118,7 +95,8 @@ Json table_json(const LoopingTable& t) {
 }  // namespace
 
 void write_summary_json(const std::filesystem::path& file, const Summary& s) {
-    CostWriter cost;
+    // read_input keeps the sum of all costs below the largest double, so every sum here is finite.
+    const auto cost = [](const CostSum& c) { return c.value(); };
     CostSum to_build = s.tree_sum, network = s.existing_sum;
     to_build.add(s.loops_sum);
     network.add(to_build);
@@ -164,7 +142,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
     };
-    write_file(file, cost.resolve(j.dump(2)) + "\n");
+    write_file(file, j.dump(2) + "\n");
 }
 
 void print_summary(std::FILE* out, const Summary& s) {
