@@ -8,7 +8,7 @@ namespace netplan {
 // The candidates that are not tree links, in input order. A tree row repeats the identifiers,
 // orientation and cost of the candidate it took; of identical candidates Kruskal takes the first
 // (a later copy would join one label), so each tree row removes the first unused identical one.
-// Sorting keys: O(C log C + T log T) for C candidates and T tree rows, no per-key allocation.
+// Linear: one hash entry per tree row, one lookup per candidate.
 Links not_in_tree(const Links& candidates, const Links& tree);
 
 }  // namespace netplan
