@@ -1,5 +1,6 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/design.h"
+#include "app/design_help.h"
 #include "app/interrupt.h"
 #include "app/out_dir.h"
 #include "inputs/fields.h"
@@ -11,32 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-const char* const kDesignHelp =
-    "Designs a backhaul network from the CSV files of INPUT_DIR, in four stages: the components of "
-    "the existing links (PreKruskal), the cheapest tree of candidate links that joins them "
-    "(Kruskal), loops added with the remaining candidates (Bouclage), and the routes of the "
-    "demands over the result (Dijkstra).";
-
-const char* const kDesignFooter = R"(Input files (a header row names the columns, in any order and any case):
-  points.csv   id,sup,taille[,lon,lat][,name]
-               id: a whole number naming the point; sup: 1 for a hub (a point that
-               matters most: a central office, a data centre), 0 otherwise; taille: the
-               point's size (subscribers, traffic, any whole number of 0 or more), which
-               the looping secures first; lon,lat: degrees; name: UTF-8 text for the map.
-  links.csv    id1,id2,cost,built
-               cost: what the link costs to build, 0 or more; built: 1 for a link that
-               exists already, 0 for a candidate that may be built.
-  demands.csv  origin,destination   pairs of points to route.
-Stop targets hold per sub-network (the points joined by existing and candidate links):
-each is looped until its own share reaches the target, so shares over the whole
-network can end below it; summary.json gives the share of each large sub-network.
-OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
-design.svg, summary.json and .netplan-stamp.json; it is written whole at the end, and
-an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
-earlier run's stamp (or with --overwrite).
-Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.
-)";
 
 // Whole numbers in a range, checked on the text so that 80.5 gets the right words.
 CLI::Validator whole(int low, int high, const std::string& words) {
@@ -74,30 +49,38 @@ void add_looping_options(CLI::App* design, LoopingFlags& f) {
     std::vector<CLI::Option*> named;
     named.push_back(design->add_option("--score", f.score,
                                        "rank candidate links by the points they bring onto a loop "
-                                       "(points) or by the sum of those points' taille (taille, the default)")
+                                       "(points) or by the sum of those points' taille (taille, the default); "
+                                       "NETSTAGE2_SCORE_POINTS")
                         ->check(CLI::IsMember({"points", "taille"}).description(""))
                         ->type_name("points|taille"));
-    CLI::Option* per = design->add_flag("--per-cost", f.per_cost, "divide that score by the link's cost (the default)");
+    CLI::Option* per = design->add_flag("--per-cost", f.per_cost, "divide that score by the link's cost (the default); NETSTAGE2_PER_WEIGHT");
     CLI::Option* no_per = design->add_flag("--no-per-cost", f.no_per_cost, "rank by the score alone");
     per->excludes(no_per);
     named.push_back(per);
     named.push_back(no_per);
     named.push_back(design->add_flag("--hubs-on-one-loop", f.o.hubs_on_one_loop,
-                                     "the hubs (sup 1) start on one common loop"));
+                                     "the hubs (sup 1) start on one common loop; NETSTAGE2_SUP_ON_ONE_LOOP"));
     const CLI::Validator pct = whole(0, 100, "a whole percentage from 0 to 100");
     auto stop = [&](const char* name, int& v, const char* what) {
         named.push_back(design->add_option(name, v, what)->check(pct)->type_name("PCT"));
     };
-    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop");
-    stop("--stop-hubs", f.stop_hubs, "... once PCT% of its hubs are on a loop");
-    stop("--stop-large", f.stop_large, "... once PCT% of its large points are on a loop");
-    stop("--stop-taille", f.stop_taille, "... once PCT% of its taille is on a loop");
+    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop; "
+         "NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_POINTS_PCT");
+    stop("--stop-hubs", f.stop_hubs, "... once PCT% of its hubs are on a loop; NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_SUP_PCT");
+    stop("--stop-large", f.stop_large, "... once PCT% of its large points are on a loop; NETSTAGE2_STOP_LARGE, "
+         "NETSTAGE2_STOP_LARGE_PCT");
+    stop("--stop-taille", f.stop_taille, "... once PCT% of its taille is on a loop; NETSTAGE2_STOP_TAILLE, "
+         "NETSTAGE2_STOP_TAILLE_PCT");
     named.push_back(design->add_option("--large-size", f.o.large_size,
-                                       "taille from which a point is large (default 10000)")
+                                       "taille from which a point is large (default 10000); NETSTAGE2_LARGE_SIZE")
                         ->check(whole(0, 2147483647, "a whole number of 0 or more"))
                         ->type_name("N"));
+    std::string entries;
+    for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i)
+        entries += std::string(i ? ", " : "") + netplan::table_entry_name(i);
     f.raw = design->add_option("--params", f.params,
-                               "the 13 looping table entries a,b,... (instead of the named options)")
+                               "the 13 entries of the looping table, instead of the named options, "
+                               "in the order of enum netstage2_param: " + entries)
                 ->type_name("LIST");
     for (CLI::Option* n : named) f.raw->excludes(n);
 }
@@ -127,8 +110,8 @@ int main(int argc, char** argv) {
         return std::string("netplan: error: ") + e.what() + "\nnetplan: run with --help for more information.\n";
     });
     app.require_subcommand(1);
-    CLI::App* design = app.add_subcommand("design", kDesignHelp);
-    design->footer(kDesignFooter);
+    CLI::App* design = app.add_subcommand("design", netplan::kDesignHelp);
+    design->footer(netplan::kDesignFooter);
 
     netplan::DesignRequest req;
     LoopingFlags flags;

@@ -183,8 +183,13 @@ void print_summary(std::FILE* out, const Summary& s) {
     if (!s.subnetworks.empty()) {
         std::fprintf(out, "           stop targets hold per sub-network; of more than %d points:",
                      kSubnetworkListed);
-        for (const Subnetwork& n : s.subnetworks)
+        const size_t shown = std::min<size_t>(s.subnetworks.size(), 8);
+        for (size_t k = 0; k < shown; ++k) {
+            const Subnetwork& n = s.subnetworks[k];
             std::fprintf(out, " #%d %d/%d (%.1f%%)", n.number, n.on_loop, n.points, pct(n.on_loop, n.points));
+        }
+        if (shown < s.subnetworks.size())
+            std::fprintf(out, " and %zu more (summary.json)", s.subnetworks.size() - shown);
         std::fprintf(out, "\n");
     }
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
