@@ -185,3 +185,27 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
 }
 
 }  // namespace
+
+namespace {
+
+// Rows are counted by an identifier that is no point: with the lowest identifiers taken, the
+// next free one serves, and every row written is still counted.
+TEST(Rows, CountedWhenTheLowestIdentifiersArePoints) {
+    Scratch s;
+    const fs::path in = s / "in";
+    fs::create_directories(in);
+    write(in / "points.csv", "id,sup,taille\n-2147483648,1,5\n-2147483647,0,5\n-2147483646,0,5\n7,0,5\n");
+    write(in / "links.csv",
+          "id1,id2,cost,built\n-2147483648,-2147483647,1,0\n-2147483647,-2147483646,1,0\n"
+          "-2147483646,-2147483648,3,0\n-2147483646,7,1,0\n7,-2147483648,5,0\n");
+    write(in / "demands.csv", "origin,destination\n7,-2147483647\n");
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read(s / "out" / "tree.csv"),
+              "id1,id2,cost\n-2147483648,-2147483647,1\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
+    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n-2147483646,-2147483648,3\n7,-2147483648,5\n");
+    EXPECT_EQ(read(s / "out" / "routes.csv"),
+              "point,predecessor,cost\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
+}
+
+}  // namespace
