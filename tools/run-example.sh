@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # run-example.sh [NETPLAN OPTIONS] -- installs what is missing, builds the libraries and the netplan
 # tool, and designs the bundled regional example (the cities of Hesse, examples/regional) into
-# out/regional: tree, loops, routes, network.geojson, design.svg, design.gpkg and summary.json, then
-# the same region from its points alone (a GeoPackage made with ogr2ogr, candidate links made by
-# netplan) into out/regional-candidates. The looping
-# options default to --stop-points 80 (stop once 80% of the points are on a loop); any options given
-# replace them, e.g. `tools/run-example.sh --stop-taille 90 --score points`.
+# out/regional: tree, loops, routes, demand_report.csv, network.geojson, design.svg, design.gpkg and
+# summary.json, then the same region from its points alone (a GeoPackage made with ogr2ogr, candidate
+# links made by netplan) into out/regional-candidates. The looping options default to --stop-points
+# 80 (stop once 80% of the points are on a loop); any options given replace them, e.g.
+# `tools/run-example.sh --stop-taille 90 --score points`. out/regional and out/regional-candidates
+# are this script's own folders: each run replaces them (--overwrite).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --example
@@ -17,7 +18,7 @@ cmake --build "$build" -j"$(nproc)" --target netplan netstage_demo >/dev/null
 out=$root/out/regional
 mkdir -p "$root/out"
 [ $# -gt 0 ] || set -- --stop-points 80
-"$build/tools/netplan/netplan" design "$root/examples/regional" --out "$out" "$@"
+"$build/tools/netplan/netplan" design "$root/examples/regional" --out "$out" --overwrite "$@"
 echo
 echo "The map: $out/design.svg (open it in a browser; design.gpkg opens styled in QGIS)"
 
@@ -25,4 +26,4 @@ echo "The map: $out/design.svg (open it in a browser; design.gpkg opens styled i
 "$root/examples/regional/make_gpkg.sh" "$root/out/gpkg"
 echo
 "$build/tools/netplan/netplan" design "$root/out/gpkg/regional-points.gpkg" --candidates \
-  --out "$root/out/regional-candidates" "$@"
+  --out "$root/out/regional-candidates" --overwrite "$@"

@@ -124,6 +124,8 @@ TEST_P(GisInput, DesignsAsTheCsvFilesDo) {
     const json sum = json::parse(read(s / "gis" / "summary.json"));
     EXPECT_EQ(sum["input"]["points"], 7);
     EXPECT_EQ(sum["input"]["demands"], 4);
+    EXPECT_FALSE(sum["input"]["files"].empty());  // the digests of the files read
+    for (const auto& [name, file] : sum["input"]["files"].items()) EXPECT_EQ(file["sha256"].get<std::string>().size(), 64u) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, GisInput, ::testing::ValuesIn(kFormats),

@@ -26,6 +26,12 @@ std::optional<std::string> cost(double v) {
     return std::nullopt;
 }
 
+std::optional<std::string> cost_total(double sum) {
+    if (std::isfinite(sum)) return std::nullopt;
+    return "takes the sum of the costs beyond the largest double, about 1.8e308 (allowed: costs whose "
+           "sum stays finite)";
+}
+
 std::optional<std::string> longitude(double v) {
     if (v >= -180.0 && v <= 180.0) return std::nullopt;
     return "is outside -180..180 (allowed: degrees of longitude, WGS 84)";

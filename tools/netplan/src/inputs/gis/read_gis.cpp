@@ -9,6 +9,7 @@
 #include <ogr_spatialref.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -17,6 +18,8 @@
 namespace netplan {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr size_t kDroppedShown = 5;
 
@@ -166,6 +169,7 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     if (!by_ids && l.layer->GetGeomType() == wkbNone)
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': missing attributes 'id1', 'id2' (allowed: "
                                        "the ends as attributes id1, id2, or line geometries)");
+    double total = 0.0;  // of every cost (each 0 or more, so the sum only grows)
     std::optional<LineEnds> lines;
     if (!by_ids) lines.emplace(l, in.points, snap_m);
     l.layer->ResetReading();
@@ -179,6 +183,8 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
         const double cost = f.number(COST);
         const int built = f.int32(BUILT);
         if (auto why = rules::cost(cost)) f.fail(COST, *why);
+        total += cost;
+        if (auto why = rules::cost_total(total)) f.fail(COST, *why);
         if (auto why = rules::built(built)) f.fail(BUILT, *why);
         if (!by_ids) std::tie(a, b) = lines->ends(f, feat->GetGeometryRef());
         if (!known.count(a) || !known.count(b)) {
@@ -210,6 +216,10 @@ void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& k
 Input read_gis_input(const std::string& input, double snap_m) {
     const GisLayers g = open_gis_layers(input);
     Input in;
+    // The digest of each file read (a layer's main file; a Shapefile's side files are not counted).
+    for (const GisLayer* l : {&g.points, &g.links, &g.demands})
+        if (l->layer && (in.files.empty() || in.files.back().name != fs::path(l->file).filename().string()))
+            in.files.push_back({fs::path(l->file).filename().string(), digest_file(l->file)});
     std::unordered_map<int, long long> fid_of;  // point id -> its feature id
     read_points(g.points, in.points, fid_of);
     if (g.links.layer) read_links(g.links, fid_of, snap_m, in);
