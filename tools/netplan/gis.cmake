@@ -18,6 +18,7 @@ target_sources(netplan_core PRIVATE
   src/candidates/nearest_neighbours.cpp
   src/geodesy/geodesic.cpp
   src/geodesy/link_lengths.cpp
+  src/inputs/gis/gdal_setup.cpp
   src/inputs/gis/ogr_fields.cpp
   src/inputs/gis/ogr_layers.cpp
   src/inputs/gis/read_gis.cpp

@@ -266,6 +266,8 @@ const GisFault kFaults[] = {
          GisFile("GeoJSON", (s / "in" / "points.geojson").string()).add(point_layer(4326));
      },
      "in", ": holds points.csv and points.geojson (allowed: one file named points)"},
+    {"not_a_gis_file", [](const Scratch& s) { write(s / "in.gpkg", "SQLite format 3\0 but no more"); },
+     "in.gpkg", ": cannot be read as a GIS file"},
     {"real_id_not_whole",
      [](const Scratch& s) {
          LayerSpec l{"links", links()};

@@ -2,6 +2,7 @@
 
 #include "common/union_find.h"
 #include "geodesy/link_lengths.h"
+#include "inputs/gis/gdal_setup.h"
 #include "reports/gpkg_styles.h"
 
 #include <cpl_error.h>
@@ -19,7 +20,7 @@ namespace {
 class Gpkg {
 public:
     explicit Gpkg(const std::filesystem::path& file) : file_(file.string()) {
-        GDALAllRegister();
+        setup_gdal();
         GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GPKG");
         if (!drv) fail("GDAL has no GeoPackage driver");
         CPLErrorReset();

@@ -1,5 +1,6 @@
 #include "inputs/gis/ogr_layers.h"
 
+#include "inputs/gis/gdal_setup.h"
 #include "inputs/input_error.h"
 
 #include <cpl_error.h>
@@ -41,7 +42,7 @@ std::vector<fs::path> files_named(const fs::path& dir, const std::string& stem) 
 
 GDALDatasetUniquePtr open_vector(const std::string& file) {
     CPLErrorReset();
-    CPLPushErrorHandler(CPLQuietErrorHandler);
+    CPLPushErrorHandler(CPLQuietErrorHandler);  // its message goes into ours
     GDALDatasetUniquePtr ds(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_READONLY));
     CPLPopErrorHandler();
     if (!ds) {
@@ -64,7 +65,7 @@ bool is_csv_folder(const std::string& input, bool complete) {
 }
 
 GisLayers open_gis_layers(const std::string& input) {
-    GDALAllRegister();
+    setup_gdal();
     GisLayers g;
     if (fs::is_directory(input)) {
         for (auto [stem, into] : {std::pair{"points", &g.points}, {"links", &g.links}, {"demands", &g.demands}}) {

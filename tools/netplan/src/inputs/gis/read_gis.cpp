@@ -6,6 +6,7 @@
 #include "inputs/input_error.h"
 #include "inputs/rules.h"
 
+#include <cpl_error.h>
 #include <ogr_spatialref.h>
 
 #include <cmath>
@@ -67,6 +68,18 @@ void to_lon_lat(const FeatureFields& f, const ToWgs84& t, const char* what, doub
     if (auto why = rules::latitude(y)) f.fail(std::string(what) + " latitude " + std::to_string(y) + " " + *why + hint);
 }
 
+// Calls f on every feature of the layer in turn; a feature GDAL fails to read stops the run
+// rather than ending the layer early.
+template <class F>
+void each_feature(const GisLayer& l, F f) {
+    l.layer->ResetReading();
+    CPLErrorReset();
+    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) f(*feat);
+    if (CPLGetLastErrorType() >= CE_Failure)
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' cannot be read whole (GDAL: " +
+                                           CPLGetLastErrorMsg() + ")");
+}
+
 const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
     if (!g || g->IsEmpty()) f.fail("has no geometry (allowed: a point)");
     const OGRwkbGeometryType t = wkbFlatten(g->getGeometryType());
@@ -85,11 +98,10 @@ void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
     p.has_coordinates = geometry || f.has(LON);
     const ToWgs84 t(l);
-    l.layer->ResetReading();
-    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) {
-        f.at(*feat);
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
         const int id = f.int32(ID);
-        auto [it, fresh] = fid_of.emplace(id, feat->GetFID());
+        auto [it, fresh] = fid_of.emplace(id, feat.GetFID());
         if (!fresh) f.fail(ID, "is repeated (allowed: each id once; first in feature " + std::to_string(it->second) + ")");
         const int sup = f.int32(SUP), taille = f.int32(TAILLE);
         if (auto why = rules::sup(sup)) f.fail(SUP, *why);
@@ -100,7 +112,7 @@ void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long
         if (p.has_coordinates) {
             double x = 0, y = 0;
             if (geometry) {
-                const OGRPoint* pt = point_of(f, feat->GetGeometryRef());
+                const OGRPoint* pt = point_of(f, feat.GetGeometryRef());
                 x = pt->getX();
                 y = pt->getY();
             } else {
@@ -112,7 +124,7 @@ void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long
             p.lat.push_back(y);
         }
         if (f.has(NAME)) p.name.push_back(f.text(NAME));
-    }
+    });
     if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
 }
 
@@ -172,9 +184,8 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     double total = 0.0;  // of every cost (each 0 or more, so the sum only grows)
     std::optional<LineEnds> lines;
     if (!by_ids) lines.emplace(l, in.points, snap_m);
-    l.layer->ResetReading();
-    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) {
-        f.at(*feat);
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
         int a = 0, b = 0;
         if (by_ids) {
             a = f.int32(ID1);
@@ -186,29 +197,28 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
         total += cost;
         if (auto why = rules::cost_total(total)) f.fail(COST, *why);
         if (auto why = rules::built(built)) f.fail(BUILT, *why);
-        if (!by_ids) std::tie(a, b) = lines->ends(f, feat->GetGeometryRef());
+        if (!by_ids) std::tie(a, b) = lines->ends(f, feat.GetGeometryRef());
         if (!known.count(a) || !known.count(b)) {
-            note_dropped(in.dropped_links, feat->GetFID());
-            continue;
+            note_dropped(in.dropped_links, feat.GetFID());
+            return;
         }
         (built ? in.built : in.candidates).add(a, b, cost);
-    }
+    });
 }
 
 void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, Input& in) {
     enum { ORIGIN, DESTINATION };
     FeatureFields f(l, {{"origin", true}, {"destination", true}});
-    l.layer->ResetReading();
-    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) {
-        f.at(*feat);
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
         const int o = f.int32(ORIGIN), d = f.int32(DESTINATION);
         if (!known.count(o) || !known.count(d)) {
-            note_dropped(in.dropped_demands, feat->GetFID());
-            continue;
+            note_dropped(in.dropped_demands, feat.GetFID());
+            return;
         }
         in.demands.origin.push_back(o);
         in.demands.destination.push_back(d);
-    }
+    });
 }
 
 }  // namespace
