@@ -47,7 +47,9 @@ GDALDatasetUniquePtr open_vector(const std::string& file) {
     CPLPopErrorHandler();
     if (!ds) {
         std::string why = CPLGetLastErrorMsg();
-        throw InputError(file, 0, 0, "cannot be read as a GIS file" + (why.empty() ? "" : " (GDAL: " + why + ")"));
+        throw InputError(file, 0, 0, "cannot be read as a GIS file" + (why.empty() ? "" : " (GDAL: " + why + ")") +
+                                         "; allowed: a GeoPackage or another vector format GDAL reads, or a "
+                                         "folder of points, links and demands files");
     }
     return ds;
 }
