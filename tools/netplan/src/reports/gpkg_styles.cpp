@@ -114,7 +114,8 @@ LayerStyle points_style() {
     std::string rules_qml, symbols, sld;
     int n = 0;
     for (const Marker& m : kinds) {
-        const std::string filter = "\"hub\" = " + std::to_string(m.hub) + " AND \"on_loop\" = " + std::to_string(m.on_loop);
+        // hub and on_loop are boolean fields: QGIS tests them as such (true = 1 does not hold).
+        const std::string filter = std::string(m.hub ? "" : "NOT ") + "\"hub\" AND " + (m.on_loop ? "" : "NOT ") + "\"on_loop\"";
         std::string esc;
         for (char c : filter) esc += c == '"' ? std::string("&quot;") : std::string(1, c);
         rules_qml += "<rule key=\"k" + std::to_string(n) + "\" symbol=\"" + std::to_string(n) + "\" label=\"" +
