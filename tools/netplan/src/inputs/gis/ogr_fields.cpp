@@ -24,8 +24,11 @@ FeatureFields::FeatureFields(const GisLayer& l, std::initializer_list<Attribute>
     for (size_t a = 0; a < attrs_.size(); ++a) {
         const std::string name = attrs_[a].name;
         for (int i = 0; i < defn->GetFieldCount() && index_[a] < 0; ++i) {
-            const char* f = defn->GetFieldDefn(i)->GetNameRef();
-            if (strcasecmp(f, name.c_str()) == 0 || (name.size() > 10 && strcasecmp(f, name.substr(0, 10).c_str()) == 0))
+            std::string f = defn->GetFieldDefn(i)->GetNameRef();
+            f.erase(0, f.find_first_not_of(" \t"));
+            f.erase(f.find_last_not_of(" \t") + 1);
+            if (strcasecmp(f.c_str(), name.c_str()) == 0 ||
+                (name.size() > 10 && strcasecmp(f.c_str(), name.substr(0, 10).c_str()) == 0))
                 index_[a] = i;
         }
         if (attrs_[a].required && index_[a] < 0)

@@ -17,8 +17,8 @@ struct Attribute {
 
 class FeatureFields {
 public:
-    // Finds each attribute by name, ignoring case; a name cut at 10 characters (as Shapefiles keep
-    // them) also matches. Throws InputError naming the missing required attribute. Attributes the
+    // Finds each attribute by name, ignoring case and surrounding spaces; a name cut at 10
+    // characters (as Shapefiles keep them) also matches. Throws InputError naming the missing required attribute. Attributes the
     // layer holds beyond these are ignored: GIS layers carry many.
     FeatureFields(const GisLayer& l, std::initializer_list<Attribute> attrs);
 
