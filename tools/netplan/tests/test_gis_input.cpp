@@ -79,10 +79,15 @@ const Format kFormats[] = {
          GisFile("GeoJSON", (s / "in" / "demands.geojson").string()).add({"demands", demands()});
          return s / "in";
      }},
-    // Lambert azimuthal equal-area of Europe (metres), read through the .prj files.
+    // Lambert azimuthal equal-area of Europe (metres), read through the .prj files; the points'
+    // attributes in capitals, as many GIS tools write them.
     {"shapefiles_projected_lines", [](const Scratch& s) {
          fs::create_directories(s / "in");
-         GisFile("ESRI Shapefile", (s / "in" / "points.shp").string()).add(point_layer(3035));
+         LayerSpec p = point_layer(3035);
+         for (std::string& h : p.table.header)
+             for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+         p.skip = {"LON", "LAT"};
+         GisFile("ESRI Shapefile", (s / "in" / "points.shp").string()).add(p);
          GisFile("ESRI Shapefile", (s / "in" / "links.shp").string()).add(line_layer(3035));
          GisFile("ESRI Shapefile", (s / "in" / "demands.dbf").string()).add({"demands", demands()});
          return s / "in";
