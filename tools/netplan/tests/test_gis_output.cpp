@@ -151,6 +151,11 @@ TEST(CandidatesCommand, WritesALinksFileThatDesignsAsInOneGo) {
     EXPECT_NE(r.output.find("the points have none"), std::string::npos) << r.output;
     EXPECT_FALSE(fs::exists(s / "no.csv"));
     EXPECT_EQ(run_netplan("candidates " + q(in) + " --out x.csv --neighbours -1").status, 2);
+    const std::string points = read(in / "points.csv");  // never written over
+    r = run_netplan("candidates " + q(in) + " --out " + q(in / "points.csv"));
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.output.find("is the input's points file"), std::string::npos) << r.output;
+    EXPECT_EQ(read(in / "points.csv"), points);
 }
 
 // The bundled example: its GeoPackage (made from its CSV by make_gpkg.sh) designs as its CSV files

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <vector>
 
 namespace netplan {
 
@@ -55,7 +57,28 @@ void write_links(const std::filesystem::path& file, const Links& built, const Li
 
 }  // namespace
 
+// Why --out may not be written: it is the input itself or its points file. Nothing when it may.
+std::optional<std::string> unsafe_out_file(const CandidatesRequest& r) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    if (!fs::exists(r.out_file, ec)) return std::nullopt;
+    if (fs::is_directory(r.out_file, ec)) return "--out " + r.out_file + " is a folder (allowed: a file to write)";
+    std::vector<fs::path> kept = {r.input};
+    if (fs::is_directory(r.input, ec))
+        for (const auto& e : fs::directory_iterator(r.input, ec))
+            if (e.path().stem() == "points") kept.push_back(e.path());
+    for (const fs::path& k : kept)
+        if (fs::equivalent(k, r.out_file, ec))
+            return "--out " + r.out_file + " is the input's " + (k == fs::path(r.input) ? "file" : "points file") +
+                   " (allowed: any other file)";
+    return std::nullopt;
+}
+
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
+    if (const auto why = unsafe_out_file(r)) {
+        std::fprintf(err, "netplan: error: %s\n", why->c_str());
+        return 2;
+    }
     try {
         const auto t0 = std::chrono::steady_clock::now();
         const LoadedInput l = load_input(r.input, r.gis);

@@ -22,8 +22,8 @@ struct CandidatesRequest {
 CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r);
 
 // links.csv (id1,id2,cost,built): the input's built links first (built 1), then the candidates
-// (built 0). Written whole or not at all. Returns the exit status: 0, or 1 on bad input or a
-// failure to write.
+// (built 0). Written whole or not at all. Returns the exit status: 0, 1 on bad input or a failure
+// to write, 2 when --out names a folder, the input file or the input's points file.
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err);
 
 }  // namespace netplan
