@@ -5,6 +5,7 @@
 #include "app/out_dir.h"
 #include "inputs/read_input.h"
 #include "stages/stages.h"
+#include "planning/design_looping.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
 #include "maps/write_svg.h"
@@ -40,9 +41,11 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         warn_dropped(err, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
         OutputFolder folder(r.out_dir, {std::begin(kOutputFiles), std::end(kOutputFiles)});
 
-        const Design d = run_stages(in, r.table);
+        const planning::LoopedDesign looped = planning::design_with_looping(in, r.table, r.looping);
+        const Design& d = looped.design;
         const std::vector<bool> on_loop = on_a_loop(in.points, d.network);
-        const Summary s = summarize(r.input_dir, in, d, r.table, on_loop);
+        Summary s = summarize(r.input_dir, in, d, r.table, on_loop);
+        s.looping = looped.looping;
 
         write_links_csv(folder.file("tree.csv"), d.tree);
         write_links_csv(folder.file("loops.csv"), d.loops);

@@ -1,6 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
+#include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace netplan {
 struct DesignRequest {
     std::string input_dir, out_dir;
     LoopingTable table{};
+    planning::LoopingChoice looping;  // greedy (Bouclage) unless optimal
 };
 
 // The files written into OUT_DIR, which is replaced only when it holds nothing else.

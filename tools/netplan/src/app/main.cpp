@@ -1,5 +1,6 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/design.h"
+#include "planning/design_looping.h"
 #include "stages/looping_options.h"
 
 #include <CLI/CLI.hpp>
@@ -43,6 +44,21 @@ int main(int argc, char** argv) {
     CLI::Option* raw = design->add_option("--params", params,
                                           "the 13 looping entries a,b,... (instead of the named options)");
     for (CLI::Option* n : named) raw->excludes(n);
+    std::string looping = "greedy";
+    double time_limit = 0;
+    design->add_option("--looping", looping,
+                       "greedy: Bouclage adds the best-scored link at a time and stops a sub-network "
+                       "at the first target reached; optimal: the cheapest links that reach every "
+                       "target switched on at once in each sub-network (with none, put on a loop "
+                       "every point that can be), solved with CBC; a target beyond reach asks for "
+                       "all that can be reached")
+        ->check(CLI::IsMember({"greedy", "optimal"}))
+        ->default_str("greedy");
+    CLI::Option* limit = design->add_option(
+        "--time-limit", time_limit,
+        "seconds the solver may take: for the optimal looping (default 60; the best answer so far "
+        "and its gap when reached), or for the bound of a greedy run (default 10)");
+    limit->type_name("S");
 
     try {
         app.parse(argc, argv);
@@ -55,6 +71,10 @@ int main(int argc, char** argv) {
         set("--stop-large", stop_large, o.stop_large);
         set("--stop-taille", stop_taille, o.stop_taille);
         req.table = raw->count() ? netplan::parse_params(params) : netplan::to_table(o);
+        req.looping.optimal = looping == "optimal";
+        if (limit->count()) req.looping.time_limit = time_limit;
+        const std::string refused = netplan::planning::refusal(req.table, req.looping);
+        if (!refused.empty()) throw std::invalid_argument(refused);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     } catch (const std::invalid_argument& e) {

@@ -84,6 +84,11 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
     };
+    j["looping"] = {{"method", s.looping.method},
+                    {"cost", s.looping.cost},
+                    {"lower_bound", s.looping.lower_bound},
+                    {"gap_percent", s.looping.gap_percent},
+                    {"solver_seconds", s.looping.solver_seconds}};
     write_file(file, j.dump(2) + "\n");
 }
 
@@ -103,7 +108,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", g(s.tree_cost), s.ms.kruskal_ms);
-    row("Bouclage", s.loops, "loop links", g(s.loops_cost), s.ms.bouclage_ms);
+    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", g(s.loops_cost), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         g(s.routed_cost), s.ms.dijkstra_ms);
     std::fprintf(out, "network    %d links (%d built, %d tree, %d loop), cost %.6g\n",
@@ -115,6 +120,7 @@ void print_summary(std::FILE* out, const Summary& s) {
                  pct(c.points_on_loop, c.points), static_cast<long long>(c.hubs_on_loop),
                  static_cast<long long>(c.hubs), pct(c.hubs_on_loop, c.hubs),
                  pct(c.taille_on_loop, c.taille));
+    planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,
                  s.routed.same_point);

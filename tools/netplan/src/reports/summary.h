@@ -4,6 +4,7 @@
 #include "stages/analysis.h"
 #include "stages/looping_options.h"
 #include "inputs/network.h"
+#include "planning/looping_report.h"
 #include "stages/stages.h"
 
 #include <cstdio>
@@ -24,6 +25,7 @@ struct Summary {
     DemandCount routed;
     LoopingTable table{};
     StageTimes ms;
+    planning::LoopingReport looping;
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,

@@ -67,7 +67,9 @@ Links not_in_tree(const Links& cand, const Links& tree) {
 
 }  // namespace
 
-Design run_stages(const Input& in, const LoopingTable& table) {
+Design run_stages(const Input& in, const LoopingTable& table) { return run_stages(in, table, {}); }
+
+Design run_stages(const Input& in, const LoopingTable& table, const LoopingStage& looping) {
     Design d;
     const Points& p = in.points;
     const int n = p.size();
@@ -100,6 +102,12 @@ Design run_stages(const Input& in, const LoopingTable& table) {
     d.ms.bouclage_ms = timed([&] {
         Links current = in.built;
         current.append(d.tree);
+        if (looping) {
+            d.loops = looping(current, d.available);
+            d.network = std::move(current);
+            d.network.append(d.loops);
+            return;
+        }
         const size_t room = static_cast<size_t>(d.available.size());
         Room out(room);
         auto sup = copy(p.sup), tail = copy(p.taille);

@@ -4,6 +4,8 @@
 #include "stages/looping_options.h"
 #include "inputs/network.h"
 
+#include <functional>
+
 namespace netplan {
 
 struct StageTimes {
@@ -27,5 +29,9 @@ struct Design {
 // The input must have been read by read_input: no cost is NaN, which the stages use as the
 // sentinel that marks the output rows the libraries did not write.
 Design run_stages(const Input& in, const LoopingTable& table);
+
+// Stage 3 done another way: the loop links of built + tree (`current`) from `available`.
+using LoopingStage = std::function<Links(const Links& current, const Links& available)>;
+Design run_stages(const Input& in, const LoopingTable& table, const LoopingStage& looping);
 
 }  // namespace netplan

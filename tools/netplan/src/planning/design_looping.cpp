@@ -1,0 +1,35 @@
+#include "planning/design_looping.h"
+
+#include "planning/optimal_looping.h"
+
+namespace netplan::planning {
+
+LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c) {
+    LoopedDesign out;
+    if (c.optimal) {
+        const double limit = c.time_limit.value_or(kOptimalSeconds);
+        out.design = run_stages(in, table, [&](const Links& current, const Links& available) {
+            OptimalLooping o = optimal_looping(in.points, current, available, table, limit);
+            out.looping = o.report;
+            return o.loops;
+        });
+        return out;
+    }
+    out.design = run_stages(in, table);
+    Links current = in.built;
+    current.append(out.design.tree);
+    out.looping = greedy_gap(in.points, current, out.design.available, out.design.loops, table,
+                             c.time_limit.value_or(kGreedyBoundSeconds));
+    return out;
+}
+
+std::string refusal(const LoopingTable& table, const LoopingChoice& c) {
+    if (c.optimal && table[9] == 1)
+        return "--looping optimal measures loops on the designed network itself; "
+               "--hubs-on-one-loop (looping entry 9 = 1) is for the greedy looping only";
+    if (c.time_limit && !(*c.time_limit > 0))
+        return "--time-limit must be a positive number of seconds";
+    return "";
+}
+
+}  // namespace netplan::planning
