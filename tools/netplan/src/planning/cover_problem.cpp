@@ -49,7 +49,10 @@ public:
                 r.required = r.required || full[s][q];
                 if (con[s][q] >= 0) r.gives.push_back({con[s][q], m.holds[p][q]});
             }
-            if (r.required) take(r.gives);
+            if (r.required) {  // it will be covered: what it gives is counted now
+                take(r.gives);
+                r.gives.clear();
+            }
             if (!r.required && r.gives.empty()) continue;
             r.links = std::move(covered_by[p]);
             rows_.push_back(std::move(r));
@@ -58,7 +61,13 @@ public:
             if (cost_[e] < 0 && !m.cover[e].empty()) pending_.push_back(e);  // pays for itself
     }
 
-    void run() {
+    void run(bool reductions) {
+        if (!reductions) {
+            fix_pending();
+            strip_satisfied();
+            rebuild();
+            return;
+        }
         for (bool changed = true; changed;) {
             changed = false;
             fix_pending();
@@ -246,9 +255,10 @@ private:
 
 }  // namespace
 
-CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available) {
+CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
+                    bool reductions) {
     Reducer r(m, targets, available);
-    r.run();
+    r.run(reductions);
     return r.result();
 }
 

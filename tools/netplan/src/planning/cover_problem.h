@@ -35,8 +35,10 @@ struct CoverProblem {
 // one row; a link whose pieces a no dearer link covers as well is dropped (of equal ones the
 // first is kept); a link that alone covers a required row, or whose cost is negative, is fixed;
 // repeated until nothing changes. Every optimum of the reduced program plus the fixed links is an
-// optimum of the whole.
-CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available);
+// optimum of the whole. Without `reductions`, only the pieces no target needs and the links of
+// negative cost are taken out (to compare with).
+CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
+                    bool reductions = true);
 
 // True when the columns given (indices) satisfy every row and constraint of `p`.
 bool satisfies(const CoverProblem& p, const std::vector<int>& columns);
