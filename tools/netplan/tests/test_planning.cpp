@@ -208,6 +208,18 @@ TEST(OptimalLooping, CostsWhatTheCheapestSubsetCosts) {
             EXPECT_NEAR(o.loops.total_cost(), cheapest, 1e-9) << "round " << round << ", " << name;
             EXPECT_NEAR(o.report.lower_bound, cheapest, 1e-6) << "round " << round << ", " << name;
             EXPECT_TRUE(o.report.proven);
+            // Rows in decreasing order of the points each puts on a loop by itself.
+            const std::vector<bool> before = netplan::on_a_loop(g.points, g.current);
+            int64_t last = INT64_MAX;
+            for (int r = 0; r < o.loops.size(); ++r) {
+                Links one = g.current;
+                one.add(o.loops.a[r], o.loops.b[r], o.loops.cost[r]);
+                const std::vector<bool> after = netplan::on_a_loop(g.points, one);
+                int64_t gained = 0;
+                for (int i = 0; i < g.points.size(); ++i) gained += after[i] && !before[i];
+                EXPECT_LE(gained, last) << "round " << round << ", " << name;
+                last = gained;
+            }
             Links loops_net = g.current;
             loops_net.append(o.loops);
             EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, loops_net), 150), total, best))
