@@ -2,8 +2,8 @@
 # install-deps.sh [--example] [--bench] [--fuzz] -- installs, on Debian 12, what the build and the
 # tests need and is missing: the C/C++ toolchain, CMake, GoogleTest, for the Windows DLLs MinGW-w64
 # (32-bit) and wine with its 32-bit part, for the netplan tool CLI11, libcsv, nlohmann-json and
-# COIN-OR CBC (its optimal looping), for
-# its map tests rsvg-convert and xmllint, and for the Python binding's tests Debian's Python 3 with
+# COIN-OR CBC (its optimal looping, found with pkg-config), for its map tests rsvg-convert and
+# xmllint, and for the Python binding's tests Debian's Python 3 with
 # numpy, NetworkX, pytest, and pip and setuptools for its offline install. --example installs only
 # what building and running netplan needs; --bench adds Google Benchmark and Boost Graph
 # (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
