@@ -119,6 +119,11 @@ TEST(CoveringModel, PutsOnALoopWhatTheCycleTestFinds) {
     for (int round = 0; round < 300; ++round) {
         const Net g = random_net(rng, 3 + round % 25, 2 + round % 9);
         const pl::CoveringModel m = pl::covering_model(g.points, g.current, g.available, 150);
+        const pl::PathLengths lengths(m.forest);
+        for (int a = 0; a < m.forest.pieces(); ++a)
+            for (int b = 0; b < m.forest.pieces(); ++b)
+                ASSERT_EQ(lengths.pieces_between(a, b),
+                          static_cast<int64_t>(pl::forest_path(m.forest, a, b).size()));
         for (int trial = 0; trial < 8; ++trial) {
             std::vector<int> chosen;
             for (int e = 0; e < g.available.size(); ++e)
@@ -289,6 +294,33 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
             EXPECT_NEAR(r.gap_percent, pl::gap_percent(r.cost, cheapest), 1e-6) << name;
         }
     }
+}
+
+// A chain of 200000 points: the walks keep their own stacks. Links spanning it end to end put
+// everything on a loop; 200 of them make a program past the size cap, which the optimal looping
+// refuses and a greedy run's bound reports as unknown.
+TEST(LongChain, LoopsAndTheSizeCap) {
+    const int n = 200000;
+    Net g;
+    for (int i = 0; i < n; ++i) {
+        g.points.id.push_back(i + 1);
+        g.points.sup.push_back(0);
+        g.points.taille.push_back(1);
+    }
+    for (int i = 1; i < n; ++i) g.current.add(i, i + 1, 1);
+    g.available.add(1, n, 10);
+    g.available.add(2, n / 2, 1);
+    const pl::OptimalLooping o = pl::optimal_looping(g.points, g.current, g.available, table({}), 30);
+    EXPECT_EQ(o.loops.size(), 1);
+    EXPECT_EQ(o.report.cost, 10);
+    for (int k = 0; k < 200; ++k) g.available.add(1 + k, n - k, 20);
+    EXPECT_THROW(pl::covering_model(g.points, g.current, g.available, 150), pl::CoveringTooLarge);
+    Links loops;
+    loops.add(1, n, 10);
+    const pl::LoopingReport r = pl::greedy_gap(g.points, g.current, g.available, loops, table({}), 30);
+    EXPECT_FALSE(r.no_bound.empty());
+    EXPECT_EQ(r.lower_bound, 0);
+    EXPECT_EQ(r.cost, 10);
 }
 
 }  // namespace

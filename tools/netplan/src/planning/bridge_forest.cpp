@@ -132,4 +132,29 @@ std::vector<int> forest_path(const BridgeForest& f, int a, int b) {
     return up;
 }
 
+PathLengths::PathLengths(const BridgeForest& f) : f_(f) {
+    const int m = f.pieces();
+    int max_depth = 0;
+    for (int d : f.depth) max_depth = std::max(max_depth, d);
+    up_.emplace_back(m);
+    for (int p = 0; p < m; ++p) up_[0][p] = f.parent[p] < 0 ? p : f.parent[p];
+    for (int k = 1; (1 << (k - 1)) < max_depth; ++k) {
+        std::vector<int> next(m);
+        for (int p = 0; p < m; ++p) next[p] = up_[k - 1][up_[k - 1][p]];
+        up_.push_back(std::move(next));
+    }
+}
+
+int64_t PathLengths::pieces_between(int a, int b) const {
+    if (f_.tree[a] != f_.tree[b]) return 0;
+    const int64_t da = f_.depth[a], db = f_.depth[b];
+    if (da < db) std::swap(a, b);
+    for (int k = static_cast<int>(up_.size()) - 1, lift = std::abs(static_cast<int>(da - db)); k >= 0; --k)
+        if (lift >> k & 1) a = up_[k][a];
+    for (int k = static_cast<int>(up_.size()) - 1; k >= 0 && a != b; --k)
+        if (up_[k][a] != up_[k][b]) a = up_[k][a], b = up_[k][b];
+    const int top = a == b ? a : f_.parent[a];
+    return da + db - 2 * static_cast<int64_t>(f_.depth[top]) + 1;
+}
+
 }  // namespace netplan::planning

@@ -3,6 +3,7 @@
 
 #include "inputs/network.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace netplan::planning {
@@ -29,5 +30,17 @@ BridgeForest bridge_forest(const Points& points, const Links& network);
 // The pieces on the forest path between pieces a and b, both included (just a when a == b); empty
 // when they lie in different trees.
 std::vector<int> forest_path(const BridgeForest& f, int a, int b);
+
+// The number of pieces on many forest paths, each pair's count found through its lowest common
+// ancestor (ancestors by powers of two), in time that does not grow with the paths' lengths.
+class PathLengths {
+public:
+    explicit PathLengths(const BridgeForest& f);
+    int64_t pieces_between(int a, int b) const;  // 0 when a and b lie in different trees
+
+private:
+    const BridgeForest& f_;
+    std::vector<std::vector<int>> up_;  // up_[k][p]: the 2^k-th ancestor of p, or p's root
+};
 
 }  // namespace netplan::planning

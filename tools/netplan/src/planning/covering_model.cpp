@@ -1,6 +1,7 @@
 #include "planning/covering_model.h"
 
 #include <algorithm>
+#include <string>
 #include <unordered_map>
 
 namespace netplan::planning {
@@ -39,12 +40,25 @@ CoveringModel covering_model(const Points& points, const Links& current, const L
 
     std::unordered_map<int, int> at;
     for (int i = 0; i < points.size(); ++i) at.emplace(points.id[i], i);
-    m.cover.assign(available.size(), {});
+    std::vector<std::pair<int, int>> ends(available.size(), {-1, -1});  // pieces, when they differ
+    int64_t entries = 0;
+    const PathLengths lengths(f);
     for (int e = 0; e < available.size(); ++e) {
         auto a = at.find(available.a[e]), b = at.find(available.b[e]);
         if (a == at.end() || b == at.end()) continue;
         const int pa = f.piece_of[a->second], pb = f.piece_of[b->second];
         if (pa == pb) continue;  // within one piece: no bridge crossed
+        ends[e] = {pa, pb};
+        entries += lengths.pieces_between(pa, pb);
+    }
+    if (entries > kMaxCoverEntries)
+        throw CoveringTooLarge("the covering program of the loops would hold " +
+                               std::to_string(entries) + " link-piece entries (at most " +
+                               std::to_string(kMaxCoverEntries) + ")");
+    m.cover.assign(available.size(), {});
+    for (int e = 0; e < available.size(); ++e) {
+        const auto [pa, pb] = ends[e];
+        if (pa < 0) continue;
         // Between two trees the link would be a bridge itself: it covers nothing on its own.
         // The tree spans every part that candidates join, so available links never do that.
         for (int p : forest_path(f, pa, pb))

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace netplan::planning {
@@ -32,8 +33,16 @@ struct CoveringModel {
     int subnetworks() const { return static_cast<int>(total.size()); }
 };
 
+// The covers together hold at most this many pieces; beyond, the program is too large to solve.
+constexpr int64_t kMaxCoverEntries = 20'000'000;
+
+struct CoveringTooLarge : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A hub is a point whose sup is 1, a large point one whose taille is at least `large_size`; a
-// negative taille counts as 0 in the taille amounts.
+// negative taille counts as 0 in the taille amounts. Throws CoveringTooLarge (before building
+// anything large) when the forest paths of the available links hold more than kMaxCoverEntries.
 CoveringModel covering_model(const Points& points, const Links& current, const Links& available,
                              int large_size);
 

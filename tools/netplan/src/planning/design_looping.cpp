@@ -1,6 +1,9 @@
 #include "planning/design_looping.h"
 
+#include "planning/covering_model.h"
 #include "planning/optimal_looping.h"
+
+#include <stdexcept>
 
 namespace netplan::planning {
 
@@ -8,11 +11,15 @@ LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, con
     LoopedDesign out;
     if (c.optimal) {
         const double limit = c.time_limit.value_or(kOptimalSeconds);
-        out.design = run_stages(in, table, [&](const Links& current, const Links& available) {
-            OptimalLooping o = optimal_looping(in.points, current, available, table, limit);
-            out.looping = o.report;
-            return o.loops;
-        });
+        try {
+            out.design = run_stages(in, table, [&](const Links& current, const Links& available) {
+                OptimalLooping o = optimal_looping(in.points, current, available, table, limit);
+                out.looping = o.report;
+                return o.loops;
+            });
+        } catch (const CoveringTooLarge& e) {
+            throw std::runtime_error(std::string(e.what()) + "; --looping greedy needs no such program");
+        }
         return out;
     }
     out.design = run_stages(in, table);

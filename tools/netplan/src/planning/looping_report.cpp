@@ -10,6 +10,11 @@ double gap_percent(double cost, double bound) {
 void print_looping_line(std::FILE* out, const LoopingReport& r) {
     const char* how = r.method == "optimal" ? "optimal (CBC)" : "greedy (Bouclage)";
     std::fprintf(out, "looping    %s: ", how);
+    if (!r.no_bound.empty()) {
+        std::fprintf(out, "loops cost %.6g; no bound on the cheapest possible: %s\n", r.cost,
+                     r.no_bound.c_str());
+        return;
+    }
     if (r.gap_percent <= 0)
         std::fprintf(out, "loops cost %.6g, the cheapest possible", r.cost);
     else

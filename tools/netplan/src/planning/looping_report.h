@@ -25,6 +25,7 @@ struct LoopingReport {
     double solver_seconds = 0;
     bool proven = false;            // lower_bound is the optimum's cost
     bool limit_hit = false;         // the time limit stopped the solver
+    std::string no_bound;           // why only the trivial bound 0 is known ("" when it is not so)
 };
 
 // 100 (cost - bound) / bound; when the bound is 0, 0 for a free looping and 100 otherwise.

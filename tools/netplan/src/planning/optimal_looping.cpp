@@ -28,12 +28,6 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available, d
     return s;
 }
 
-double cost_of(const Links& l, const std::vector<int>& idx) {
-    long double s = 0;
-    for (int e : idx) s += l.cost[e];
-    return static_cast<double>(s);
-}
-
 // The available link behind each row of `loops`: the first unused one with the same ends, in the
 // same orientation, and the same cost.
 std::vector<int> rows_of(const Links& available, const Links& loops) {
@@ -76,7 +70,7 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     for (auto [neg, e] : order) o.loops.add(available.a[e], available.b[e], available.cost[e]);
     LoopingReport& r = o.report;
     r.method = "optimal";
-    r.cost = cost_of(available, s.links);
+    r.cost = o.loops.total_cost();  // summed as the summary sums the loop links
     r.lower_bound = std::min(r.cost, s.fixed_cost + s.solution.bound);
     r.gap_percent = gap_percent(r.cost, r.lower_bound);
     r.proven = s.solution.proven;
@@ -88,12 +82,20 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
 LoopingReport greedy_gap(const Points& points, const Links& current, const Links& available,
                          const Links& loops, const LoopingTable& table, double time_limit_seconds) {
     const auto t0 = std::chrono::steady_clock::now();
-    const CoveringModel m = covering_model(points, current, available, table[6]);
-    const Solved s = solve(m, targets_reached(m, table, rows_of(available, loops)), available,
-                           time_limit_seconds);
     LoopingReport r;
     r.method = "greedy";
     r.cost = loops.total_cost();
+    CoveringModel m;
+    try {
+        m = covering_model(points, current, available, table[6]);
+    } catch (const CoveringTooLarge& e) {
+        r.no_bound = e.what();
+        r.gap_percent = gap_percent(r.cost, 0);
+        r.solver_seconds = seconds_since(t0);
+        return r;
+    }
+    const Solved s = solve(m, targets_reached(m, table, rows_of(available, loops)), available,
+                           time_limit_seconds);
     r.lower_bound = std::min(r.cost, s.fixed_cost + s.solution.bound);
     r.gap_percent = gap_percent(r.cost, r.lower_bound);
     r.proven = s.solution.proven;
