@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <tuple>
 
 namespace {
 
@@ -294,6 +295,67 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
             EXPECT_NEAR(r.gap_percent, pl::gap_percent(r.cost, cheapest), 1e-6) << name;
         }
     }
+}
+
+// A random geometric network: n points in the unit square, each linked to its 6 nearest as
+// candidates; the tree is the cheapest spanning tree of those, the rest available.
+Net geometric(int n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> u(0, 1);
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) x[i] = u(rng), y[i] = u(rng);
+    struct Edge {
+        double d;
+        int a, b;
+    };
+    std::vector<Edge> edges;
+    for (int i = 0; i < n; ++i) {
+        std::vector<std::pair<double, int>> near;
+        for (int j = 0; j < n; ++j)
+            if (j != i) near.push_back({std::hypot(x[i] - x[j], y[i] - y[j]), j});
+        std::partial_sort(near.begin(), near.begin() + 6, near.end());
+        for (int k = 0; k < 6; ++k)
+            if (i < near[k].second) edges.push_back({near[k].first, i, near[k].second});
+            else edges.push_back({near[k].first, near[k].second, i});
+    }
+    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) {
+        return std::tie(p.d, p.a, p.b) < std::tie(q.d, q.a, q.b);
+    });
+    edges.erase(std::unique(edges.begin(), edges.end(),
+                            [](const Edge& p, const Edge& q) { return p.a == q.a && p.b == q.b; }),
+                edges.end());
+    Net g;
+    for (int i = 0; i < n; ++i) {
+        g.points.id.push_back(i + 1);
+        g.points.sup.push_back(i % 50 == 0);
+        g.points.taille.push_back(1 + static_cast<int>(rng() % 20000));
+    }
+    netstage::UnionFind uf(n);
+    for (const Edge& e : edges) {
+        const bool joins = !uf.same(e.a, e.b);
+        uf.unite(e.a, e.b);
+        (joins ? g.current : g.available).add(e.a + 1, e.b + 1, e.d);
+    }
+    return g;
+}
+
+// Stopped by its time limit, the optimal looping still returns loops that reach every target,
+// and a bound that is no more than their cost.
+TEST(OptimalLooping, TimeLimitGivesTheBestAnswerSoFar) {
+    const Net g = geometric(1500, 2);
+    const LoopingTable t = table({{pl::kPoints, 80}, {pl::kTaille, 85}});
+    const pl::OptimalLooping o = pl::optimal_looping(g.points, g.current, g.available, t, 0.01);
+    EXPECT_TRUE(o.report.limit_hit);
+    EXPECT_LE(o.report.lower_bound, o.report.cost);
+    EXPECT_NEAR(o.report.gap_percent, pl::gap_percent(o.report.cost, o.report.lower_bound), 1e-9);
+    Links net = g.current;
+    net.append(o.loops);
+    const Measure mz(g);
+    const std::vector<bool> all(g.points.size(), true);
+    std::vector<int> every(g.available.size());
+    for (int e = 0; e < g.available.size(); ++e) every[e] = e;
+    const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
+    EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, net), 150), mz.amounts(g, all, 150), best));
 }
 
 // A chain of 200000 points: the walks keep their own stacks. Links spanning it end to end put

@@ -22,7 +22,9 @@ struct CoverSolution {
 std::vector<int> greedy_cover(const CoverProblem& p);
 
 // Branch and cut from the greedy answer. The answer returned is the best one found, the bound the
-// best one proven (at least the linear relaxation's optimum once its root is solved).
+// best one proven (at least the linear relaxation's optimum). CBC solves the root relaxation
+// whole before the time limit can stop it, so a large program with partial targets can take
+// longer than the limit.
 CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds);
 
 }  // namespace netplan::planning
