@@ -18,7 +18,9 @@ void print_looping_line(std::FILE* out, const LoopingReport& r) {
     if (r.gap_percent <= 0)
         std::fprintf(out, "loops cost %.6g, the cheapest possible", r.cost);
     else
-        std::fprintf(out, "loops cost at most %.1f%% above the cheapest possible (%.6g, bound %.6g)",
+        std::fprintf(out, r.gap_percent < 0.1
+                              ? "loops cost at most %.2g%% above the cheapest possible (%.6g, bound %.6g)"
+                              : "loops cost at most %.1f%% above the cheapest possible (%.6g, bound %.6g)",
                      r.gap_percent, r.cost, r.lower_bound);
     std::fprintf(out, "%s, solver %.2f s\n", r.limit_hit ? ", time limit reached" : "",
                  r.solver_seconds);

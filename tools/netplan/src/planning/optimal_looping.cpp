@@ -71,7 +71,8 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     LoopingReport& r = o.report;
     r.method = "optimal";
     r.cost = o.loops.total_cost();  // summed as the summary sums the loop links
-    r.lower_bound = std::min(r.cost, s.fixed_cost + s.solution.bound);
+    // The loops were summed in their output order: a proven optimum is their cost.
+    r.lower_bound = s.solution.proven ? r.cost : std::min(r.cost, s.fixed_cost + s.solution.bound);
     r.gap_percent = gap_percent(r.cost, r.lower_bound);
     r.proven = s.solution.proven;
     r.limit_hit = s.solution.limit_hit;
