@@ -5,6 +5,9 @@
 #include "planning/optimal_looping.h"
 #include "planning/solve_cover.h"
 #include "stages/analysis.h"
+#include "stages/stages.h"
+
+#include "bench/netplan/knn_network.h"
 
 #include "common/union_find.h"
 
@@ -297,46 +300,13 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
     }
 }
 
-// A random geometric network: n points in the unit square, each linked to its 6 nearest as
-// candidates; the tree is the cheapest spanning tree of those, the rest available.
+// The benchmarks' geometric network (6 nearest points as candidates), through the tree stage.
 Net geometric(int n, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> u(0, 1);
-    std::vector<double> x(n), y(n);
-    for (int i = 0; i < n; ++i) x[i] = u(rng), y[i] = u(rng);
-    struct Edge {
-        double d;
-        int a, b;
-    };
-    std::vector<Edge> edges;
-    for (int i = 0; i < n; ++i) {
-        std::vector<std::pair<double, int>> near;
-        for (int j = 0; j < n; ++j)
-            if (j != i) near.push_back({std::hypot(x[i] - x[j], y[i] - y[j]), j});
-        std::partial_sort(near.begin(), near.begin() + 6, near.end());
-        for (int k = 0; k < 6; ++k)
-            if (i < near[k].second) edges.push_back({near[k].first, i, near[k].second});
-            else edges.push_back({near[k].first, near[k].second, i});
-    }
-    std::sort(edges.begin(), edges.end(), [](const Edge& p, const Edge& q) {
-        return std::tie(p.d, p.a, p.b) < std::tie(q.d, q.a, q.b);
-    });
-    edges.erase(std::unique(edges.begin(), edges.end(),
-                            [](const Edge& p, const Edge& q) { return p.a == q.a && p.b == q.b; }),
-                edges.end());
-    Net g;
-    for (int i = 0; i < n; ++i) {
-        g.points.id.push_back(i + 1);
-        g.points.sup.push_back(i % 50 == 0);
-        g.points.taille.push_back(1 + static_cast<int>(rng() % 20000));
-    }
-    netstage::UnionFind uf(n);
-    for (const Edge& e : edges) {
-        const bool joins = !uf.same(e.a, e.b);
-        uf.unite(e.a, e.b);
-        (joins ? g.current : g.available).add(e.a + 1, e.b + 1, e.d);
-    }
-    return g;
+    const netplan::Input in = netplan::bench::knn_network(n, 6, seed);
+    LoopingTable off{};
+    off[6] = 10000;
+    const netplan::Design d = netplan::run_stages(in, off);
+    return {in.points, d.tree, d.available};
 }
 
 // Stopped by its time limit, the optimal looping still returns loops that reach every target,
