@@ -7,7 +7,7 @@
 #include "stages/analysis.h"
 #include "stages/stages.h"
 
-#include "bench/netplan/knn_network.h"
+#include "tools/netplan/bench/knn_network.h"
 
 #include "common/union_find.h"
 

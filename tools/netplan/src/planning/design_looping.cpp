@@ -7,12 +7,13 @@
 
 namespace netplan::planning {
 
-LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c) {
+LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c,
+                                 const StageHook& hook) {
     LoopedDesign out;
     if (c.optimal) {
         const double limit = c.time_limit.value_or(kOptimalSeconds);
         try {
-            out.design = run_stages(in, table, [&](const Links& current, const Links& available) {
+            out.design = run_stages(in, table, hook, [&](const Links& current, const Links& available) {
                 OptimalLooping o = optimal_looping(in.points, current, available, table, limit);
                 out.looping = o.report;
                 return o.loops;
@@ -22,11 +23,14 @@ LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, con
         }
         return out;
     }
-    out.design = run_stages(in, table);
+    out.design = run_stages(in, table, hook);
     Links current = in.built;
     current.append(out.design.tree);
+    const char* step = "bounding the loops' cost (CBC)";
+    if (hook) hook(step, -1.0);
     out.looping = greedy_gap(in.points, current, out.design.available, out.design.loops, table,
                              c.time_limit.value_or(kGreedyBoundSeconds));
+    if (hook) hook(step, 1000 * out.looping.solver_seconds);
     return out;
 }
 

@@ -16,7 +16,8 @@ struct LoopedDesign {
 
 // Greedy: Bouclage, then the bound on how far its loops may be from the cheapest that reach as
 // much. Optimal: the covering program solved in Bouclage's place.
-LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c);
+LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c,
+                                 const StageHook& hook = {});
 
 // Why the choice cannot be run with this table ("" when it can): the optimal looping measures
 // loops on the network itself, so it refuses the hubs' common starting loop (entry 9).

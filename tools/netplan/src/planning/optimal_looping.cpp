@@ -3,6 +3,7 @@
 #include "planning/cover_problem.h"
 #include "planning/covering_model.h"
 #include "planning/solve_cover.h"
+#include "reports/cost_sum.h"
 
 #include <algorithm>
 #include <chrono>
@@ -45,6 +46,13 @@ std::vector<int> rows_of(const Links& available, const Links& loops) {
     return out;
 }
 
+// Summed as the summary sums the loop links: exactly, rounded once.
+double exact_cost(const Links& l) {
+    CostSum s;
+    for (double c : l.cost) s.add(c);
+    return s.value();
+}
+
 double seconds_since(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
@@ -70,8 +78,8 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     for (auto [neg, e] : order) o.loops.add(available.a[e], available.b[e], available.cost[e]);
     LoopingReport& r = o.report;
     r.method = "optimal";
-    r.cost = o.loops.total_cost();  // summed as the summary sums the loop links
-    // The loops were summed in their output order: a proven optimum is their cost.
+    r.cost = exact_cost(o.loops);
+    // The solver sums in its own order: a proven optimum is the loops' cost.
     r.lower_bound = s.solution.proven ? r.cost : std::min(r.cost, s.fixed_cost + s.solution.bound);
     r.gap_percent = gap_percent(r.cost, r.lower_bound);
     r.proven = s.solution.proven;
@@ -85,7 +93,7 @@ LoopingReport greedy_gap(const Points& points, const Links& current, const Links
     const auto t0 = std::chrono::steady_clock::now();
     LoopingReport r;
     r.method = "greedy";
-    r.cost = loops.total_cost();
+    r.cost = exact_cost(loops);
     CoveringModel m;
     try {
         m = covering_model(points, current, available, table[6]);
