@@ -96,8 +96,9 @@ std::vector<int> greedy_cover(const CoverProblem& p) {
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p.cost[a] > p.cost[b]; });
     std::vector<bool> keep(p.cost.size(), false);
     for (int c : chosen) keep[c] = true;
+    std::vector<int64_t> loss(p.rhs.size(), 0);  // zero between columns
+    std::vector<int> touched;
     for (int c : order) {
-        std::vector<int64_t> loss(p.rhs.size(), 0);
         bool needed = false;
         for (int r : by.rows[c]) {
             if (times[r] > 1) continue;
@@ -105,9 +106,16 @@ std::vector<int> greedy_cover(const CoverProblem& p) {
                 needed = true;
                 break;
             }
-            for (auto [k, a] : p.optional[r - nreq].gives) loss[k] += a;
+            for (auto [k, a] : p.optional[r - nreq].gives) {
+                if (loss[k] == 0) touched.push_back(k);
+                loss[k] += a;
+            }
         }
-        for (size_t k = 0; !needed && k < loss.size(); ++k) needed = got[k] - loss[k] < p.rhs[k];
+        for (int k : touched) {
+            needed = needed || got[k] - loss[k] < p.rhs[k];
+            loss[k] = 0;
+        }
+        touched.clear();
         if (needed) continue;
         keep[c] = false;
         for (int r : by.rows[c]) {
