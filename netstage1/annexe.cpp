@@ -21,20 +21,16 @@ void List_sommets::construit(const int* lis_som, const int* lis_per, int nb_som)
     label_.assign(lis_per, lis_per + n);
     index_.reserve(n);
     composantes_.reset(static_cast<int>(n));
-    bool labels_ids = true;
-    for (std::size_t i = 0; i < n; ++i) {
-        index_.insert_first(lis_som[i], static_cast<int>(i));
-        labels_ids = labels_ids && lis_per[i] == lis_som[i];
-    }
     // Vertices with one label start in one set, joined to the first vertex carrying it. When every
     // label is the vertex's identifier, that vertex is the identifier's first vertex.
-    if (labels_ids) {
+    if (std::equal(lis_som, lis_som + n, lis_per)) {
         for (std::size_t i = 0; i < n; ++i) {
-            const int premier = index_.find(lis_som[i]);
+            const int premier = index_.insert_first(lis_som[i], static_cast<int>(i));
             if (premier != static_cast<int>(i)) composantes_.unite_roots(premier, static_cast<int>(i));
         }
         return;
     }
+    for (std::size_t i = 0; i < n; ++i) index_.insert_first(lis_som[i], static_cast<int>(i));
     netstage::IdIndex par_label(n);
     for (std::size_t i = 0; i < n; ++i) {
         const int premier = par_label.insert_first(lis_per[i], static_cast<int>(i));
@@ -51,7 +47,14 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
                          const List_sommets& list) {
     const std::size_t n = nb_ar > 0 ? static_cast<std::size_t>(nb_ar) : 0;
     liens_.reserve(n);
+    // Lookups in a large index wait on memory: the slots of the links a few places ahead are
+    // requested early.
+    constexpr std::size_t kAvance = 16;
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAvance < n) {
+            list.anticipe(lis_s1[i + kAvance]);
+            list.anticipe(lis_s2[i + kAvance]);
+        }
         const int s1 = list.cherche_sommet(lis_s1[i]);
         if (s1 < 0) continue;
         const int s2 = list.cherche_sommet(lis_s2[i]);

@@ -32,6 +32,8 @@ public:
     // Position of the first vertex whose identifier is id_c, or -1 when there is none.
     int cherche_sommet(int id_c) const { return index_.find(id_c); }
     bool appartient(int id_c) const { return index_.find(id_c) >= 0; }
+    // A hint that id_c will be looked up soon (see IdIndex::prefetch).
+    void anticipe(int id_c) const { index_.prefetch(id_c); }
 
     int id(int v) const { return ids_[static_cast<std::size_t>(v)]; }
     // The label of vertex v's component.
