@@ -10,58 +10,10 @@ namespace netstage3 {
 
 Ordre_dist::Ordre_dist(int n) {
     const std::size_t taille = n > 0 ? static_cast<std::size_t>(n) : 0;
-    tete_.assign(taille, -1);
-    rang_.resize(taille);
-    for (std::size_t v = 0; v < taille; ++v) rang_[v] = static_cast<std::int64_t>(v);
+    etat_.resize(taille);
+    for (std::size_t v = 0; v < taille; ++v)
+        etat_[v] = Etat{-1.0, static_cast<std::int64_t>(v), 0};
     haut_ = static_cast<std::int64_t>(taille) - 1;
-    touche_.assign(taille, 0);
-    sale_.assign(taille, 0);
-    choisi_.assign(taille, 0);
-}
-
-void Ordre_dist::change(int v) {
-    if (!sale_[v]) {
-        sale_[v] = 1;
-        sales_.push_back(v);
-    }
-    if (!touche_[v]) {
-        touche_[v] = 1;
-        touches_.push_back(v);
-    }
-}
-
-Ordre_dist::Entree Ordre_dist::entree(int v) const {
-    const int rec = tete_[v];
-    return Entree{rec >= 0 ? traces_[rec].val : -1.0, rec, v};
-}
-
-bool Ordre_dist::avant_a_egalite(const Entree& a, const Entree& b) const {
-    // Walk both histories backwards over the union of their change points. A record with t == 1
-    // is the first segment of its chain; "no record" (-1) stands for -1.0 from sort 1 on.
-    int i = a.rec, j = b.rec;
-    int ti = i >= 0 ? traces_[i].t : 1;
-    int tj = j >= 0 ? traces_[j].t : 1;
-    while (ti > 1 || tj > 1) {
-        // The later change point ends the segment being compared; step back past it.
-        const int t = std::max(ti, tj);
-        if (ti == t) i = traces_[i].prec;
-        if (tj == t) j = traces_[j].prec;
-        const double vi = i >= 0 ? traces_[i].val : -1.0;
-        const double vj = j >= 0 ? traces_[j].val : -1.0;
-        if (vi < vj) return true;
-        if (vj < vi) return false;
-        ti = i >= 0 ? traces_[i].t : 1;
-        tj = j >= 0 ? traces_[j].t : 1;
-    }
-    return rang_[a.v] < rang_[b.v];
-}
-
-int Ordre_dist::contre_non_atteint(int v) const {
-    for (int i = tete_[v]; i >= 0; i = traces_[i].prec) {
-        if (traces_[i].val < -1.0) return -1;
-        if (traces_[i].val > -1.0) return 1;
-    }
-    return 0;
 }
 
 void Ordre_dist::pousse(const Entree& e) {
@@ -97,24 +49,48 @@ void Ordre_dist::retire_sommet() {
 }
 
 int Ordre_dist::tri(const Sommet* s) {
-    ++nb_tris_;
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, in their old order.
+    changes_.clear();
     for (const int v : sales_) {
-        sale_[v] = 0;
-        traces_.push_back(Trace{s[v].dist, nb_tris_, tete_[v]});
-        tete_[v] = static_cast<int>(traces_.size()) - 1;
-        if (!s[v].fait && s[v].dist >= 0.0) pousse(Entree{s[v].dist, tete_[v], v});
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        if (!(s[v].dist == e.val)) changes_.push_back(entree(v));
     }
     sales_.clear();
-    // Every unsettled vertex at 0.0 or more has exactly one live entry: the one made at the sort
-    // of its newest record (its distance has not changed since, so it is still at 0.0 or more).
+    if (changes_.size() > 1) {
+        // Few at a time (the links of the vertex settled last): an insertion sort.
+        for (std::size_t i = 1; i < changes_.size(); ++i) {
+            const Entree x = changes_[i];
+            std::size_t j = i;
+            for (; j > 0 && avant(x, changes_[j - 1]); --j) changes_[j] = changes_[j - 1];
+            changes_[j] = x;
+        }
+    }
+    // Arriving from above: after every vertex of the new value, the first in old order first.
+    for (const Entree& c : changes_)
+        if (s[c.v].dist < c.val) etat_[static_cast<std::size_t>(c.v)].cpt = ++haut_;
+    // Arriving from below: before every vertex of the new value, the first in old order first.
+    for (std::size_t k = changes_.size(); k-- > 0;) {
+        const Entree& c = changes_[k];
+        if (s[c.v].dist > c.val) etat_[static_cast<std::size_t>(c.v)].cpt = --bas_;
+    }
+    for (const Entree& c : changes_) {
+        Etat& e = etat_[static_cast<std::size_t>(c.v)];
+        e.val = s[c.v].dist;
+        if (!s[c.v].fait && e.val >= 0.0) pousse(Entree{e.val, e.cpt, c.v});
+    }
+    // Every unsettled vertex at 0.0 or more has exactly one live entry: the one pushed with its
+    // current counter.
     while (!tas_.empty()) {
-        const Entree& e = tas_.front();
-        if (e.rec == tete_[e.v] && !s[e.v].fait) {
-            if (!choisi_[e.v]) {
-                choisi_[e.v] = 1;
-                choisis_.push_back(e.v);
+        const Entree& top = tas_.front();
+        Etat& e = etat_[static_cast<std::size_t>(top.v)];
+        if (top.cpt == e.cpt && !s[top.v].fait) {
+            if (!(e.drapeaux & kChoisi)) {
+                e.drapeaux |= kChoisi;
+                choisis_.push_back(top.v);
             }
-            return e.v;
+            return top.v;
         }
         retire_sommet();
     }
@@ -122,56 +98,50 @@ int Ordre_dist::tri(const Sommet* s) {
 }
 
 void Ordre_dist::nouvelle_recherche() {
-    if (nb_tris_ > 0) {
-        // Order at the last sort: vertices whose history ranks below "unreached throughout" first,
-        // then the vertices equal to it (the untouched ones among them) in their previous order,
-        // then those above it. The middle group keeps its ranks; the others get new ranks below
-        // and above every rank in use.
-        // The vertices chosen by the sorts come in nearly their final order (exactly, unless
-        // equal distances or negative costs intervene): sort the others and merge.
+    if (trie_) {
+        // Order at the last sort: the vertices below value -1.0 first, then those at -1.0 (the
+        // untouched ones among them) with their counters, then those above. Those below and above
+        // take new counters beyond the ends of the range in use, in label order.
+        // The vertices chosen by the sorts come in nearly their final order (exactly, unless zero
+        // or negative costs intervene): sort the others and merge.
         std::vector<Entree> dessous, dessus, choisis;
         for (const int v : choisis_)
-            if (contre_non_atteint(v) > 0) choisis.push_back(entree(v));
+            if (etat_[static_cast<std::size_t>(v)].val > -1.0) choisis.push_back(entree(v));
         for (const int v : touches_) {
-            if (tete_[v] < 0) continue;  // changed after the last sort only: order unaffected
-            const int c = contre_non_atteint(v);
-            if (c < 0) dessous.push_back(entree(v));
-            if (c > 0 && !choisi_[v]) dessus.push_back(entree(v));
+            const Etat& e = etat_[static_cast<std::size_t>(v)];
+            if (e.val < -1.0) dessous.push_back(entree(v));
+            if (e.val > -1.0 && !(e.drapeaux & kChoisi)) dessus.push_back(entree(v));
         }
-        const auto cmp = [this](const Entree& a, const Entree& b) { return avant(a, b); };
-        std::sort(dessous.begin(), dessous.end(), cmp);
-        std::sort(dessus.begin(), dessus.end(), cmp);
-        if (!std::is_sorted(choisis.begin(), choisis.end(), cmp))
-            std::sort(choisis.begin(), choisis.end(), cmp);
+        std::sort(dessous.begin(), dessous.end(), avant);
+        std::sort(dessus.begin(), dessus.end(), avant);
+        if (!std::is_sorted(choisis.begin(), choisis.end(), avant))
+            std::sort(choisis.begin(), choisis.end(), avant);
         const std::size_t autres = dessus.size();
         dessus.insert(dessus.end(), choisis.begin(), choisis.end());
         std::inplace_merge(dessus.begin(), dessus.begin() + static_cast<std::ptrdiff_t>(autres),
-                           dessus.end(), cmp);
+                           dessus.end(), avant);
         bas_ -= static_cast<std::int64_t>(dessous.size());
         for (std::size_t k = 0; k < dessous.size(); ++k)
-            rang_[dessous[k].v] = bas_ + static_cast<std::int64_t>(k);
-        for (const Entree& e : dessus) rang_[e.v] = ++haut_;
+            etat_[static_cast<std::size_t>(dessous[k].v)].cpt = bas_ + static_cast<std::int64_t>(k);
+        for (const Entree& e : dessus) etat_[static_cast<std::size_t>(e.v)].cpt = ++haut_;
     }
     for (const int v : touches_) {
-        tete_[v] = -1;
-        touche_[v] = 0;
-        sale_[v] = 0;
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.val = -1.0;
+        e.drapeaux = 0;
     }
-    for (const int v : choisis_) choisi_[v] = 0;
     choisis_.clear();
     touches_.clear();
     sales_.clear();
-    traces_.clear();
     tas_.clear();
-    nb_tris_ = 0;
+    trie_ = false;
 }
 
 std::vector<int> Ordre_dist::ordre() const {
     std::vector<Entree> tous;
-    tous.reserve(tete_.size());
-    for (std::size_t v = 0; v < tete_.size(); ++v) tous.push_back(entree(static_cast<int>(v)));
-    std::sort(tous.begin(), tous.end(),
-              [this](const Entree& a, const Entree& b) { return avant(a, b); });
+    tous.reserve(etat_.size());
+    for (std::size_t v = 0; v < etat_.size(); ++v) tous.push_back(entree(static_cast<int>(v)));
+    std::sort(tous.begin(), tous.end(), avant);
     std::vector<int> res;
     res.reserve(tous.size());
     for (const Entree& e : tous) res.push_back(e.v);
