@@ -12,28 +12,22 @@ Ordre_dist::Ordre_dist(int n) {
     const std::size_t taille = n > 0 ? static_cast<std::size_t>(n) : 0;
     etat_.resize(taille);
     for (std::size_t v = 0; v < taille; ++v)
-        etat_[v] = Etat{-1.0, static_cast<std::int64_t>(v), 0};
+        etat_[v] = Etat{-1.0, static_cast<std::int64_t>(v), -1, 0};
     haut_ = static_cast<std::int64_t>(taille) - 1;
 }
 
-void Ordre_dist::pousse(const Entree& e) {
-    std::size_t i = tas_.size();
-    tas_.push_back(e);
+void Ordre_dist::monte(std::size_t i, const Entree& e) {
     while (i > 0) {
         const std::size_t parent = (i - 1) / 4;
         if (!avant(e, tas_[parent])) break;
-        tas_[i] = tas_[parent];
+        place(i, tas_[parent]);
         i = parent;
     }
-    tas_[i] = e;
+    place(i, e);
 }
 
-void Ordre_dist::retire_sommet() {
-    const Entree e = tas_.back();
-    tas_.pop_back();
+void Ordre_dist::descend(std::size_t i, const Entree& e) {
     const std::size_t n = tas_.size();
-    if (n == 0) return;
-    std::size_t i = 0;
     for (;;) {
         const std::size_t premier = 4 * i + 1;
         if (premier >= n) break;
@@ -42,10 +36,33 @@ void Ordre_dist::retire_sommet() {
         for (std::size_t c = premier + 1; c < fin; ++c)
             if (avant(tas_[c], tas_[min])) min = c;
         if (!avant(tas_[min], e)) break;
-        tas_[i] = tas_[min];
+        place(i, tas_[min]);
         i = min;
     }
-    tas_[i] = e;
+    place(i, e);
+}
+
+void Ordre_dist::met(const Entree& e) {
+    const int t = etat_[static_cast<std::size_t>(e.v)].tas;
+    if (t < 0) {
+        tas_.push_back(e);
+        monte(tas_.size() - 1, e);
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(t);
+    if (i > 0 && avant(e, tas_[(i - 1) / 4])) monte(i, e);
+    else descend(i, e);
+}
+
+void Ordre_dist::enleve(int v) {
+    Etat& ev = etat_[static_cast<std::size_t>(v)];
+    const std::size_t i = static_cast<std::size_t>(ev.tas);
+    ev.tas = -1;
+    const Entree dernier = tas_.back();
+    tas_.pop_back();
+    if (i == tas_.size()) return;
+    if (i > 0 && avant(dernier, tas_[(i - 1) / 4])) monte(i, dernier);
+    else descend(i, dernier);
 }
 
 int Ordre_dist::tri(const Sommet* s) {
@@ -78,21 +95,22 @@ int Ordre_dist::tri(const Sommet* s) {
     for (const Entree& c : changes_) {
         Etat& e = etat_[static_cast<std::size_t>(c.v)];
         e.val = s[c.v].dist;
-        if (!s[c.v].fait && e.val >= 0.0) pousse(Entree{e.val, e.cpt, c.v});
+        if (!s[c.v].fait && e.val >= 0.0) met(Entree{e.val, e.cpt, c.v});
+        else if (e.tas >= 0) enleve(c.v);
     }
-    // Every unsettled vertex at 0.0 or more has exactly one live entry: the one pushed with its
-    // current counter.
+    // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
     while (!tas_.empty()) {
-        const Entree& top = tas_.front();
-        Etat& e = etat_[static_cast<std::size_t>(top.v)];
-        if (top.cpt == e.cpt && !s[top.v].fait) {
-            if (!(e.drapeaux & kChoisi)) {
-                e.drapeaux |= kChoisi;
-                choisis_.push_back(top.v);
-            }
-            return top.v;
+        const int v = tas_.front().v;
+        if (s[v].fait) {
+            enleve(v);
+            continue;
         }
-        retire_sommet();
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push_back(v);
+        }
+        return v;
     }
     return -1;
 }
@@ -128,6 +146,7 @@ void Ordre_dist::nouvelle_recherche() {
     for (const int v : touches_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
         e.val = -1.0;
+        e.tas = -1;
         e.drapeaux = 0;
     }
     choisis_.clear();

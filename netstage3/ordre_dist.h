@@ -11,9 +11,9 @@
 //   from a smaller value comes before every vertex that already had w, from a larger value after
 //   them. So it takes a counter below every counter in use (arriving from below) or above every
 //   one (from above); of several arriving at one sort, the one that came first keeps coming first.
-// - The choice is the unsettled vertex of value 0.0 or more with the smallest label: a heap of
-//   (value, counter, vertex) entries, an entry being stale once its vertex has a newer counter or is
-//   settled. A tie costs one integer comparison.
+// - The choice is the unsettled vertex of value 0.0 or more with the smallest label: an indexed
+//   heap holds exactly one (value, counter, vertex) entry per such vertex, moved when its label
+//   changes (a settled vertex leaves it at the next sort). A tie costs one integer comparison.
 // - Between searches every vertex goes back to value -1.0 (unreached). The vertices the search did
 //   not reach keep their counters; those that ended below -1.0 take counters below all of them,
 //   those above take counters above, in label order. So the order carried into the next search is
@@ -32,6 +32,12 @@ class Ordre_dist {
 public:
     // n vertices in the host's order, which is the order before the first sort.
     explicit Ordre_dist(int n);
+
+    // The order before the first sort: vertex v comes at place rang[v] (a permutation of 0 .. n-1).
+    // Before the first search only.
+    void rangs(const std::vector<int>& rang) {
+        for (std::size_t v = 0; v < etat_.size(); ++v) etat_[v].cpt = rang[v];
+    }
 
     // Ends the current search: from now on the vertex order is the order at its last sort (which
     // is the order the last search left when it made no sort).
@@ -67,6 +73,7 @@ private:
     struct Etat {  // a vertex's label and its bookkeeping in the current search
         double val;
         std::int64_t cpt;
+        int tas;  // its entry's place in the heap, -1 for none
         unsigned char drapeaux;
     };
     struct Entree {  // a heap entry: the label a vertex had when it was pushed
@@ -81,9 +88,16 @@ private:
         const Etat& e = etat_[static_cast<std::size_t>(v)];
         return Entree{e.val, e.cpt, v};
     }
-    // The heap: a 4-ary min-heap of entries under avant.
-    void pousse(const Entree& e);
-    void retire_sommet();
+    // The heap: a 4-ary min-heap of entries under avant; etat_[v].tas is the place of v's entry.
+    void place(std::size_t i, const Entree& e) {
+        tas_[i] = e;
+        etat_[static_cast<std::size_t>(e.v)].tas = static_cast<int>(i);
+    }
+    void monte(std::size_t i, const Entree& e);
+    void descend(std::size_t i, const Entree& e);
+    // Gives v's entry the label e (inserting it when v has none).
+    void met(const Entree& e);
+    void enleve(int v);
 
     std::vector<Etat> etat_;
     // Every counter in use lies in [bas_, haut_]; new counters are taken beyond either end.
