@@ -54,11 +54,13 @@ void List_sommets::init_dijkstra(int dep) {
         s.fait = false;
         s.predec = dep;
         s.arete = -1;
+        s.arete_de = -1;
     }
     ordre_.nouvelle_recherche();
     Sommet& d = sommets_[static_cast<std::size_t>(dep)];
     d.predec = dep;
     d.arete = -1;
+    d.arete_de = -1;
     d.poids = 0.0;
     d.fait = true;
     d.dist = 0.0;
@@ -92,20 +94,20 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     nb_ = static_cast<int>(aretes_.size());
     tete_ = 0;
     queue_ = nb_ - 1;
-    sortie_.assign(aretes_.size(), 0);
 
     construit_voisins(static_cast<std::size_t>(list.donne_nb_sommets()));
     // Parallel links: a neighbour met twice in one vertex's adjacency.
     const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
-    parallele_.assign(aretes_.size(), 0);
+    etat_lien_.assign(aretes_.size(), 0);
     std::vector<int> vu(n, -1);  // per neighbour: its entry in the adjacency being scanned
     for (std::size_t v = 0; v < n; ++v) {
         for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
             const Voisin& w = voisins_[p];
             int& premier = vu[static_cast<std::size_t>(w.som)];
             if (premier >= 0 && static_cast<std::size_t>(premier) >= debut_[v]) {
-                parallele_[static_cast<std::size_t>(w.arete)] = 1;
-                parallele_[static_cast<std::size_t>(voisins_[static_cast<std::size_t>(premier)].arete)] = 1;
+                etat_lien_[static_cast<std::size_t>(w.arete)] = kParallele;
+                etat_lien_[static_cast<std::size_t>(voisins_[static_cast<std::size_t>(premier)].arete)] =
+                    kParallele;
             } else {
                 premier = static_cast<int>(p);
             }
@@ -169,7 +171,7 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const 
 }
 
 void List_aretes::restaure() {
-    for (const int k : sorties_) sortie_[static_cast<std::size_t>(k)] = 0;
+    for (const int k : sorties_) etat_lien_[static_cast<std::size_t>(k)] &= ~kSortie;
     sorties_.clear();
     nb_ = static_cast<int>(aretes_.size());
     tete_ = 0;
@@ -181,7 +183,7 @@ void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
     if (debut_.empty()) return;
     const std::size_t v = static_cast<std::size_t>(dep);
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, voisins_[p].poids, dep, voisins_[p].arete);
+        list_s.relache(voisins_[p].som, voisins_[p].poids, dep, voisins_[p].arete, voisins_[p].poids);
 }
 
 void List_aretes::update(int som, List_sommets& list_s) const {
@@ -189,7 +191,8 @@ void List_aretes::update(int som, List_sommets& list_s) const {
     const std::size_t v = static_cast<std::size_t>(som);
     const double base = list_s[som].dist;
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som, voisins_[p].arete);
+        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som, voisins_[p].arete,
+                       voisins_[p].poids);
 }
 
 int List_aretes::donne_arete(int som, List_sommets& list_s) {
@@ -202,19 +205,16 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
     double cout = 0.0;
     const std::size_t v = static_cast<std::size_t>(som);
     // Most vertices have one link to their predecessor: the one that gave them their distance.
-    const int k = list_s[som].arete;
-    bool seul = false;
-    if (k >= 0 && !parallele_[static_cast<std::size_t>(k)] && !sortie_[static_cast<std::size_t>(k)]) {
-        const Arete& a = aretes_[static_cast<std::size_t>(k)];
-        seul = (a.som1 == som && a.som2 == pred) || (a.som2 == som && a.som1 == pred);
-        if (seul) {
-            choix = k;
-            cout = a.poids;
-        }
+    const Sommet& s = list_s[som];
+    const int k = s.arete;
+    const bool seul = k >= 0 && s.arete_de == pred && etat_lien_[static_cast<std::size_t>(k)] == 0;
+    if (seul) {
+        choix = k;
+        cout = s.cout_arete;
     }
     for (std::size_t p = debut_[v]; !seul && p < debut_[v + 1]; ++p) {
         const Voisin& w = voisins_[p];
-        if (w.som != pred || sortie_[static_cast<std::size_t>(w.arete)]) continue;
+        if (w.som != pred || (etat_lien_[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
         const int r = essai(w.arete);
         // Adjacency is in list order, so among equal trial ranks the earliest link comes first.
         if (choix < 0 || w.poids < cout || (!(cout < w.poids) && r < rang_choix)) {
@@ -224,15 +224,17 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
         }
     }
     if (choix < 0) return -1;
-    sortie_[static_cast<std::size_t>(choix)] = 1;
+    etat_lien_[static_cast<std::size_t>(choix)] |= kSortie;
     sorties_.push_back(choix);
     --nb_;
     if (nb_ > 0) {
-        while (sortie_[static_cast<std::size_t>(tete_)]) ++tete_;
-        while (sortie_[static_cast<std::size_t>(queue_)]) --queue_;
+        while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;
+        while (etat_lien_[static_cast<std::size_t>(queue_)] & kSortie) --queue_;
     }
-    list_s[som].poids = cout;
-    list_s[som].arete = choix;
+    Sommet& pris = list_s[som];
+    pris.poids = cout;
+    pris.arete = choix;
+    pris.cout_arete = cout;
     return choix;
 }
 

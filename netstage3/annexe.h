@@ -29,8 +29,8 @@ namespace netstage3 {
 //   poids   0.0 until the vertex is settled, then the cost of the link to predec.
 //   fait    settled: dist, poids and predec no longer change in this search.
 //   predec  position of the vertex the best path arrives from; -1 before the first search.
-//   arete   the link (index in the working list) that joins the vertex to predec: the one that
-//           gave it its dist, then the one taken out for it; -1 when none.
+//   arete   the link (index in the working list) that gave the vertex its dist, from vertex
+//           arete_de at cost cout_arete; once settled, the link taken out for it. -1 when none.
 // Between searches, every vertex the last search did not reach keeps dist -1.0, poids 0.0 and fait
 // false; its predec is only meaningful once the vertex is reached (dist 0.0 or more).
 struct Sommet {
@@ -40,6 +40,8 @@ struct Sommet {
     bool fait;
     int predec;
     int arete = -1;
+    int arete_de = -1;
+    double cout_arete = 0.0;
 };
 
 // The vertices in the host's order, duplicates included.
@@ -62,13 +64,15 @@ public:
     // settled at 0.0. The order of the list is not touched.
     void init_dijkstra(int dep);
     // The relaxation step: when v is not settled and its dist is negative or strictly greater
-    // than d, v gets dist d and predecessor pred, joined by link `arete`.
-    void relache(int v, double d, int pred, int arete) {
+    // than d, v gets dist d and predecessor pred, joined by link `arete` of cost `cout`.
+    void relache(int v, double d, int pred, int arete, double cout) {
         Sommet& s = sommets_[static_cast<std::size_t>(v)];
         if (!s.fait && (s.dist < 0.0 || s.dist > d)) {
             s.dist = d;
             s.predec = pred;
             s.arete = arete;
+            s.arete_de = pred;
+            s.cout_arete = cout;
             ordre_.change(v);
         }
     }
@@ -163,12 +167,13 @@ private:
     // join nothing) are voisins_[debut_[v] .. debut_[v+1]), in list order.
     std::vector<std::size_t> debut_;
     std::vector<Voisin> voisins_;
-    // Per link: another link joins the same two vertices (only then does the choice among the
-    // links between a vertex and its predecessor need a search).
-    std::vector<char> parallele_;
+    // Per link, kParallele: another link joins the same two vertices (only then does the choice
+    // among the links between a vertex and its predecessor need a search); kSortie: taken out by
+    // the current search.
+    static constexpr char kParallele = 1, kSortie = 2;
+    std::vector<char> etat_lien_;
     // Links taken out by the current search; tete_ and queue_ are the first and last link still
     // in the list (meaningful while nb_ > 0).
-    std::vector<char> sortie_;
     std::vector<int> sorties_;
     int tete_ = 0, queue_ = -1;
 };

@@ -115,6 +115,31 @@ int Ordre_dist::tri(const Sommet* s) {
     return -1;
 }
 
+namespace {
+
+// Sorts v under `avant`, cheaply when it is nearly sorted already: an insertion sort while the
+// moves stay few, a full sort otherwise.
+template <class T, class Avant>
+void trie_presque(std::vector<T>& v, Avant avant) {
+    std::size_t budget = 8 * v.size() + 64;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (!avant(v[i], v[i - 1])) continue;
+        const T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && avant(x, v[j - 1]); --j) {
+            v[j] = v[j - 1];
+            if (budget-- == 0) {
+                v[j - 1] = x;
+                std::sort(v.begin(), v.end(), avant);
+                return;
+            }
+        }
+        v[j] = x;
+    }
+}
+
+}  // namespace
+
 void Ordre_dist::nouvelle_recherche() {
     if (trie_) {
         // Order at the last sort: the vertices below value -1.0 first, then those at -1.0 (the
@@ -122,26 +147,31 @@ void Ordre_dist::nouvelle_recherche() {
         // take new counters beyond the ends of the range in use, in label order.
         // The vertices chosen by the sorts come in nearly their final order (exactly, unless zero
         // or negative costs intervene): sort the others and merge.
-        std::vector<Entree> dessous, dessus, choisis;
+        const auto cmp = [](const Entree& a, const Entree& b) { return avant(a, b); };
+        dessous_.clear();
+        dessus_.clear();
+        choisis_e_.clear();
         for (const int v : choisis_)
-            if (etat_[static_cast<std::size_t>(v)].val > -1.0) choisis.push_back(entree(v));
+            if (etat_[static_cast<std::size_t>(v)].val > -1.0) choisis_e_.push_back(entree(v));
         for (const int v : touches_) {
             const Etat& e = etat_[static_cast<std::size_t>(v)];
-            if (e.val < -1.0) dessous.push_back(entree(v));
-            if (e.val > -1.0 && !(e.drapeaux & kChoisi)) dessus.push_back(entree(v));
+            if (e.val < -1.0) dessous_.push_back(entree(v));
+            if (e.val > -1.0 && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
         }
-        std::sort(dessous.begin(), dessous.end(), avant);
-        std::sort(dessus.begin(), dessus.end(), avant);
-        if (!std::is_sorted(choisis.begin(), choisis.end(), avant))
-            std::sort(choisis.begin(), choisis.end(), avant);
-        const std::size_t autres = dessus.size();
-        dessus.insert(dessus.end(), choisis.begin(), choisis.end());
-        std::inplace_merge(dessus.begin(), dessus.begin() + static_cast<std::ptrdiff_t>(autres),
-                           dessus.end(), avant);
-        bas_ -= static_cast<std::int64_t>(dessous.size());
-        for (std::size_t k = 0; k < dessous.size(); ++k)
-            etat_[static_cast<std::size_t>(dessous[k].v)].cpt = bas_ + static_cast<std::int64_t>(k);
-        for (const Entree& e : dessus) etat_[static_cast<std::size_t>(e.v)].cpt = ++haut_;
+        std::sort(dessous_.begin(), dessous_.end(), cmp);
+        std::sort(dessus_.begin(), dessus_.end(), cmp);
+        trie_presque(choisis_e_, cmp);
+        bas_ -= static_cast<std::int64_t>(dessous_.size());
+        for (std::size_t k = 0; k < dessous_.size(); ++k)
+            etat_[static_cast<std::size_t>(dessous_[k].v)].cpt = bas_ + static_cast<std::int64_t>(k);
+        // Merge the chosen and the others into counters above every one in use.
+        std::size_t i = 0, j = 0;
+        while (i < dessus_.size() || j < choisis_e_.size()) {
+            const bool autre = j == choisis_e_.size() ||
+                               (i < dessus_.size() && cmp(dessus_[i], choisis_e_[j]));
+            const int v = autre ? dessus_[i++].v : choisis_e_[j++].v;
+            etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
+        }
     }
     for (const int v : touches_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
@@ -160,7 +190,7 @@ std::vector<int> Ordre_dist::ordre() const {
     std::vector<Entree> tous;
     tous.reserve(etat_.size());
     for (std::size_t v = 0; v < etat_.size(); ++v) tous.push_back(entree(static_cast<int>(v)));
-    std::sort(tous.begin(), tous.end(), avant);
+    std::sort(tous.begin(), tous.end(), [](const Entree& a, const Entree& b) { return avant(a, b); });
     std::vector<int> res;
     res.reserve(tous.size());
     for (const Entree& e : tous) res.push_back(e.v);

@@ -106,6 +106,7 @@ private:
     std::vector<int> choisis_;  // vertices returned by tri, in the order returned
     std::vector<Entree> tas_;
     std::vector<Entree> changes_;  // scratch of tri: the vertices relabelled at one sort
+    std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
 
