@@ -54,6 +54,7 @@ void mesure(benchmark::State& state, F&& f) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+
 // ---- graphs
 
 struct Graphe {
@@ -62,6 +63,9 @@ struct Graphe {
     std::vector<double> poids;
     int nb_som = 0, nb_are = 0;
 };
+
+// Counter links: the number of candidate links of the graph measured.
+void compte_liens(benchmark::State& state, const Graphe& g) { state.counters["links"] = g.nb_are; }
 
 Graphe geometrique(int m) {
     netstage::test::Rng r(0x6E657431ull + static_cast<std::uint64_t>(m));
@@ -144,6 +148,7 @@ void kruskal(benchmark::State& state, const Graphe& g) {
                 g.nb_are);
     });
     l.compte(state);
+    compte_liens(state, g);
 }
 void BM_Kruskal(benchmark::State& state) { kruskal(state, graphe(static_cast<int>(state.range(0)))); }
 void BM_KruskalPoints(benchmark::State& state) { kruskal(state, graphe_points(state)); }
@@ -158,6 +163,7 @@ void BM_FloorKruskalPoints(benchmark::State& state) {
                                           g.poids.data(), g.nb_som, g.nb_are);
     });
     l.compte(state);
+    compte_liens(state, g);
 }
 
 void pre_kruskal(benchmark::State& state, Graphe g) {
@@ -166,6 +172,7 @@ void pre_kruskal(benchmark::State& state, Graphe g) {
                    g.poids.data(), g.nb_som, g.nb_are);
     });
     compte_labels(state, g.lis_per);
+    compte_liens(state, g);
 }
 void BM_PreKruskal(benchmark::State& state) { pre_kruskal(state, graphe(static_cast<int>(state.range(0)))); }
 void BM_PreKruskalPoints(benchmark::State& state) { pre_kruskal(state, graphe_points(state)); }
@@ -227,6 +234,7 @@ void boost_kruskal(benchmark::State& state, const Graphe& g) {
         }
     });
     l.compte(state);
+    compte_liens(state, g);
 }
 void BM_BoostKruskal(benchmark::State& state) {
     boost_kruskal(state, graphe(static_cast<int>(state.range(0))));
@@ -267,6 +275,7 @@ void boost_components(benchmark::State& state, Graphe g) {
         for (int k = 0; k < g.nb_som; ++k) g.lis_per[k] = max_id[comp[g.lis_som[k]]];
     });
     compte_labels(state, g.lis_per);
+    compte_liens(state, g);
 }
 void BM_BoostComponents(benchmark::State& state) {
     boost_components(state, graphe(static_cast<int>(state.range(0))));
