@@ -35,7 +35,7 @@ struct Network {
     std::vector<int> id, sup, taille;
     Links candidates;
     std::vector<int> dem1, dem2;
-    std::vector<int> param = std::vector<int>(13, 0);
+    std::vector<int> param = std::vector<int>(NETSTAGE2_PARAM_COUNT, 0);
 };
 
 bool read_network(const char* path, Network& net) {

@@ -63,13 +63,15 @@ Cas decode(Octets& o) {
     }
     // Switches mostly 0, 1 or 2; thresholds 0 .. 120 percent; and any of them now and then an
     // extreme or any 32-bit value.
-    for (int e = 0; e < 13; ++e) {
+    for (int e = 0; e < NETSTAGE2_PARAM_COUNT; ++e) {
         const std::uint8_t b = o.octet();
         int v;
         if (b >= 0xF8) v = b == 0xF8 ? INT_MIN : b == 0xF9 ? INT_MAX : b == 0xFA ? -1
                            : static_cast<int>(o.brut32());
-        else if (e == 3 || e == 4 || e == 5 || e == 12) v = b % 121;
-        else if (e == 6) v = b % 6;
+        else if (e == NETSTAGE2_STOP_POINTS_PCT || e == NETSTAGE2_STOP_SUP_PCT ||
+                 e == NETSTAGE2_STOP_LARGE_PCT || e == NETSTAGE2_STOP_TAILLE_PCT)
+            v = b % 121;
+        else if (e == NETSTAGE2_LARGE_SIZE) v = b % 6;
         else v = b % 3;
         c.param.push_back(v);
     }

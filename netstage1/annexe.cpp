@@ -19,7 +19,7 @@ void List_sommets::construit(const int* lis_som, const int* lis_per, int nb_som)
     const std::size_t n = nb_som > 0 ? static_cast<std::size_t>(nb_som) : 0;
     ids_.assign(lis_som, lis_som + n);
     label_.assign(lis_per, lis_per + n);
-    index_.reserve(n);
+    index_.reset(n);
     composantes_.reset(static_cast<int>(n));
     // Vertices with one label start in one set, joined to the first vertex carrying it. When every
     // label is the vertex's identifier, that vertex is the identifier's first vertex.

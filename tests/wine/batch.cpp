@@ -7,6 +7,8 @@
 #include <cstring>
 #include <vector>
 
+#include <netstage/netstage2.h>
+
 #include "rng.h"
 
 namespace {
@@ -122,12 +124,16 @@ void bouclage_case(const EntryCalls& c, Rng& rng, std::string& out) {
     std::vector<int> d1 = ends(rng, som, md, -1, 15 * s), d2 = ends(rng, som, md, -1, 15 * s);
     // Now and then NaN and infinite weights: scores per unit of weight that are not finite.
     std::vector<double> dw = costs(rng, md, rng.chance(1, 4));
-    std::vector<int> param(13);
-    for (int i = 0; i < 13; ++i) param[i] = rng.range(0, 2);
+    std::vector<int> param(NETSTAGE2_PARAM_COUNT);
+    for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i) param[i] = rng.range(0, 2);
     // Each stop scenario on in one call of eight, so that most calls loop for a while.
-    for (int i : {0, 1, 2, 11}) param[i] = rng.chance(1, 8) ? 1 : 2 * rng.range(0, 1);
-    for (int i : {3, 4, 5, 12}) param[i] = rng.range(0, 120);
-    param[6] = rng.range(0, 4);
+    for (int i :
+         {NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_LARGE, NETSTAGE2_STOP_TAILLE})
+        param[i] = rng.chance(1, 8) ? 1 : 2 * rng.range(0, 1);
+    for (int i : {NETSTAGE2_STOP_POINTS_PCT, NETSTAGE2_STOP_SUP_PCT, NETSTAGE2_STOP_LARGE_PCT,
+                  NETSTAGE2_STOP_TAILLE_PCT})
+        param[i] = rng.range(0, 120);
+    param[NETSTAGE2_LARGE_SIZE] = rng.range(0, 4);
     std::vector<int> o1(room(md) + 2, -77), o2(room(md) + 2, -88);
     std::vector<double> ow(room(md) + 2, -9.5);
     // Mostly the sizes of the arrays; in one call of four, counts drawn as for the other entry

@@ -16,6 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include <netstage/netstage2.h>
+
 #include "batch.h"
 
 // int ns_call_stdcall(fn, args, n): pushes args[n-1] .. args[0], calls fn, and returns the stack
@@ -169,10 +171,15 @@ struct LoopCase {
 };
 
 std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
-    std::vector<int> p(13, 0);
-    p[7] = 1;
+    std::vector<int> p(NETSTAGE2_PARAM_COUNT, 0);
+    p[NETSTAGE2_SCORE_POINTS] = 1;
     for (auto [k, v] : set) p[k] = v;
     return p;
+}
+
+// Scenario 1 (the share of secured points) on, at `pct` percent.
+std::vector<int> points_at(int pct) {
+    return params({{NETSTAGE2_STOP_POINTS, 1}, {NETSTAGE2_STOP_POINTS_PCT, pct}});
 }
 
 [[maybe_unused]] void known_netstage2() {
@@ -183,17 +190,19 @@ std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
     const std::vector<Row> r14 = {{1, 4, 5.0}};
     const LoopCase cases[] = {
         {"chain, no scenario", id, sup0, tail, c1, c2, d1, d2, dw, params({}), r14},
-        {"chain, scenario 1 at 100", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 100}}), r14},
-        {"chain, scenario 1 at 50", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 50}}), r14},
-        {"chain, scenario 1 at 25", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 25}}), {}},
-        {"chain, scenario 1 at 26", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 26}}), r14},
-        {"chain, scenario 1 at 0", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 0}}), {}},
+        {"chain, scenario 1 at 100", id, sup0, tail, c1, c2, d1, d2, dw, points_at(100), r14},
+        {"chain, scenario 1 at 50", id, sup0, tail, c1, c2, d1, d2, dw, points_at(50), r14},
+        {"chain, scenario 1 at 25", id, sup0, tail, c1, c2, d1, d2, dw, points_at(25), {}},
+        {"chain, scenario 1 at 26", id, sup0, tail, c1, c2, d1, d2, dw, points_at(26), r14},
+        {"chain, scenario 1 at 0", id, sup0, tail, c1, c2, d1, d2, dw, points_at(0), {}},
         {"chain, scenario 2 without sup points", id, sup0, tail, c1, c2, d1, d2, dw,
-         params({{1, 1}, {4, 100}}), {}},
-        {"chain, sup points on loop 1", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw, params({{9, 1}}),
-         {{1, 3, 2.0}}},
+         params({{NETSTAGE2_STOP_SUP, 1}, {NETSTAGE2_STOP_SUP_PCT, 100}}), {}},
+        {"chain, sup points on loop 1", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw,
+         params({{NETSTAGE2_SUP_ON_ONE_LOOP, 1}}), {{1, 3, 2.0}}},
         {"chain, sup points and scenario 1 at 50", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw,
-         params({{9, 1}, {0, 1}, {3, 50}}), {}},
+         params({{NETSTAGE2_SUP_ON_ONE_LOOP, 1}, {NETSTAGE2_STOP_POINTS, 1},
+                 {NETSTAGE2_STOP_POINTS_PCT, 50}}),
+         {}},
         {"two sub-networks", {1, 2, 3, 4, 5, 6, 7, 8}, std::vector<int>(8, 0), std::vector<int>(8, 1),
          {1, 2, 3, 5, 6, 7}, {2, 3, 4, 6, 7, 8}, {5, 1}, {8, 4}, {7.0, 5.0}, params({}),
          {{5, 8, 7.0}, {1, 4, 5.0}}},

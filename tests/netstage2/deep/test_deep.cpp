@@ -51,7 +51,7 @@ TEST(BouclageLarge, StarOfFourThousandLeaves) {
     a.taille.assign(a.id.size(), 1);
     for (int v = 1; v <= m; ++v) a.cours.push_back({0, v, 1.0});
     for (int k = 1; k <= m / 2; ++k) a.disp.push_back({2 * k - 1, 2 * k, 1.0});
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     std::vector<Ligne> attendu;
     for (int k = m / 2; k >= 1; --k) attendu.push_back({2 * k - 1, 2 * k, 1.0});
     EXPECT_EQ(lance(a), attendu);
@@ -70,8 +70,8 @@ TEST(BouclageLarge, ChainOfferedTheCompleteGraph) {
     for (int v = 1; v < n; ++v) a.cours.push_back({v, v + 1, 1.0});
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) a.disp.push_back({i, j, static_cast<double>(j - i)});
-    a.param[7] = 1;
-    a.param[10] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
+    a.param[NETSTAGE2_PER_WEIGHT] = 1;
     EXPECT_EQ(lance(a), (std::vector<Ligne>{{2, n, n - 2.0}, {1, 3, 2.0}}));
 }
 

@@ -39,7 +39,7 @@ Reseau points(std::vector<int> ids, std::vector<int> tailles = {}) {
     r.sup.assign(ids.size(), 0);
     r.taille = tailles.empty() ? std::vector<int>(ids.size(), 0) : tailles;
     r.param = {};
-    r.param[7] = 1;  // score by the number of secured points
+    r.param[NETSTAGE2_SCORE_POINTS] = 1;  // score by the number of secured points
     return r;
 }
 
@@ -59,8 +59,8 @@ Reseau chaine() {
 }
 
 Reseau scenario1(Reseau r, int seuil) {
-    r.param[0] = 1;
-    r.param[3] = seuil;
+    r.param[NETSTAGE2_STOP_POINTS] = 1;
+    r.param[NETSTAGE2_STOP_POINTS_PCT] = seuil;
     return r;
 }
 
@@ -90,25 +90,53 @@ std::vector<Exemple> exemples() {
     e.push_back({"chain_scenario1_at_26", scenario1(chaine(), 26), {l14}, {}, {}});
     e.push_back({"chain_scenario1_at_0", scenario1(chaine(), 0), {}, {}, {}});
     e.push_back({"chain_scenario2_without_sup_point",
-                 avec(chaine(), [](Reseau& r) { r.param[1] = 1, r.param[4] = 100; }), {}, {}, {}});
+                 avec(chaine(),
+                      [](Reseau& r) {
+                          r.param[NETSTAGE2_STOP_SUP] = 1;
+                          r.param[NETSTAGE2_STOP_SUP_PCT] = 100;
+                      }),
+                 {}, {}, {}});
     // Scenario 3 with no large point and scenario 4 with a zero taille sum stop at once as well.
     e.push_back({"chain_scenario3_without_large_point",
-                 avec(chaine(), [](Reseau& r) { r.param[2] = 1, r.param[5] = 100, r.param[6] = 41; }),
+                 avec(chaine(),
+                      [](Reseau& r) {
+                          r.param[NETSTAGE2_STOP_LARGE] = 1;
+                          r.param[NETSTAGE2_STOP_LARGE_PCT] = 100;
+                          r.param[NETSTAGE2_LARGE_SIZE] = 41;
+                      }),
                  {}, {}, {}});
     e.push_back({"chain_scenario3_large_points_at_60",
-                 avec(chaine(), [](Reseau& r) { r.param[2] = 1, r.param[5] = 60, r.param[6] = 20; }),
+                 avec(chaine(),
+                      [](Reseau& r) {
+                          r.param[NETSTAGE2_STOP_LARGE] = 1;
+                          r.param[NETSTAGE2_STOP_LARGE_PCT] = 60;
+                          r.param[NETSTAGE2_LARGE_SIZE] = 20;
+                      }),
                  {l14}, {}, {}});
     e.push_back({"chain_scenario4_zero_taille",
-                 avec(chaine(), [](Reseau& r) { r.taille = {0, 0, 0, 0}, r.param[11] = 1, r.param[12] = 100; }),
+                 avec(chaine(),
+                      [](Reseau& r) {
+                          r.taille = {0, 0, 0, 0};
+                          r.param[NETSTAGE2_STOP_TAILLE] = 1;
+                          r.param[NETSTAGE2_STOP_TAILLE_PCT] = 100;
+                      }),
                  {}, {}, {}});
 
     // Points 1 and 4 start together on loop 1 and form the main loop: (1,4) joins it to itself.
-    auto sup14 = [](Reseau& r) { r.sup = {1, 0, 0, 1}, r.param[9] = 1; };
+    auto sup14 = [](Reseau& r) {
+        r.sup = {1, 0, 0, 1};
+        r.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 1;
+    };
     e.push_back({"chain_sup_points_start_on_one_loop", avec(chaine(), sup14), {{1, 3, 2.0}}, {}, {}});
     e.push_back({"chain_sup_points_already_half_secured", scenario1(avec(chaine(), sup14), 50), {}, {}, {}});
     // Entry 9 other than 1 gives no such start.
     e.push_back({"chain_sup_points_entry9_is_2",
-                 avec(chaine(), [&](Reseau& r) { sup14(r), r.param[9] = 2; }), {l14}, {}, {}});
+                 avec(chaine(),
+                      [&](Reseau& r) {
+                          sup14(r);
+                          r.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 2;
+                      }),
+                 {l14}, {}, {}});
 
     // Sub-networks are numbered by first appearance in the available links, then the current ones.
     {
@@ -162,10 +190,20 @@ std::vector<Exemple> exemples() {
         r.disp = {{1, 4, 4.0}, {1, 3, 1.0}, {2, 4, 2.0}, {1, 2, 1.0}, {4, 3, 1.0}};
     };
     e.push_back({"scores_by_points", avec(chaine(), cinq), {{1, 4, 4.0}}, {}, {}});
-    e.push_back({"scores_by_taille", avec(chaine(), [&](Reseau& r) { cinq(r), r.param[7] = 0; }),
+    e.push_back({"scores_by_taille",
+                 avec(chaine(),
+                      [&](Reseau& r) {
+                          cinq(r);
+                          r.param[NETSTAGE2_SCORE_POINTS] = 0;
+                      }),
                  {{1, 4, 4.0}}, {}, {}});
     // 3/4, 2/1 and 2/2: (1,3) first; then the loop 1-2-3 leaves point 4, 1/4 against 1/2.
-    e.push_back({"scores_per_unit_of_weight", avec(chaine(), [&](Reseau& r) { cinq(r), r.param[10] = 1; }),
+    e.push_back({"scores_per_unit_of_weight",
+                 avec(chaine(),
+                      [&](Reseau& r) {
+                          cinq(r);
+                          r.param[NETSTAGE2_PER_WEIGHT] = 1;
+                      }),
                  {{1, 3, 1.0}, {2, 4, 2.0}}, {}, {}});
     // (1,3) and (2,4) both secure 2 points: the later one in the host's arrays is taken.
     e.push_back({"tied_scores_take_the_latest",
@@ -182,7 +220,8 @@ std::vector<Exemple> exemples() {
         r.disp = {{7, 1, 1.0}, {5, 2, 1.0}, {7, 5, 1.0}};
         e.push_back({"branch_through_secondary_loop", r, {{7, 1, 1.0}}, {}, {}});
         e.push_back({"branch_through_secondary_loop_by_taille",
-                     avec(r, [](Reseau& x) { x.param[7] = 0; }), {{7, 1, 1.0}}, {}, {}});
+                     avec(r, [](Reseau& x) { x.param[NETSTAGE2_SCORE_POINTS] = 0; }),
+                     {{7, 1, 1.0}}, {}, {}});
     }
 
     // Loop detection as seen in the rows.
@@ -212,7 +251,8 @@ std::vector<Exemple> exemples() {
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}, {4, 2}});
         r.disp = {{1, 3, 1.0}};
         r = scenario1(r, 100);
-        e.push_back({"sup_point_alone_on_loop_1", avec(r, [](Reseau& x) { x.param[9] = 1; }), {}, {}, {}});
+        e.push_back({"sup_point_alone_on_loop_1",
+                     avec(r, [](Reseau& x) { x.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 1; }), {}, {}, {}});
         e.push_back({"sup_point_without_entry9", r, {{1, 3, 1.0}}, {}, {}});
     }
     {
@@ -268,15 +308,15 @@ std::vector<Exemple> exemples() {
         Reseau r = points({1, 2, 3, 4});
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}});
         r.disp = {{1, 3, 1.0}, {1, 4, 0.0}};
-        r.param[7] = 0;
-        r.param[10] = 1;
+        r.param[NETSTAGE2_SCORE_POINTS] = 0;
+        r.param[NETSTAGE2_PER_WEIGHT] = 1;
         e.push_back({"nan_score_ranks_lowest", r, {{1, 3, 1.0}, {1, 4, 0.0}},
                      [](ref2::Decisions& d) { d.nan_en_bas = false; }, {{1, 4, 0.0}}});
         // A positive gain over a zero weight is +inf and ranks above every finite score.
         Reseau inf = chaine();
         inf.disp = {{2, 4, 0.0}, {1, 4, 1000.0}};
-        inf.param[7] = 0;
-        inf.param[10] = 1;
+        inf.param[NETSTAGE2_SCORE_POINTS] = 0;
+        inf.param[NETSTAGE2_PER_WEIGHT] = 1;
         e.push_back({"infinite_score_ranks_highest", inf, {{2, 4, 0.0}, {1, 4, 1000.0}}, {}, {}});
     }
     {
@@ -285,7 +325,7 @@ std::vector<Exemple> exemples() {
         Reseau r = points({1, 2, 3, 4}, {2000000000, 0, 1, 2147483647});
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}});
         r.disp = {{1, 3, 1.0}, {2, 4, 1.0}};
-        r.param[7] = 0;
+        r.param[NETSTAGE2_SCORE_POINTS] = 0;
         e.push_back({"taille_sums_beyond_32_bits", r, {{2, 4, 1.0}, {1, 3, 1.0}},
                      [](ref2::Decisions& d) { d.sommes_64 = false; }, {{1, 3, 1.0}, {2, 4, 1.0}}});
     }

@@ -58,7 +58,7 @@ Sortie lance(BouclageFn f, const Reseau& r) {
     s.id1.assign(lignes, kIdSentinelle);
     s.id2.assign(lignes, kIdSentinelle);
     s.poids.assign(lignes, kPoidsSentinelle);
-    std::array<int, 13> param = r.param;
+    std::array<int, NETSTAGE2_PARAM_COUNT> param = r.param;
     f(id.data(), sup.data(), taille.data(), c1.data(), c2.data(), cp.data(), d1.data(), d2.data(),
       dp.data(), s.id1.data(), s.id2.data(), s.poids.data(), param.data(), r.compte_som(),
       r.compte_cours(), r.compte_disp());

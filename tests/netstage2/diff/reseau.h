@@ -2,6 +2,8 @@
 #ifndef NETSTAGE2_DIFF_RESEAU_H
 #define NETSTAGE2_DIFF_RESEAU_H
 
+#include <netstage/netstage2.h>
+
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -23,7 +25,7 @@ struct Reseau {
     std::vector<int> id, sup, taille;  // one entry per point
     std::vector<Lien> cours;           // the current links
     std::vector<Lien> disp;            // the available links
-    std::array<int, 13> param{};
+    std::array<int, NETSTAGE2_PARAM_COUNT> param{};
     // The counts passed to Bouclage when they are not the sizes of the arrays: negative, or smaller
     // than the array on purpose.
     std::optional<int> nb_som, nb_cours, nb_disp;

@@ -23,7 +23,7 @@ struct Appel {
     std::vector<double> cp;
     std::vector<int> d1, d2;
     std::vector<double> dp;
-    std::vector<int> param = std::vector<int>(13, 0);
+    std::vector<int> param = std::vector<int>(NETSTAGE2_PARAM_COUNT, 0);
 
     // The rows written; the output arrays start with a sentinel row that must survive past them.
     std::vector<Ligne> lance() {
@@ -54,7 +54,7 @@ TEST(Bouclage, SubNetworkWithoutCurrentLinkIsSkipped) {
     a.d1 = {4, 5, 1};
     a.d2 = {5, 6, 3};
     a.dp = {1.0, 1.0, 2.5};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{1, 3, 2.5}}));
 }
 
@@ -70,7 +70,7 @@ TEST(Bouclage, CandidateEndWithoutAPointIsNeverAdded) {
     a.d1 = {1, 9};
     a.d2 = {9, 4};
     a.dp = {1.0, 1.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{}));
 }
 
@@ -84,7 +84,7 @@ TEST(Bouclage, BranchOfIdentifierZeroIsSecured) {
     a.d1 = {6};
     a.d2 = {8};
     a.dp = {3.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{6, 8, 3.0}}));
 }
 
@@ -102,8 +102,8 @@ TEST(Bouclage, LargeSizesDoNotWrap) {
     a.d2 = {6, 7};
     a.dp = {1.0, 1.0};
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{2, 6, 1.0}, {2, 7, 1.0}}));
-    a.param[11] = 1;
-    a.param[12] = 50;
+    a.param[NETSTAGE2_STOP_TAILLE] = 1;
+    a.param[NETSTAGE2_STOP_TAILLE_PCT] = 50;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{2, 6, 1.0}}));
 }
 
@@ -125,7 +125,7 @@ TEST(Bouclage, MillionPointChain) {
     a.d1 = {n};
     a.d2 = {1};
     a.dp = {42.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     std::vector<Ligne> lignes;
     ASSERT_TRUE(netstage::test::run_on_small_stack([&] { lignes = a.lance(); }));
     EXPECT_EQ(lignes, (std::vector<Ligne>{{n, 1, 42.0}}));
