@@ -81,8 +81,9 @@ private:
         std::int64_t cpt;
         int v;
     };
+    // Without branches: the heap's choice between children is hard to predict.
     static bool avant(const Entree& a, const Entree& b) {
-        return a.val < b.val || (a.val == b.val && a.cpt < b.cpt);
+        return (a.val < b.val) | ((a.val == b.val) & (a.cpt < b.cpt));
     }
     Entree entree(int v) const {
         const Etat& e = etat_[static_cast<std::size_t>(v)];
