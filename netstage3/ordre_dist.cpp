@@ -73,34 +73,33 @@ int Ordre_dist::tri(const Sommet* s) {
     trie_ = true;
     // The vertices whose value differs from their value at the previous sort, in their old order.
     changes_.clear();
+    std::int64_t montent = 0;  // how many arrive from below
     for (const int v : sales_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
         e.drapeaux &= static_cast<unsigned char>(~kSale);
-        if (!(s[v].dist == e.val)) changes_.push_back(entree(v));
+        const double d = s[v].dist;
+        if (d == e.val) continue;
+        montent += d > e.val;
+        changes_.push_back(Change{Entree{e.val, e.cpt, v}, d});
     }
     sales_.clear();
-    if (changes_.size() > 1) {
-        // Few at a time (the links of the vertex settled last): an insertion sort.
-        for (std::size_t i = 1; i < changes_.size(); ++i) {
-            const Entree x = changes_[i];
-            std::size_t j = i;
-            for (; j > 0 && avant(x, changes_[j - 1]); --j) changes_[j] = changes_[j - 1];
-            changes_[j] = x;
-        }
+    // Few at a time (the links of the vertex settled last): an insertion sort.
+    for (std::size_t i = 1; i < changes_.size(); ++i) {
+        const Change x = changes_[i];
+        std::size_t j = i;
+        for (; j > 0 && avant(x.ancien, changes_[j - 1].ancien); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = x;
     }
-    // Arriving from above: after every vertex of the new value, the first in old order first.
-    for (const Entree& c : changes_)
-        if (s[c.v].dist < c.val) etat_[static_cast<std::size_t>(c.v)].cpt = ++haut_;
-    // Arriving from below: before every vertex of the new value, the first in old order first.
-    for (std::size_t k = changes_.size(); k-- > 0;) {
-        const Entree& c = changes_[k];
-        if (s[c.v].dist > c.val) etat_[static_cast<std::size_t>(c.v)].cpt = --bas_;
-    }
-    for (const Entree& c : changes_) {
-        Etat& e = etat_[static_cast<std::size_t>(c.v)];
-        e.val = s[c.v].dist;
-        if (!s[c.v].fait && e.val >= 0.0) met(Entree{e.val, e.cpt, c.v});
-        else if (e.tas >= 0) enleve(c.v);
+    // Arriving from below: before every vertex of the new value; from above: after every one. In
+    // both groups the first in old order stays first.
+    std::int64_t dessous = bas_ - montent;
+    bas_ = dessous;
+    for (const Change& c : changes_) {
+        Etat& e = etat_[static_cast<std::size_t>(c.ancien.v)];
+        e.cpt = c.nouveau > c.ancien.val ? dessous++ : ++haut_;
+        e.val = c.nouveau;
+        if (c.nouveau >= 0.0 && !s[c.ancien.v].fait) met(Entree{e.val, e.cpt, c.ancien.v});
+        else if (e.tas >= 0) enleve(c.ancien.v);
     }
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
     while (!tas_.empty()) {

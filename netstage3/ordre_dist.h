@@ -106,7 +106,11 @@ private:
     std::vector<int> touches_, sales_;
     std::vector<int> choisis_;  // vertices returned by tri, in the order returned
     std::vector<Entree> tas_;
-    std::vector<Entree> changes_;  // scratch of tri: the vertices relabelled at one sort
+    struct Change {  // a vertex relabelled at a sort: its old label and its new value
+        Entree ancien;
+        double nouveau;
+    };
+    std::vector<Change> changes_;  // scratch of tri
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
