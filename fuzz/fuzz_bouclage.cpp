@@ -1,6 +1,7 @@
 // fuzz_bouclage -- Bouclage against the literal model: the three output arrays (rows and the rows
 // past the last one written) and every input array must be the same bit for bit, and the inputs
-// must come back unchanged. The output arrays hold exactly the documented room of nb_ar_disp rows.
+// must come back unchanged. The output arrays hold exactly the documented room,
+// netstage2_bouclage_room(nb_ar_disp).
 //
 // The model recurses once per point and rebuilds everything per added link, so the inputs stay
 // small: up to 24 points and 32 links of each kind.
@@ -87,7 +88,7 @@ struct Etat {
 template <class F>
 Etat lance(F f, const Cas& c) {
     Etat s{c, {}, {}, {}};
-    const std::size_t room = taille(c.nb_disp);
+    const std::size_t room = static_cast<std::size_t>(netstage2_bouclage_room(c.nb_disp));
     s.o1 = sortie_ids(room, 0);
     s.o2 = sortie_ids(room, 1000);
     s.op = sortie_poids(room);

@@ -37,7 +37,7 @@
 #include "heap_count.h"
 #include "lignes.h"
 #include "plancher.h"
-#include "ref1.h"
+#include "reference.h"
 
 namespace {
 

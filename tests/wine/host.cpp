@@ -16,7 +16,9 @@
 #include <type_traits>
 #include <vector>
 
+#include <netstage/netstage1.h>
 #include <netstage/netstage2.h>
+#include <netstage/netstage3.h>
 
 #include "batch.h"
 
@@ -148,8 +150,9 @@ void known_netstage1() {
         {"Kruskal keeps host labels", {7, 7, 3}, {{2, 3, 1.0}}},
     };
     for (auto& c : cases) {
-        std::vector<int> r1(3, -77), r2(3, -88);
-        std::vector<double> rw(3, -9.5);
+        const std::size_t room = static_cast<std::size_t>(netstage1_kruskal_room(3)) + 1;
+        std::vector<int> r1(room, -77), r2(room, -88);
+        std::vector<double> rw(room, -9.5);
         kruskal(som, c.per.data(), r1.data(), r2.data(), rw.data(), s1, s2, w, 3, 3);
         expect_rows(c.what, c.rows, r1, r2, rw);
     }
@@ -216,7 +219,8 @@ std::vector<int> points_at(int pct) {
     for (const LoopCase& c : cases) {
         LoopCase k = c;
         std::vector<double> cw(k.c1.size(), 1.0);
-        const std::size_t room = k.d1.size() + 1;
+        const std::size_t room =
+            static_cast<std::size_t>(netstage2_bouclage_room(static_cast<int>(k.d1.size()))) + 1;
         std::vector<int> o1(room, -77), o2(room, -88);
         std::vector<double> ow(room, -9.5);
         bouclage(k.id.data(), k.sup.data(), k.tail.data(), k.c1.data(), k.c2.data(), cw.data(),
@@ -241,10 +245,12 @@ std::vector<int> points_at(int pct) {
          {{1, 2, 1.0}, {2, 1, 1.0}, {2, 3, 1.0}, {3, 2, 1.0}, {3, 4, 2.0}, {4, 3, 2.0}}},
     };
     for (auto& c : cases) {
-        std::vector<int> r1(8, -77), r2(8, -88);
-        std::vector<double> rw(8, -9.5);
+        const int nb_ar_sup = static_cast<int>(c.p1.size());
+        const std::size_t room = static_cast<std::size_t>(netstage3_dijkstra_room(4, 4, nb_ar_sup)) + 1;
+        std::vector<int> r1(room, -77), r2(room, -88);
+        std::vector<double> rw(room, -9.5);
         dijkstra(a1, a2, w, som, r1.data(), r2.data(), rw.data(), c.p1.data(), c.p2.data(), 4, 4,
-                 static_cast<int>(c.p1.size()));
+                 nb_ar_sup);
         expect_rows(c.what, c.rows, r1, r2, rw);
     }
 }

@@ -11,7 +11,7 @@
 
 #include "rng.h"
 
-namespace netstage2_test {
+namespace netstage2::test {
 namespace {
 
 using netstage::test::Rng;
@@ -161,8 +161,8 @@ std::vector<Lien> collier(Rng& r, std::vector<int> g, int mode_poids, std::vecto
 
 }  // namespace
 
-static Reseau genere(Rng& r, int n) {
-    Reseau res;
+static Entree genere(Rng& r, int n) {
+    Entree res;
     // Necklaces of equal cycles with small tailles and no sup give loops that tie on every
     // criterion of the main-loop choice.
     const int mode_cours = r.range(0, 14);
@@ -270,16 +270,16 @@ static Reseau genere(Rng& r, int n) {
     return res;
 }
 
-Reseau genere(std::uint64_t graine) {
+Entree genere(std::uint64_t graine) {
     Rng r(graine);
     const int t = r.range(0, 99);
     const int n = t < 4 ? r.range(0, 3) : t < 80 ? r.range(3, 16) : t < 96 ? r.range(12, 36) : r.range(36, 60);
     return genere(r, n);
 }
 
-Reseau genere_grand(std::uint64_t graine) {
+Entree genere_grand(std::uint64_t graine) {
     Rng r(graine);
     return genere(r, r.range(61, 200));
 }
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test

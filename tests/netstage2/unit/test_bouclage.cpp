@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "arrays.h"
 #include "small_stack.h"
 
 namespace {
@@ -27,7 +28,8 @@ struct Appel {
 
     // The rows written; the output arrays start with a sentinel row that must survive past them.
     std::vector<Ligne> lance() {
-        const std::size_t place = d1.size() + 1;
+        const std::size_t place =
+            static_cast<std::size_t>(netstage2_bouclage_room(static_cast<int>(d1.size()))) + 1;
         std::vector<int> s1(place, -7), s2(place, -7);
         std::vector<double> sp(place, -7.0);
         if (cp.size() < c1.size()) cp.resize(c1.size(), 1.0);
@@ -36,9 +38,10 @@ struct Appel {
                  static_cast<int>(ids.size()), static_cast<int>(c1.size()),
                  static_cast<int>(d1.size()));
         std::vector<Ligne> lignes;
-        std::size_t j = 0;
-        for (; j < place && s1[j] != -7; ++j) lignes.push_back({s1[j], s2[j], sp[j]});
-        for (; j < place; ++j) EXPECT_TRUE(s1[j] == -7 && s2[j] == -7 && sp[j] == -7.0) << j;
+        const std::size_t ecrites = netstage::test::rows_written(s1, -7);
+        for (std::size_t j = 0; j < ecrites; ++j) lignes.push_back({s1[j], s2[j], sp[j]});
+        for (std::size_t j = ecrites; j < place; ++j)
+            EXPECT_TRUE(s1[j] == -7 && s2[j] == -7 && sp[j] == -7.0) << j;
         return lignes;
     }
 };

@@ -144,7 +144,9 @@ std::vector<int> ordre_des_scores(const std::vector<double>& scores) {
     for (Elt_arete_bis* e = l.first; e; e = e->suiv) {
         for (std::size_t i = 0; i < entree.size(); ++i)
             if (entree[i] == e->art_bis) ordre.push_back(static_cast<int>(i));
-        if (e->suiv) EXPECT_EQ(e->suiv->prec, e);
+        if (e->suiv) {
+            EXPECT_EQ(e->suiv->prec, e);
+        }
     }
     if (l.first) {
         EXPECT_EQ(l.first->prec, nullptr);
