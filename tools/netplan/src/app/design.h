@@ -2,6 +2,7 @@
 #pragma once
 
 #include "app/gis_options.h"
+#include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
@@ -12,6 +13,7 @@ namespace netplan {
 struct DesignRequest {
     std::string input_dir, out_dir;
     LoopingTable table{};
+    planning::LoopingChoice looping;  // greedy (Bouclage) unless optimal
     bool overwrite = false;  // replace OUT_DIR whatever it holds
     bool quiet = false;      // errors only: no progress, no warnings, no summary
     GisOptions gis;          // GIS inputs and candidate links

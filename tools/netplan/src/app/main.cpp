@@ -4,6 +4,7 @@
 #include "app/design_help.h"
 #include "app/interrupt.h"
 #include "app/out_dir.h"
+#include "planning/method_options.h"
 #include "inputs/fields.h"
 #include "stages/looping_options.h"
 
@@ -119,6 +120,8 @@ int main(int argc, char** argv) {
     LoopingFlags flags;
     add_output_options(design, req);
     add_looping_options(design, flags);
+    netplan::planning::LoopingFlags method;
+    netplan::planning::add_method_options(design, method);
     netplan::add_gis_options(*design, req.gis, true);
     design->add_flag("--candidates", req.gis.make_candidates,
                      "make the candidate links from the points' coordinates (the input has none)");
@@ -128,6 +131,7 @@ int main(int argc, char** argv) {
         app.parse(argc, argv);
         if (design->parsed()) {
             req.table = looping_table(design, flags);
+            req.looping = netplan::planning::looping_choice(req.table, method);
             if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
                 throw std::invalid_argument(*why);
         }

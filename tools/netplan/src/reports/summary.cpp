@@ -149,6 +149,11 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
     if (const auto& k = s.lengths_km)
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
                            {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};
+    j["looping"] = {{"method", s.looping.method},
+                    {"cost", s.looping.cost},
+                    {"lower_bound", s.looping.lower_bound},
+                    {"gap_percent", s.looping.gap_percent},
+                    {"solver_seconds", s.looping.solver_seconds}};
     write_file(file, j.dump(2) + "\n");
 }
 
@@ -163,7 +168,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", s.tree_sum.text(), s.ms.kruskal_ms);
-    row("Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
+    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         s.routed_sum.text(), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
@@ -202,6 +207,7 @@ void print_summary(std::FILE* out, const Summary& s) {
             std::fprintf(out, " and %zu more (summary.json)", s.subnetworks.size() - shown);
         std::fprintf(out, "\n");
     }
+    planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,
                  s.routed.same_point);

@@ -4,6 +4,7 @@
 
 #include "geodesy/link_lengths.h"
 #include "inputs/network.h"
+#include "planning/looping_report.h"
 #include "reports/cost_sum.h"
 #include "stages/analysis.h"
 #include "stages/demand_paths.h"
@@ -42,6 +43,7 @@ struct Summary {
     LoopingOptions options;  // the table read back as named options
     StageTimes ms;
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
+    planning::LoopingReport looping;
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
