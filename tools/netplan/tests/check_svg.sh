@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # check_svg.sh NETPLAN FIXTURE_DIR EXAMPLE_DIR -- design.svg is well-formed XML (xmllint) and renders
 # to a PNG of the SVG's size (rsvg-convert): on the fixture, on the fixture without coordinates
-# (points on a circle), and on the bundled regional example.
+# (points placed by the stress layout), and on the bundled regional example.
 set -euo pipefail
 netplan=$1 fixture=$2 example=$3
 work=$(mktemp -d)
