@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""make_network.py OUT_DIR POINTS [--no-coordinates] [--seed S]
+"""make_network.py OUT_DIR POINTS [--no-coordinates] [--seed S] [--demands K]
 
 Writes a synthetic planning input (points.csv, links.csv, demands.csv) of POINTS points for the map
 and page tests: a jittered grid over a region the size of a country, each point linked to its right,
@@ -19,6 +19,7 @@ def main():
     ap.add_argument("points", type=int)
     ap.add_argument("--no-coordinates", action="store_true")
     ap.add_argument("--seed", type=int, default=1)
+    ap.add_argument("--demands", type=int, default=0, help="how many demands (default: one per 20 points)")
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     os.makedirs(a.out, exist_ok=True)
@@ -58,7 +59,7 @@ def main():
     hubs = [p for k, p in enumerate(ids) if k % 97 == 7]
     with open(os.path.join(a.out, "demands.csv"), "w") as f:
         f.write("origin,destination\n")
-        for _ in range(max(1, a.points // 20)):
+        for _ in range(a.demands or max(1, a.points // 20)):
             f.write(f"{rnd.choice(ids)},{rnd.choice(hubs) if hubs else rnd.choice(ids)}\n")
         for p in sorted(islands)[:5]:
             f.write(f"{p},{ids[0]}\n")

@@ -8,6 +8,7 @@
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
 #include "maps/write_svg.h"
+#include "maps/html/write_html.h"
 #include "reports/write_tables.h"
 
 #include <exception>
@@ -15,8 +16,8 @@
 
 namespace netplan {
 
-const char* const kOutputFiles[6] = {"tree.csv",        "loops.csv",  "routes.csv",
-                                     "network.geojson", "design.svg", "summary.json"};
+const char* const kOutputFiles[7] = {"tree.csv",        "loops.csv",  "routes.csv",  "network.geojson",
+                                     "design.svg",      "design.html", "summary.json"};
 
 namespace {
 
@@ -49,12 +50,13 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         write_routes_csv(folder.file("routes.csv"), d.routes);
         write_geojson(folder.file("network.geojson"), in, d, on_loop);
         write_svg(folder.file("design.svg"), in, d, on_loop, s);
+        write_html(folder.file("design.html"), in, d, on_loop, s, PageOptions{r.tiles});
         write_summary_json(folder.file("summary.json"), s);
         folder.commit();
 
         print_summary(out, s);
         std::fprintf(out, "outputs    %s/ (tree.csv, loops.csv, routes.csv, network.geojson, "
-                          "design.svg, summary.json)\n",
+                          "design.svg, design.html, summary.json)\n",
                      r.out_dir.c_str());
         return 0;
     } catch (const InputError& e) {

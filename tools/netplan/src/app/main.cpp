@@ -1,6 +1,7 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/design.h"
 #include "stages/looping_options.h"
+#include "maps/html/write_html.h"
 
 #include <CLI/CLI.hpp>
 
@@ -40,6 +41,14 @@ int main(int argc, char** argv) {
     pct("--stop-taille", stop_taille, "stop once this share of taille is on a loop");
     named.push_back(design->add_option("--large-size", o.large_size, "taille from which a point is large")
                         ->default_str("10000"));
+    design->add_option("--tiles", req.tiles,
+                       "background tiles for design.html, a URL template such as "
+                       "https://tile.example.org/{z}/{x}/{y}.png (default: none; the page then makes no request)")
+        ->type_name("URL-TEMPLATE")
+        ->check([](const std::string& u) {
+            return netplan::valid_tile_template(u) ? std::string()
+                                                    : "an http:// or https:// URL with {z}, {x} and {y}";
+        });
     CLI::Option* raw = design->add_option("--params", params,
                                           "the 13 looping entries a,b,... (instead of the named options)");
     for (CLI::Option* n : named) raw->excludes(n);

@@ -38,6 +38,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.routed = count_demands(in.points, d.network, in.demands);
     s.table = table;
     s.ms = d.ms;
+    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
     return s;
 }
 
@@ -50,6 +51,13 @@ using Json = nlohmann::ordered_json;
 
 Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
+}
+
+Json curve_json(const std::vector<CurvePoint>& curve) {
+    Json a = Json::array();
+    for (const CurvePoint& c : curve)
+        a.push_back({{"cost", c.cost}, {"points_share", c.points_share}, {"taille_share", c.taille_share}});
+    return a;
 }
 
 }  // namespace
@@ -83,6 +91,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"not_routed", s.routed.same_point + s.routed.no_path},
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
+        {"coverage_curve", curve_json(s.coverage_curve)},
     };
     write_file(file, j.dump(2) + "\n");
 }

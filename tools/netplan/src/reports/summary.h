@@ -2,6 +2,7 @@
 #pragma once
 
 #include "stages/analysis.h"
+#include "reports/coverage_curve.h"
 #include "stages/looping_options.h"
 #include "inputs/network.h"
 #include "stages/stages.h"
@@ -24,6 +25,7 @@ struct Summary {
     DemandCount routed;
     LoopingTable table{};
     StageTimes ms;
+    std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
