@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # run-example.sh [NETPLAN OPTIONS] -- installs what is missing, builds the libraries and the netplan
 # tool, and designs the bundled regional example (the cities of Hesse, examples/regional) into
-# out/regional: tree, loops, routes, network.geojson, design.svg and summary.json. The looping
+# out/regional: tree, loops, routes, network.geojson, design.svg, design.html and summary.json. The looping
 # options default to --stop-points 80 (stop once 80% of the points are on a loop); any options given
 # replace them, e.g. `tools/run-example.sh --stop-taille 90 --score points`.
 set -euo pipefail
@@ -17,4 +17,5 @@ mkdir -p "$root/out"
 [ $# -gt 0 ] || set -- --stop-points 80
 "$build/tools/netplan/netplan" design "$root/examples/regional" --out "$out" "$@"
 echo
-echo "The map: $out/design.svg (open it in a browser; network.geojson opens in GIS tools)"
+echo "The interactive map: $out/design.html (open it in a browser, it works offline)"
+echo "The printable map:   $out/design.svg (network.geojson opens in GIS tools)"
