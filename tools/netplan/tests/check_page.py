@@ -5,7 +5,8 @@ Opens design.html as a planner would, in headless Chromium driven by Selenium, f
 network cut off, on the bundled example, on a generated design of N points (100,000 by default) and
 on a generated network without coordinates. For each page: no console error, every request a file:
 or data: URL, the layer control lists every layer, the page's feature counts equal the rows of the
-CSV files, a search moves the view to the point found, switching a layer off removes its features.
+CSV files, a search moves the view to the point found, hovering it names it, switching a layer off
+removes its features.
 Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
 """
 import argparse
@@ -20,6 +21,7 @@ import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
@@ -124,6 +126,12 @@ def check_page(d, name, out, inp, artefacts, search_for):
         failures.append(f"search {search_for['text']!r} did not move the view: {before} -> {after}")
     if search_for.get("popup") and search_for["popup"] not in d.find_element(By.CSS_SELECTOR, ".leaflet-popup-content").text:
         failures.append(f"the popup after the search does not name {search_for['popup']}")
+    # Hover: the mouse over the point found names it in a tooltip.
+    ActionChains(d).move_to_element(d.find_element(By.ID, "map")).perform()
+    time.sleep(0.3)
+    tips = [e.text for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-tooltip")]
+    if search_for.get("popup") and not any(search_for["popup"] in t for t in tips):
+        failures.append(f"hovering the point found shows {tips}, not {search_for['popup']}")
     d.save_screenshot(os.path.join(artefacts, f"{name}-search.png"))
 
     # Back to the whole network; switching a layer off removes its features from the map.

@@ -139,7 +139,7 @@ TEST(CoverageCurve, EndsAtTheDesignedNetworkAndKeepsItsEnds) {
         Links network = built;
         network.append(tree);
         network.append(loops);
-        const Coverage want = coverage(p, on_a_loop(p, network));
+        const Coverage want = coverage(p, on_a_loop(p, network), 10000);
         const std::vector<CurvePoint> all = coverage_curve(p, built, tree, loops);
         ASSERT_EQ(all.size(), size_t(loops.size()) + 1);
         EXPECT_DOUBLE_EQ(all.back().points_share, double(want.points_on_loop) / n);

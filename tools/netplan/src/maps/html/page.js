@@ -226,7 +226,9 @@
       mine.slice(0, 50).forEach(k => {
         const o = D.demands.o[k], d = D.demands.d[k];
         rows.push((o === i ? 'to ' + title(d) : 'from ' + title(o)) + ': ' +
-          (D.demands.routed[k] ? 'routed' : '<span style="color:#d7191c">not routed</span>'));
+          (D.demands.routed[k] ? 'routed, distance ' + cost(D.demands.distance[k]) + ' over ' +
+            count(D.demands.links[k]) + (D.demands.links[k] === 1 ? ' link' : ' links')
+            : '<span style="color:#d7191c">not routed</span>'));
       });
       if (mine.length > 50) rows.push('and ' + count(mine.length - 50) + ' more');
     }

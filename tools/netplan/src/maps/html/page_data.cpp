@@ -75,8 +75,8 @@ std::string tile_host(const std::string& url) {
 
 }  // namespace
 
-std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop, const Summary& s,
-                      const PageOptions& o) {
+std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
+                      const std::vector<DemandPath>& paths, const Summary& s, const PageOptions& o) {
     const Points& p = in.points;
     const int n = p.size();
     const Positions pos(p);
@@ -115,13 +115,14 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
         if (a < 0 || b < 0) continue;
         if (seen.insert(int64_t(std::min(a, b)) * n + std::max(a, b)).second) routes.push_back(a), routes.push_back(b);
     }
-    std::vector<int> dem_o, dem_d, routed, unrouted;
+    std::vector<int> dem_o, dem_d, routed, hops, unrouted;
+    std::vector<double> distance;
     for (int k = 0; k < in.demands.size(); ++k) {
-        const int a = pos.of(in.demands.origin[k]), b = pos.of(in.demands.destination[k]);
-        dem_o.push_back(a), dem_d.push_back(b);
-        const bool ok = a != b && part[a] == part[b];
-        routed.push_back(ok);
-        if (!ok) unrouted.push_back(k);
+        dem_o.push_back(pos.of(in.demands.origin[k])), dem_d.push_back(pos.of(in.demands.destination[k]));
+        const DemandPath none;
+        const DemandPath& path = static_cast<size_t>(k) < paths.size() ? paths[k] : none;
+        routed.push_back(path.routed), distance.push_back(path.distance), hops.push_back(path.links);
+        if (!path.routed) unrouted.push_back(k);
     }
 
     const Coverage& c = s.coverage;
@@ -139,7 +140,7 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
         {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
         {"links", {{"built", link_columns(in.built, pos)}, {"tree", link_columns(d.tree, pos)}, {"loop", link_columns(d.loops, pos)}}},
         {"routes", routes},
-        {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}}},
+        {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},
         {"unrouted", unrouted},
         {"parts", {{"count", sizes.size()}, {"size", sizes}}},
         {"summary",
