@@ -206,6 +206,7 @@ TEST(Page, SelfContainedAndTilesOnlyWhenAsked) {
     const json summary = json::parse(read(s / "out" / "summary.json"));
     ASSERT_TRUE(summary.contains("coverage_curve"));
     EXPECT_EQ(summary["coverage_curve"].back()["points_share"], summary["on_loop"]["points"]["share"]);
+    EXPECT_EQ(summary["coverage_curve"].back()["cost"], summary["stages"]["bouclage"]["cost"]);
 
     const std::string tiles = "https://tiles.example.org/{z}/{x}/{y}.png";
     ASSERT_EQ(netplan("design " + q(in) + " --out " + q(s / "tiles") + " --tiles '" + tiles + "'").status, 0);

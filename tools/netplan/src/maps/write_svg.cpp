@@ -275,6 +275,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     row("points: " + grouped(c.points_on_loop) + " of " + grouped(c.points) + " (" +
         percent_text(share(c.points_on_loop, c.points)) + ")");
     row("hubs: " + grouped(c.hubs_on_loop) + " of " + grouped(c.hubs) + " (" + percent_text(share(c.hubs_on_loop, c.hubs)) + ")");
+    row("large points: " + grouped(c.large_on_loop) + " of " + grouped(c.large) + " (" +
+        percent_text(share(c.large_on_loop, c.large)) + ")");
     row("taille: " + percent_text(share(c.taille_on_loop, c.taille)) + " of " + grouped(c.taille));
     heading("Demands");
     row(grouped(int64_t{s.routed.routed}) + " routed, " + grouped(int64_t{s.routed.no_path + s.routed.same_point}) +

@@ -1,6 +1,7 @@
 #include "reports/coverage_curve.h"
 
 #include "common/union_find.h"
+#include "reports/cost_sum.h"
 
 #include <cstdint>
 #include <unordered_map>
@@ -107,18 +108,18 @@ std::vector<CurvePoint> coverage_curve(const Points& p, const Links& built, cons
     const size_t want = max_entries < 2 ? 2 : max_entries;
     const bool all = static_cast<size_t>(m) + 1 <= want;
     size_t kept = 0;
-    long double cost = 0;
+    CostSum cost;
     auto record = [&](int k) {
         // Keep entry k when it is the next of `want` evenly spaced ones (or every entry).
         if (!all && k != m && static_cast<uint64_t>(k) * (want - 1) < kept * static_cast<uint64_t>(m)) return;
         const double ps = n ? static_cast<double>(points_on) / n : 0.0;
         const double ts = total_taille ? static_cast<double>(taille_on) / total_taille : 0.0;
-        curve.push_back({static_cast<double>(cost), ps, ts});
+        curve.push_back({cost.value(), ps, ts});
         ++kept;
     };
     record(0);
     for (int k = 0; k < m; ++k) {
-        cost += loops.cost[k];
+        cost.add(loops.cost[k]);
         if (loop_edge[k] >= 0 && f.closes[loop_edge[k]]) close(edges[loop_edge[k]]);
         record(k + 1);
     }

@@ -10,7 +10,7 @@
 namespace netplan {
 
 struct CurvePoint {
-    double cost;          // the loop links added so far, summed exactly then rounded once
+    double cost;          // the loop links added so far, summed exactly (CostSum) then rounded once
     double points_share;  // points on a cycle of built + tree + those loop links, over all points
     double taille_share;  // their taille over the total taille (0 when the total is 0)
 };

@@ -96,12 +96,8 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     }
     const int large_size = s.table[6];
     std::vector<int> flags(n);
-    int64_t large = 0, large_on = 0;
-    for (int i = 0; i < n; ++i) {
-        const bool is_large = p.taille[i] >= large_size;
-        flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (is_large ? 4 : 0);
-        large += is_large, large_on += is_large && on_loop[i];
-    }
+    for (int i = 0; i < n; ++i)
+        flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0);
     std::vector<int> sizes;
     const std::vector<int> part = parts_of(pos, d.network, sizes);
     std::vector<std::string> names(n);
@@ -148,7 +144,7 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
           {"routed_links", s.routed_links},
           {"cost", {{"existing", s.built_cost}, {"tree", s.tree_cost}, {"loops", s.loops_cost}, {"to_build", s.tree_cost + s.loops_cost}}},
           {"on_loop", {{"points", share(c.points_on_loop, c.points)}, {"hubs", share(c.hubs_on_loop, c.hubs)},
-                       {"large", share(large_on, large)}, {"taille", share(c.taille_on_loop, c.taille)}}},
+                       {"large", share(c.large_on_loop, c.large)}, {"taille", share(c.taille_on_loop, c.taille)}}},
           {"demands", {{"routed", in.demands.size() - static_cast<int>(unrouted.size())}, {"not_routed", unrouted.size()}}}}},
         {"curve", curve},
     };
