@@ -120,8 +120,34 @@
         }
         drawn++;
       }
+      if (hubs) nameHubs(ctx, v, order);
       return drawn;
     };
+  }
+
+  // Hub names beside their squares, the largest hubs first, each only where it meets no name
+  // already drawn (a grid of 64 px cells keeps the test short); none when hubs crowd the view.
+  function nameHubs(ctx, v, order) {
+    const cells = new Map(), boxes = [], cell = 64;
+    ctx.font = 'bold 11px "DejaVu Sans", Arial, sans-serif'; ctx.lineWidth = 3; ctx.lineJoin = 'round';
+    ctx.strokeStyle = 'rgba(251,251,248,0.9)'; ctx.fillStyle = '#4a1a5c'; ctx.setLineDash([]);
+    let named = 0;
+    for (const i of order) {
+      const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
+      if (x < 0 || y < 0 || x > v.w || y > v.h) continue;
+      const text = P.name[i] || String(P.id[i]);
+      const r = Math.max(radius(i, v.k), 2.5 + 3.5 * v.k), w = ctx.measureText(text).width;
+      const b = [x + r + 3, y - 7, x + r + 5 + w, y + 6];
+      const keys = [];
+      for (let cx = Math.floor(b[0] / cell); cx <= Math.floor(b[2] / cell); cx++)
+        for (let cy = Math.floor(b[1] / cell); cy <= Math.floor(b[3] / cell); cy++) keys.push(cx * 65536 + cy);
+      const hit = keys.some(k => (cells.get(k) || []).some(o => b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]));
+      if (hit) continue;
+      keys.forEach(k => (cells.get(k) || cells.set(k, []).get(k)).push(b));
+      boxes.push(b);
+      ctx.strokeText(text, b[0], y + 4); ctx.fillText(text, b[0], y + 4);
+      if (++named >= 400) break;
+    }
   }
 
   // The bounding box of every part of a disconnected network, numbered by size.
