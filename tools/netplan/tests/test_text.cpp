@@ -75,6 +75,21 @@ TEST(MapLabels, OnlyWhereTheyFit) {
         boxes.push_back(b);
     }
 
+    // A hub's name (a wish that may stand off) goes, at last, over links and minor markers, never
+    // over another name or a major marker; an ordinary wish in the same spot gets no label.
+    Obstacles crowded;
+    for (int i = -6; i <= 6; ++i)
+        for (int j = -6; j <= 6; ++j)
+            if (i || j) crowded.add_box({200 + 12.0 * i - 2, 100 + 12.0 * j - 2, 200 + 12.0 * i + 2, 100 + 12.0 * j + 2}, true);
+    crowded.add_segment(0, 90, 400, 110);
+    crowded.add_box({210, 90, 260, 110});  // a name already placed on the right
+    LabelWish hub{200, 100, 4, "Hub", 10};
+    EXPECT_TRUE(place_labels({hub}, crowded, bounds).empty());
+    hub.stand_off = true;
+    const std::vector<PlacedLabel> last = place_labels({hub}, crowded, bounds);
+    ASSERT_EQ(last.size(), 1u);
+    EXPECT_FALSE(last[0].box.overlaps({210, 90, 260, 110}));
+
     // A label with no free place is not drawn at all.
     Obstacles wall;
     wall.add_box({0, 0, 400, 200});

@@ -60,15 +60,15 @@ void Obstacles::cells(const Box& b, F&& f) const {
         for (int64_t j = j0; j <= j1; ++j) f((i << 32) ^ (j & 0xffffffff));
 }
 
-void Obstacles::add_box(const Box& b) {
-    items_.push_back({b, false});
+void Obstacles::add_box(const Box& b, bool minor) {
+    items_.push_back({b, false, minor});
     const int k = static_cast<int>(items_.size()) - 1;
     cells(b, [&](int64_t c) { grid_[c].push_back(k); });
 }
 
 void Obstacles::add_segment(double ax, double ay, double bx, double by) {
     const Box around{std::min(ax, bx), std::min(ay, by), std::max(ax, bx), std::max(ay, by)};
-    items_.push_back({{ax, ay, bx, by}, true});
+    items_.push_back({{ax, ay, bx, by}, true, true});
     const int k = static_cast<int>(items_.size()) - 1;
     const double span = (around.x1 - around.x0) / cell_ + (around.y1 - around.y0) / cell_;
     if (span > kMaxCellsPerItem) {
@@ -83,9 +83,10 @@ void Obstacles::add_segment(double ax, double ay, double bx, double by) {
     });
 }
 
-bool Obstacles::hit(const Box& b) const {
+bool Obstacles::hit(const Box& b, bool strict) const {
     auto test = [&](int k) {
         const Item& it = items_[k];
+        if (it.minor && !strict) return false;
         return it.segment ? b.crossed_by(it.box.x0, it.box.y0, it.box.x1, it.box.y1) : b.overlaps(it.box);
     };
     bool found = false;
@@ -116,18 +117,19 @@ std::vector<PlacedLabel> place_labels(const std::vector<LabelWish>& wishes, Obst
     std::vector<PlacedLabel> placed;
     for (size_t i = 0; i < wishes.size(); ++i) {
         const LabelWish& w = wishes[i];
-        Place s[16];
+        Place s[24];
         places(w, kGap, s);
-        places(w, kGap + w.font_size, s + 8);  // a wider ring for the wishes that may stand off
-        for (int k = 0; k < (w.stand_off ? 16 : 8); ++k) {
-            Place pl = s[k];
+        places(w, kGap + w.font_size, s + 8);       // wider rings for the wishes that may stand off,
+        places(w, kGap + 3 * w.font_size, s + 16);  // the widest with a leader line to the marker
+        for (int k = 0; k < (w.stand_off ? 48 : 8); ++k) {
+            Place pl = s[k % 24];
             Box b = text_box(pl.x, pl.y, pl.anchor, w.text, w.font_size);
             // A centred label near the edge slides along it, as long as it stays over its marker.
             const double slide = b.x0 < bounds.x0 ? bounds.x0 - b.x0 : b.x1 > bounds.x1 ? bounds.x1 - b.x1 : 0;
             if (std::strcmp(pl.anchor, "middle") == 0 && std::fabs(slide) < (b.x1 - b.x0) / 2)
                 pl.x += slide, b.x0 += slide, b.x1 += slide;
-            if (!b.inside(bounds) || obstacles.hit(b)) continue;
-            placed.push_back({pl.x, pl.y, pl.anchor, i});
+            if (!b.inside(bounds) || obstacles.hit(b, k < 24)) continue;
+            placed.push_back({pl.x, pl.y, pl.anchor, i, k % 24 >= 16, b});
             obstacles.add_box(b);
             break;
         }

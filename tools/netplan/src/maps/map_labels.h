@@ -22,14 +22,15 @@ struct Box {
 class Obstacles {
 public:
     explicit Obstacles(double cell = 24) : cell_(cell) {}
-    void add_box(const Box& b);
+    void add_box(const Box& b, bool minor = false);  // minor: a marker a last-resort name may cover
     void add_segment(double ax, double ay, double bx, double by);
-    bool hit(const Box& b) const;
+    bool hit(const Box& b, bool strict = true) const;  // strict false: only names and major markers count
 
 private:
     struct Item {
         Box box;
         bool segment;  // the box's corners (x0, y0) and (x1, y1) are the segment's ends
+        bool minor;    // a segment or a minor marker: ignored by a test that is not strict
     };
     template <class F>
     void cells(const Box& b, F&& f) const;
@@ -49,6 +50,8 @@ struct PlacedLabel {
     double x, y;         // the text's anchor point, on its baseline
     const char* anchor;  // the SVG text-anchor: start, end or middle
     size_t wish;         // its index in the wishes
+    bool leader;         // set well off its marker: draw a leader line to it
+    Box box;             // the text's box
 };
 
 // The text's box, from its font size and its number of characters (an average glyph width, which
@@ -56,7 +59,9 @@ struct PlacedLabel {
 Box text_box(double x, double y, const char* anchor, const std::string& text, double font_size);
 
 // Takes the wishes in order (the most important first) and puts each label on the first of eight
-// places around its marker (right, left, above, below, then the corners; for a wish that may stand off, the same eight a font size further out) whose box stays within
+// places around its marker (right, left, above, below, then the corners; for a wish that may stand off, the same eight one and
+// then three font sizes further out, the last with a leader line, and at last all of those again
+// where the name may cross links and minor markers but no other marker or name) whose box stays within
 // `bounds` and hits nothing in `obstacles`; each label placed becomes an obstacle for the next. A
 // label centred above or below its marker may slide sideways to stay within bounds. A wish with
 // no free place gets no label. Every place keeps a gap to the label's own marker, so that

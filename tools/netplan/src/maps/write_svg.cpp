@@ -147,7 +147,7 @@ void draw_points(SvgDoc& svg, Map& m) {
         svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" %s/>", m.f.x[i], m.f.y[i], r,
                     m.on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke=\"#fff\""
                                  : "fill=\"#fff\" stroke=\"#d7191c\""));
-        m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r});
+        m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r}, true);
     }
     svg.add("</g>");
     svg.add(fmt("<g fill=\"#7b3294\" stroke-width=\"%.2f\">", 0.8 + 1.2 * m.st.k));
@@ -189,7 +189,18 @@ void draw_labels(SvgDoc& svg, Map& m) {
     }
     const Box bounds{2, 2, kMapWidth - 2, m.f.height - 2};
     svg.add(fmt("<g stroke=\"%s\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" paint-order=\"stroke\">", kPaper));
-    for (const PlacedLabel& pl : place_labels(wishes, m.obstacles, bounds)) {
+    const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds);
+    svg.add("<g stroke=\"#4a1a5c\" stroke-width=\"0.8\">");
+    for (const PlacedLabel& pl : placed) {
+        if (!pl.leader) continue;
+        // From the marker's edge to the nearest point of the text's box.
+        const LabelWish& w = wishes[pl.wish];
+        const double tx = std::clamp(w.x, pl.box.x0, pl.box.x1), ty = std::clamp(w.y, pl.box.y0, pl.box.y1);
+        const double len = std::hypot(tx - w.x, ty - w.y);
+        if (len > w.r) svg.line(w.x + (tx - w.x) * w.r / len, w.y + (ty - w.y) * w.r / len, tx, ty);
+    }
+    svg.add("</g>");
+    for (const PlacedLabel& pl : placed) {
         const LabelWish& w = wishes[pl.wish];
         svg.text(pl.x, pl.y, w.text,
                  fmt("text-anchor=\"%s\" font-size=\"%.1f\" fill=\"%s\"", pl.anchor, w.font_size,
