@@ -2,9 +2,9 @@
 """check_page.py NETPLAN EXAMPLE_DIR ARTEFACTS [--points N]
 
 Opens design.html as a planner would, in headless Chromium driven by Selenium, from disk with the
-network cut off, on the bundled example, on a generated design of N points (100,000 by default) and
-on a generated network without coordinates. For each page: no console error, every request a file:
-or data: URL, the layer control lists every layer, the page's feature counts equal the rows of the
+network cut off, on the bundled example, on a generated design of N points (100,000 by default), on
+one of N points whose three links per point are all built, and on a generated network without
+coordinates. For each page: no console error, every request a file: or data: URL, the layer control lists every layer, the page's feature counts equal the rows of the
 CSV files, a search moves the view to the point found, hovering it names it, switching a layer off
 removes its features.
 Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
@@ -138,7 +138,8 @@ def check_page(d, name, out, inp, artefacts, search_for):
     d.get("file://" + page)
     d.save_screenshot(os.path.join(artefacts, f"{name}.png"))
     drawn = d.execute_script("return netplan.drawn()")
-    for layer in ("Tree", "Points"):
+    links = "Tree" if counts["Tree"] else "Built links"
+    for layer in (links, "Points"):
         if drawn[layer] == 0:
             failures.append(f"{layer} drew nothing: {drawn}")
         label = [e for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")
@@ -149,7 +150,7 @@ def check_page(d, name, out, inp, artefacts, search_for):
         left = d.execute_script("return document.querySelectorAll('canvas.np-layer').length")
         if after[layer] != 0 or left != canvases - 1:
             failures.append(f"{layer} switched off still shows: drawn {after[layer]}, canvases {canvases} -> {left}")
-    d.save_screenshot(os.path.join(artefacts, f"{name}-tree-and-points-off.png"))
+    d.save_screenshot(os.path.join(artefacts, f"{name}-links-and-points-off.png"))
 
     errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
     failures += [f"console: {e['message']}" for e in errors]
@@ -176,10 +177,13 @@ def main():
     big, flat = os.path.join(work, "big"), os.path.join(work, "flat")
     subprocess.run([sys.executable, gen, big, str(a.points), "--demands", "200"], check=True)
     subprocess.run([sys.executable, gen, flat, "3000", "--no-coordinates"], check=True)
+    dense = os.path.join(work, "dense")  # every candidate built: some 3 links per point on the page
+    subprocess.run([sys.executable, gen, dense, str(a.points), "--demands", "200", "--all-built"], check=True)
 
     cases = [
         ("regional", a.example, ["--stop-points", "80"], {"text": "bad hers", "popup": "Bad Hersfeld"}),
         (f"generated-{a.points}", big, ["--stop-points", "20"], {"text": "lodz 3", "popup": "Łódź 3"}),
+        (f"generated-{a.points}-all-built", dense, [], {"text": "zur", "popup": "Zürich"}),
         ("no-coordinates", flat, ["--stop-points", "80"], {"text": "100123", "popup": "100123"}),
     ]
     failures = []

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""make_network.py OUT_DIR POINTS [--no-coordinates] [--seed S] [--demands K]
+"""make_network.py OUT_DIR POINTS [--no-coordinates] [--seed S] [--demands K] [--all-built]
 
 Writes a synthetic planning input (points.csv, links.csv, demands.csv) of POINTS points for the map
 and page tests: a jittered grid over a region the size of a country, each point linked to its right,
@@ -20,6 +20,7 @@ def main():
     ap.add_argument("--no-coordinates", action="store_true")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--demands", type=int, default=0, help="how many demands (default: one per 20 points)")
+    ap.add_argument("--all-built", action="store_true", help="every link existing (built = 1): the most links a page draws")
     a = ap.parse_args()
     rnd = random.Random(a.seed)
     os.makedirs(a.out, exist_ok=True)
@@ -53,7 +54,7 @@ def main():
                 if q is None or pid in islands or q in islands:
                     continue
                 km = math.hypot(dc * 1.5 * 0.63, dr) * step * 111.2 * rnd.uniform(1.0, 1.6)
-                built = 1 if rnd.random() < 0.05 else 0
+                built = 1 if a.all_built or rnd.random() < 0.05 else 0
                 f.write(f"{pid},{q},{km:.3f},{built}\n")
 
     hubs = [p for k, p in enumerate(ids) if k % 97 == 7]

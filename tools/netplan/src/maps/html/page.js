@@ -126,9 +126,10 @@
   }
 
   // Hub names beside their squares, the largest hubs first, each only where it meets no name
-  // already drawn (a grid of 64 px cells keeps the test short); none when hubs crowd the view.
+  // already drawn (a grid of 64 px cells keeps the test short), and no more than one name to
+  // every 400 x 200 px of the view (the biggest hubs first), so that names never crowd it.
   function nameHubs(ctx, v, order) {
-    const cells = new Map(), boxes = [], cell = 64;
+    const cells = new Map(), boxes = [], cell = 64, limit = Math.max(8, Math.round(v.w * v.h / 80000));
     ctx.font = 'bold 11px "DejaVu Sans", Arial, sans-serif'; ctx.lineWidth = 3; ctx.lineJoin = 'round';
     ctx.strokeStyle = 'rgba(251,251,248,0.9)'; ctx.fillStyle = '#4a1a5c'; ctx.setLineDash([]);
     let named = 0;
@@ -146,7 +147,7 @@
       keys.forEach(k => (cells.get(k) || cells.set(k, []).get(k)).push(b));
       boxes.push(b);
       ctx.strokeText(text, b[0], y + 4); ctx.fillText(text, b[0], y + 4);
-      if (++named >= 400) break;
+      if (++named >= limit) break;
     }
   }
 
