@@ -56,7 +56,8 @@ MapFrame fit_frame(const Points& p, const Links& links, double width, double mar
         f.x[i] = xoff + (px[i] - *x0) * scale;
         f.y[i] = yoff + (py[i] - *y0) * scale;
     }
-    if (f.geographic) f.km_per_px = kKmPerDegree / scale;
+    // No scale for points that all lie in one place (there is no length to show).
+    if (f.geographic && (*x1 - *x0 > 0 || *y1 - *y0 > 0)) f.km_per_px = kKmPerDegree / scale;
     return f;
 }
 

@@ -136,7 +136,8 @@
     for (const i of order) {
       const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
       if (x < 0 || y < 0 || x > v.w || y > v.h) continue;
-      const text = P.name[i] || String(P.id[i]);
+      const chars = Array.from(P.name[i]);  // code points, so no character is split
+      const text = !chars.length ? String(P.id[i]) : chars.length > 40 ? chars.slice(0, 39).join('') + '\u2026' : P.name[i];
       const r = Math.max(radius(i, v.k), 2.5 + 3.5 * v.k), w = ctx.measureText(text).width;
       const b = [x + r + 3, y - 7, x + r + 5 + w, y + 6];
       const keys = [];

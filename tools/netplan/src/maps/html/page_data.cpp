@@ -20,6 +20,7 @@ using nlohmann::ordered_json;
 namespace {
 
 constexpr double kGeoScale = 1e5, kPlaneScale = 100;
+constexpr size_t kPageNameChars = 120;  // enough to tell names apart and search them
 
 struct Positions {
     const Points& p;
@@ -101,7 +102,7 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     std::vector<int> sizes;
     const std::vector<int> part = parts_of(pos, d.network, sizes);
     std::vector<std::string> names(n);
-    for (int i = 0; i < n; ++i) names[i] = p.name_of(i);
+    for (int i = 0; i < n; ++i) names[i] = cut_name(p.name_of(i), kPageNameChars);
 
     // Each link the routes use, once; each demand routed or not (ends joined by the network).
     std::vector<int> routes;
