@@ -4,6 +4,7 @@
 #include "app/progress.h"
 #include "inputs/read_input.h"
 #include "maps/html/write_html.h"
+#include "maps/map_frame.h"
 #include "maps/write_svg.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
@@ -60,8 +61,9 @@ void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page) {
     write_routes_csv(f.file("routes.csv"), o.d.routes);
     write_demand_report_csv(f.file("demand_report.csv"), o.in.demands, o.paths);
     write_geojson(f.file("network.geojson"), o.in, o.d, o.on_loop);
-    write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s);
-    write_html(f.file("design.html"), o.in, o.d, o.on_loop, o.paths, o.s, page);
+    const PlaneLayout plane = network_layout(o.in.points, o.d.network);  // both maps, no coordinates
+    write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s, plane);
+    write_html(f.file("design.html"), o.in, o.d, o.on_loop, o.paths, o.s, plane, page);
 }
 
 double library_ms(const StageTimes& t) {

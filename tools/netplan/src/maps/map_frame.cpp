@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <unordered_map>
 
 namespace netplan {
@@ -14,7 +15,19 @@ constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;  // on the mean Earth s
 
 }  // namespace
 
-MapFrame fit_frame(const Points& p, const Links& links, double width, double margin, double max_aspect) {
+PlaneLayout network_layout(const Points& p, const Links& links) {
+    if (p.has_coordinates) return {};
+    std::unordered_map<int, int> at;
+    for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
+    std::vector<int> a, b;
+    for (int e = 0; e < links.size(); ++e) {
+        auto x = at.find(links.a[e]), y = at.find(links.b[e]);
+        if (x != at.end() && y != at.end()) a.push_back(x->second), b.push_back(y->second);
+    }
+    return stress_layout(p.size(), a, b);
+}
+
+MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin, double max_aspect) {
     MapFrame f;
     const int n = p.size();
     f.width = width;
@@ -26,16 +39,10 @@ MapFrame fit_frame(const Points& p, const Links& links, double width, double mar
         const double k = std::cos(f.centre_lat * kPi / 180.0);
         for (int i = 0; i < n; ++i) px[i] = p.lon[i] * k, py[i] = -p.lat[i];
     } else if (n > 0) {
-        std::unordered_map<int, int> at;
-        for (int i = 0; i < n; ++i) at.emplace(p.id[i], i);
-        std::vector<int> a, b;
-        for (int e = 0; e < links.size(); ++e) {
-            auto x = at.find(links.a[e]), y = at.find(links.b[e]);
-            if (x != at.end() && y != at.end()) a.push_back(x->second), b.push_back(y->second);
-        }
-        const PlaneLayout l = stress_layout(n, a, b);
-        px = l.x;
-        py = l.y;
+        if (plane.x.size() != static_cast<size_t>(n) || plane.y.size() != static_cast<size_t>(n))
+            throw std::logic_error("fit_frame: a plane layout of another network");
+        px = plane.x;
+        py = plane.y;
     }
     f.x.resize(n);
     f.y.resize(n);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/layout.h"
 
 #include <vector>
 
@@ -19,9 +20,14 @@ struct MapFrame {
 // Geographic: an equirectangular projection about the latitude midway between the northernmost and
 // southernmost points, where a pixel is as long east-west as north-south; that is where the scale
 // bar is true. The frame keeps the aspect of the data, at most `max_aspect` times as high as wide.
-// Without coordinates: stress_layout of `links` (points joined by any of them lie near each other).
-// A margin of `margin` pixels is kept on every side.
-MapFrame fit_frame(const Points& p, const Links& links, double width, double margin,
+// Without coordinates: `plane`, from network_layout. A margin of `margin` pixels is kept on every
+// side.
+MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin,
                    double max_aspect = 1.4);
+
+// The stress layout of the points (input order) over `links`, which name points by id (links to
+// unknown ids are left out): what both maps show when points.csv has no coordinates. Empty when it
+// has them. Computed once per run and handed to both maps.
+PlaneLayout network_layout(const Points& p, const Links& links);
 
 }  // namespace netplan

@@ -113,9 +113,9 @@ Box text_box(double x, double y, const char* anchor, const std::string& text, do
 }
 
 std::vector<PlacedLabel> place_labels(const std::vector<LabelWish>& wishes, Obstacles& obstacles,
-                                      const Box& bounds) {
+                                      const Box& bounds, size_t max_labels) {
     std::vector<PlacedLabel> placed;
-    for (size_t i = 0; i < wishes.size(); ++i) {
+    for (size_t i = 0; i < wishes.size() && placed.size() < max_labels; ++i) {
         const LabelWish& w = wishes[i];
         Place s[24];
         places(w, kGap, s);

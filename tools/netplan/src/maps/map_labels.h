@@ -2,6 +2,7 @@
 // over another label, a marker or a link.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -66,7 +67,8 @@ Box text_box(double x, double y, const char* anchor, const std::string& text, do
 // label centred above or below its marker may slide sideways to stay within bounds. A wish with
 // no free place gets no label. Every place keeps a gap to the label's own marker, so that
 // marker may be among the obstacles.
+// At most `max_labels` are placed.
 std::vector<PlacedLabel> place_labels(const std::vector<LabelWish>& wishes, Obstacles& obstacles,
-                                      const Box& bounds);
+                                      const Box& bounds, size_t max_labels = SIZE_MAX);
 
 }  // namespace netplan

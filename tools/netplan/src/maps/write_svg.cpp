@@ -19,6 +19,8 @@ namespace {
 
 constexpr double kMapWidth = 900, kLegendWidth = 310, kMargin = 24, kTitle = 48, kScaleBand = 40;
 constexpr size_t kPointLabelWishes = 400;  // the largest non-hub points offered a label
+constexpr size_t kStandOffHubs = 12;       // the largest hubs, which may be named further out
+constexpr double kLabelArea = 9000;        // square pixels of map per label, at most
 constexpr const char* kPaper = "#fbfbf8";
 
 // Stroke widths and marker sizes shrink with the room a point has (down to a third at about 4 px
@@ -60,8 +62,8 @@ struct Map {
     int max_taille = 1;
     Obstacles obstacles;              // markers and links, which labels keep clear of
 
-    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_)
-        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, d_.network, kMapWidth, kMargin)),
+    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane)
+        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin)),
           st(style_for(f, in_.points.size())) {
         for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);
@@ -162,7 +164,8 @@ void draw_points(SvgDoc& svg, Map& m) {
 }
 
 // Hubs first, then the largest points, each labelled only where its name fits clear of markers,
-// links and the labels already placed. Names are cut to 40 characters; without a name a hub shows
+// links and the labels already placed (the largest hubs may stand off, see place_labels), one label
+// at most to every kLabelArea of map. Names are cut to 40 characters; without a name a hub shows
 // its id, and so does a point when points.csv has no names at all.
 void draw_labels(SvgDoc& svg, Map& m) {
     const Points& p = m.p();
@@ -176,7 +179,7 @@ void draw_labels(SvgDoc& svg, Map& m) {
     const double font = m.st.k < 0.6 ? 9.5 : 10.5;
     std::vector<LabelWish> wishes;
     std::vector<bool> hub;
-    size_t others = 0;
+    size_t others = 0, hubs = 0;
     for (int i : order) {
         const bool is_hub = p.sup[i] == 1;
         if (!is_hub && others++ >= kPointLabelWishes) break;
@@ -184,12 +187,14 @@ void draw_labels(SvgDoc& svg, Map& m) {
         if (text.empty() && (is_hub || p.name.empty())) text = std::to_string(p.id[i]);
         if (text.empty()) continue;
         const double r = m.st.radius(p.taille[i], m.max_taille);
-        wishes.push_back({m.f.x[i], m.f.y[i], is_hub ? m.st.hub_half(r) : r, text, is_hub ? font + 0.5 : font, is_hub});
+        wishes.push_back({m.f.x[i], m.f.y[i], is_hub ? m.st.hub_half(r) : r, text, is_hub ? font + 0.5 : font,
+                          is_hub && hubs++ < kStandOffHubs});
         hub.push_back(is_hub);
     }
     const Box bounds{2, 2, kMapWidth - 2, m.f.height - 2};
     svg.add(fmt("<g stroke=\"%s\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" paint-order=\"stroke\">", kPaper));
-    const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds);
+    const size_t most = static_cast<size_t>(kMapWidth * m.f.height / kLabelArea);
+    const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds, most);
     svg.add("<g stroke=\"#4a1a5c\" stroke-width=\"0.8\">");
     for (const PlacedLabel& pl : placed) {
         if (!pl.leader) continue;
@@ -306,8 +311,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
 }  // namespace
 
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s) {
-    Map m(in, d, on_loop, s);
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane) {
+    Map m(in, d, on_loop, s, plane);
     SvgDoc map, legend;
     draw_links(map, m);
     draw_points(map, m);

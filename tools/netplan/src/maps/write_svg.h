@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/layout.h"
 #include "stages/stages.h"
 #include "reports/summary.h"
 
@@ -16,7 +17,8 @@ namespace netplan {
 // every marker, link and other name. A legend beside the map explains the styles and gives the main
 // figures (thousands separated, with units); a scale bar gives lengths at the map's centre (see
 // fit_frame). Without coordinates the points are placed by the network's stress layout.
+// `plane` is network_layout(in.points, d.network) (see map_frame.h).
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s);
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane);
 
 }  // namespace netplan

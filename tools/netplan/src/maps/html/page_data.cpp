@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -77,7 +78,8 @@ std::string tile_host(const std::string& url) {
 }  // namespace
 
 std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
-                      const std::vector<DemandPath>& paths, const Summary& s, const PageOptions& o) {
+                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& l,
+                      const PageOptions& o) {
     const Points& p = in.points;
     const int n = p.size();
     const Positions pos(p);
@@ -87,12 +89,8 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     if (p.has_coordinates) {
         for (int i = 0; i < n; ++i) x[i] = std::llround(p.lon[i] * kGeoScale), y[i] = std::llround(p.lat[i] * kGeoScale);
     } else {
-        std::vector<int> a, b;
-        for (int e = 0; e < d.network.size(); ++e) {
-            const int u = pos.of(d.network.a[e]), v = pos.of(d.network.b[e]);
-            if (u >= 0 && v >= 0) a.push_back(u), b.push_back(v);
-        }
-        const PlaneLayout l = stress_layout(n, a, b);
+        if (l.x.size() != static_cast<size_t>(n) || l.y.size() != static_cast<size_t>(n))
+            throw std::logic_error("page_data: a plane layout of another network");
         for (int i = 0; i < n; ++i) x[i] = std::llround(l.x[i] * kPlaneScale), y[i] = -std::llround(l.y[i] * kPlaneScale);
     }
     const int large_size = s.table[6];

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/layout.h"
 #include "reports/summary.h"
 #include "stages/demand_paths.h"
 #include "stages/stages.h"
@@ -23,10 +24,11 @@ struct PageOptions {
 //  "unrouted": [demand positions], "parts": {"count", "size"}, "summary": {...},
 //  "curve": [[cost, points share, taille share], ...]}
 // Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
-// and lat in 1e-5 degrees, or without coordinates the stress layout (in hundredths of a link
+// and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
 // length, y upwards). Names are cut to 120 characters (with an ellipsis). Parts are the connected parts of the designed network, largest first.
 // Every '<' in the text is written as \u003c, so the JSON can sit inside a <script> element.
 std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
-                      const std::vector<DemandPath>& paths, const Summary& s, const PageOptions& o);
+                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& plane,
+                      const PageOptions& o);
 
 }  // namespace netplan

@@ -28,7 +28,7 @@ bool valid_tile_template(const std::string& url) {
 
 void write_html(const std::filesystem::path& file, const Input& in, const Design& d,
                 const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths, const Summary& s,
-                const PageOptions& o) {
+                const PlaneLayout& plane, const PageOptions& o) {
     if (!o.tiles.empty() && !valid_tile_template(o.tiles))
         throw std::invalid_argument("--tiles: not a tile URL template: " + o.tiles);
     std::string page(reinterpret_cast<const char*>(kPageTemplate), kPageTemplateSize);
@@ -37,7 +37,7 @@ void write_html(const std::filesystem::path& file, const Input& in, const Design
     const size_t tiles_at = page.find(kTileSourceMarker), data_at = page.find(kPageDataMarker);
     if (tiles_at == std::string::npos || data_at == std::string::npos || tiles_at > data_at)
         throw std::logic_error("design.html template without its markers");
-    page.replace(data_at, std::string_view(kPageDataMarker).size(), page_data(in, d, on_loop, paths, s, o));
+    page.replace(data_at, std::string_view(kPageDataMarker).size(), page_data(in, d, on_loop, paths, s, plane, o));
     page.replace(tiles_at, kTileSourceMarker.size(), o.tiles.empty() ? "" : tile_origin(o.tiles));
     write_file(file, page);
 }

@@ -12,7 +12,7 @@ namespace netplan {
 // coverage chart, legend and scale. The page makes no request unless o.tiles names a tile server.
 void write_html(const std::filesystem::path& file, const Input& in, const Design& d,
                 const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths, const Summary& s,
-                const PageOptions& o);
+                const PlaneLayout& plane, const PageOptions& o);
 
 // Whether `url` is a tile URL template the page may use: http:// or https://, with {z}, {x} and
 // {y}, and no character that would end the page's security policy (quote, space, semicolon).
