@@ -1,17 +1,22 @@
 // arret.cpp -- the stop test of the looping of one sub-network.
 #include "graphe.h"
 
+#include <netstage/netstage2.h>
+
 namespace netstage2 {
 
 bool Graphe::continue_bouclage(const int* param_bouclage) const {
+    const int* p = param_bouclage;
+    const auto on = [p](int entry) { return p[entry] == 1; };
     // With no scenario switched on every test below is true: the sums are not needed.
-    if (param_bouclage[0] != 1 && param_bouclage[1] != 1 && param_bouclage[2] != 1 && param_bouclage[11] != 1)
+    if (!on(NETSTAGE2_STOP_POINTS) && !on(NETSTAGE2_STOP_SUP) && !on(NETSTAGE2_STOP_LARGE) &&
+        !on(NETSTAGE2_STOP_TAILLE))
         return true;
     // A point is secured when it lies on a loop (its number is read from the arrays while the
     // points lag behind them). Sums are 64-bit: sizes near 2^31 over many points do not wrap.
     std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
     std::int64_t nb_pt_secu = 0, somm_taill_secu = 0, nb_pt_secu_sup = 0, nb_pt_secu_taill = 0;
-    const int grand = param_bouclage[6];
+    const int grand = p[NETSTAGE2_LARGE_SIZE];
     const bool tableaux = points_en_retard_;
     for (std::size_t r = 0; r < points_.size(); ++r) {
         const int taille = taille_[r];
@@ -33,10 +38,14 @@ bool Graphe::continue_bouclage(const int* param_bouclage) const {
         return static_cast<double>(num) / static_cast<double>(den) < seuil / 100.0;
     };
     bool scena1 = true, scena2 = true, scena3 = true, scena4 = true;
-    if (param_bouclage[0] == 1) scena1 = sous_seuil(nb_pt_secu, nb_pt, param_bouclage[3]);
-    if (param_bouclage[1] == 1) scena2 = sous_seuil(nb_pt_secu_sup, nb_pt_sup, param_bouclage[4]);
-    if (param_bouclage[2] == 1) scena3 = sous_seuil(nb_pt_secu_taill, nb_pt_taill, param_bouclage[5]);
-    if (param_bouclage[11] == 1) scena4 = sous_seuil(somm_taill_secu, somm_taill, param_bouclage[12]);
+    if (on(NETSTAGE2_STOP_POINTS))
+        scena1 = sous_seuil(nb_pt_secu, nb_pt, p[NETSTAGE2_STOP_POINTS_PCT]);
+    if (on(NETSTAGE2_STOP_SUP))
+        scena2 = sous_seuil(nb_pt_secu_sup, nb_pt_sup, p[NETSTAGE2_STOP_SUP_PCT]);
+    if (on(NETSTAGE2_STOP_LARGE))
+        scena3 = sous_seuil(nb_pt_secu_taill, nb_pt_taill, p[NETSTAGE2_STOP_LARGE_PCT]);
+    if (on(NETSTAGE2_STOP_TAILLE))
+        scena4 = sous_seuil(somm_taill_secu, somm_taill, p[NETSTAGE2_STOP_TAILLE_PCT]);
     return scena1 && scena2 && scena3 && scena4;
 }
 

@@ -86,7 +86,7 @@ NETSTAGE_ENTRY(void) Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_ta
                 if (s2 == s && a_boucler(s)) disp_sr[static_cast<std::size_t>(s)].push_back(i);
     }
 
-    const int param1 = tab_param_bouclage[9];
+    const int param1 = tab_param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP];
     for (int id_sr = 1; id_sr <= nb_sous_reseaux; ++id_sr) {
         if (!a_boucler(id_sr)) continue;
         Graphe graph_pre_bouclage(cours_sr[static_cast<std::size_t>(id_sr)], param1, id_sr);

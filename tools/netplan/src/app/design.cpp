@@ -6,6 +6,7 @@
 #include "maps/html/write_html.h"
 #include "maps/map_frame.h"
 #include "maps/write_svg.h"
+#include "planning/design_looping.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
 #include "reports/write_tables.h"
@@ -79,17 +80,21 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         const Input in = read_inputs(r, progress);
         OutputFolder folder(r.out_dir, r.overwrite, NETPLAN_VERSION);
 
-        const Design d = run_stages(in, r.table, progress.hook());
+        const planning::LoopedDesign looped =
+            planning::design_with_looping(in, r.table, r.looping, progress.hook());
+        const Design& d = looped.design;
         progress.start("measuring the design");
         Outcome o{in, d, on_a_loop(in.points, d.network), {}, {}};
         o.paths = demand_paths(in.points, d.routes, in.demands);
         o.s = summarize(r.input_dir, in, d, r.table, o.on_loop, o.paths);
+        o.s.looping = looped.looping;
         progress.done();
 
         progress.start("writing " + r.out_dir);
         write_outputs(folder, o, PageOptions{r.tiles});
-        o.s.ms.netplan_ms =
-            std::chrono::duration<double, std::milli>(Clock::now() - t0).count() - library_ms(d.ms);
+        const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
+        o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
+                            library_ms(d.ms) - bound_ms;
         write_summary_json(folder.file("summary.json"), o.s);
         folder.commit();
         progress.done();

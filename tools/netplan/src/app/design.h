@@ -1,6 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
+#include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace netplan {
 struct DesignRequest {
     std::string input_dir, out_dir;
     LoopingTable table{};
+    planning::LoopingChoice looping;  // greedy (Bouclage) unless optimal
     bool overwrite = false;  // replace OUT_DIR whatever it holds
     bool quiet = false;      // errors only: no progress, no warnings, no summary
     std::string tiles;       // --tiles: a tile URL template for design.html's background, empty for none

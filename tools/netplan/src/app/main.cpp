@@ -4,6 +4,7 @@
 #include "app/design_help.h"
 #include "app/interrupt.h"
 #include "app/out_dir.h"
+#include "planning/method_options.h"
 #include "inputs/fields.h"
 #include "stages/looping_options.h"
 
@@ -125,9 +126,12 @@ int main(int argc, char** argv) {
     LoopingFlags flags;
     add_output_options(design, req);
     add_looping_options(design, flags);
+    netplan::planning::LoopingFlags method;
+    netplan::planning::add_method_options(design, method);
     try {
         app.parse(argc, argv);
         req.table = looping_table(design, flags);
+        req.looping = netplan::planning::looping_choice(req.table, method);
         if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
             throw std::invalid_argument(*why);
     } catch (const CLI::ParseError& e) {

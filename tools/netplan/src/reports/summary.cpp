@@ -115,7 +115,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                                {"on_loop", n.on_loop},
                                {"share", share(n.on_loop, n.points)}});
     const Coverage& c = s.coverage;
-    const Json j = {
+    Json j = {
         {"netplan", {{"version", s.version}}},
         {"input", input_json(s)},
         {"options", options_json(s.options)},
@@ -151,6 +151,11 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"no_path", s.routed.no_path}}},
         {"coverage_curve", curve_json(s.coverage_curve)},
     };
+    j["looping"] = {{"method", s.looping.method},
+                    {"cost", s.looping.cost},
+                    {"lower_bound", s.looping.lower_bound},
+                    {"gap_percent", s.looping.gap_percent},
+                    {"solver_seconds", s.looping.solver_seconds}};
     write_file(file, j.dump(2) + "\n");
 }
 
@@ -165,7 +170,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", s.tree_sum.text(), s.ms.kruskal_ms);
-    row("Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
+    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         s.routed_sum.text(), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
@@ -201,6 +206,7 @@ void print_summary(std::FILE* out, const Summary& s) {
             std::fprintf(out, " and %zu more (summary.json)", s.subnetworks.size() - shown);
         std::fprintf(out, "\n");
     }
+    planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,
                  s.routed.same_point);

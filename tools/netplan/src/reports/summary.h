@@ -4,6 +4,7 @@
 
 #include "reports/coverage_curve.h"
 #include "inputs/network.h"
+#include "planning/looping_report.h"
 #include "reports/cost_sum.h"
 #include "stages/analysis.h"
 #include "stages/demand_paths.h"
@@ -41,6 +42,7 @@ struct Summary {
     LoopingOptions options;  // the table read back as named options
     StageTimes ms;
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
+    planning::LoopingReport looping;
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,

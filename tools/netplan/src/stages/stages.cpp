@@ -65,6 +65,11 @@ double call(const StageHook& hook, const char* entry, F&& f) {
 }  // namespace
 
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook) {
+    return run_stages(in, table, hook, {});
+}
+
+Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
+                  const LoopingStage& looping) {
     Design d;
     const Points& p = in.points;
     const int n = p.size();
@@ -98,7 +103,14 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
     }
 
     // 3. Loops: current network = built + tree, available = the other candidates.
-    {
+    //    Without a looping stage of its own, Bouclage's.
+    if (looping) {
+        Links current = in.built;
+        current.append(d.tree);
+        d.ms.bouclage_ms = call(hook, "CBC", [&] { d.loops = looping(current, d.available); });
+        d.network = std::move(current);
+        d.network.append(d.loops);
+    } else {
         Links current = in.built;
         current.append(d.tree);
         Room out(netstage2_bouclage_room(d.available.size()), unwritten);

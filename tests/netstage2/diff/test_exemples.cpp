@@ -15,17 +15,17 @@
 #include <vector>
 
 #include "reference.h"
-#include "reseau.h"
+#include "appel.h"
 
 namespace {
 
-using netstage2_test::Lien;
-using netstage2_test::Reseau;
-using netstage2_test::Sortie;
+using netstage2::test::Lien;
+using netstage2::test::Entree;
+using netstage2::test::Sortie;
 
 struct Exemple {
     std::string nom;
-    Reseau reseau;
+    Entree reseau;
     std::vector<Lien> attendu;
     // The rule switched back to its unmended form, and the rows it gives.
     std::function<void(ref2::Decisions&)> sans_decision;
@@ -33,13 +33,13 @@ struct Exemple {
 };
 
 // Points with identifiers `ids`, sup 0 and the given tailles (0 when omitted).
-Reseau points(std::vector<int> ids, std::vector<int> tailles = {}) {
-    Reseau r;
+Entree points(std::vector<int> ids, std::vector<int> tailles = {}) {
+    Entree r;
     r.id = ids;
     r.sup.assign(ids.size(), 0);
     r.taille = tailles.empty() ? std::vector<int>(ids.size(), 0) : tailles;
     r.param = {};
-    r.param[7] = 1;  // score by the number of secured points
+    r.param[NETSTAGE2_SCORE_POINTS] = 1;  // score by the number of secured points
     return r;
 }
 
@@ -51,27 +51,27 @@ std::vector<Lien> courants(std::initializer_list<std::pair<int, int>> l) {
 
 // The chain 1-2-3-4 with tailles 10, 20, 30, 40, whose one-point main loop is point 2, and the
 // available links (1,4) 5.0, (1,3) 2.0, (2,4) 3.0.
-Reseau chaine() {
-    Reseau r = points({1, 2, 3, 4}, {10, 20, 30, 40});
+Entree chaine() {
+    Entree r = points({1, 2, 3, 4}, {10, 20, 30, 40});
     r.cours = courants({{1, 2}, {2, 3}, {3, 4}});
     r.disp = {{1, 4, 5.0}, {1, 3, 2.0}, {2, 4, 3.0}};
     return r;
 }
 
-Reseau scenario1(Reseau r, int seuil) {
-    r.param[0] = 1;
-    r.param[3] = seuil;
+Entree scenario1(Entree r, int seuil) {
+    r.param[NETSTAGE2_STOP_POINTS] = 1;
+    r.param[NETSTAGE2_STOP_POINTS_PCT] = seuil;
     return r;
 }
 
-Reseau avec(Reseau r, const std::function<void(Reseau&)>& f) {
+Entree avec(Entree r, const std::function<void(Entree&)>& f) {
     f(r);
     return r;
 }
 
 // Two loops {1,2,3} and {5,6,7} joined through point 4.
-Reseau deux_boucles() {
-    Reseau r = points({1, 2, 3, 4, 5, 6, 7});
+Entree deux_boucles() {
+    Entree r = points({1, 2, 3, 4, 5, 6, 7});
     r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 7}, {7, 5}});
     r.disp = {{4, 2, 1.0}, {4, 6, 1.0}};
     return r;
@@ -90,108 +90,147 @@ std::vector<Exemple> exemples() {
     e.push_back({"chain_scenario1_at_26", scenario1(chaine(), 26), {l14}, {}, {}});
     e.push_back({"chain_scenario1_at_0", scenario1(chaine(), 0), {}, {}, {}});
     e.push_back({"chain_scenario2_without_sup_point",
-                 avec(chaine(), [](Reseau& r) { r.param[1] = 1, r.param[4] = 100; }), {}, {}, {}});
+                 avec(chaine(),
+                      [](Entree& r) {
+                          r.param[NETSTAGE2_STOP_SUP] = 1;
+                          r.param[NETSTAGE2_STOP_SUP_PCT] = 100;
+                      }),
+                 {}, {}, {}});
     // Scenario 3 with no large point and scenario 4 with a zero taille sum stop at once as well.
     e.push_back({"chain_scenario3_without_large_point",
-                 avec(chaine(), [](Reseau& r) { r.param[2] = 1, r.param[5] = 100, r.param[6] = 41; }),
+                 avec(chaine(),
+                      [](Entree& r) {
+                          r.param[NETSTAGE2_STOP_LARGE] = 1;
+                          r.param[NETSTAGE2_STOP_LARGE_PCT] = 100;
+                          r.param[NETSTAGE2_LARGE_SIZE] = 41;
+                      }),
                  {}, {}, {}});
     e.push_back({"chain_scenario3_large_points_at_60",
-                 avec(chaine(), [](Reseau& r) { r.param[2] = 1, r.param[5] = 60, r.param[6] = 20; }),
+                 avec(chaine(),
+                      [](Entree& r) {
+                          r.param[NETSTAGE2_STOP_LARGE] = 1;
+                          r.param[NETSTAGE2_STOP_LARGE_PCT] = 60;
+                          r.param[NETSTAGE2_LARGE_SIZE] = 20;
+                      }),
                  {l14}, {}, {}});
     e.push_back({"chain_scenario4_zero_taille",
-                 avec(chaine(), [](Reseau& r) { r.taille = {0, 0, 0, 0}, r.param[11] = 1, r.param[12] = 100; }),
+                 avec(chaine(),
+                      [](Entree& r) {
+                          r.taille = {0, 0, 0, 0};
+                          r.param[NETSTAGE2_STOP_TAILLE] = 1;
+                          r.param[NETSTAGE2_STOP_TAILLE_PCT] = 100;
+                      }),
                  {}, {}, {}});
 
     // Points 1 and 4 start together on loop 1 and form the main loop: (1,4) joins it to itself.
-    auto sup14 = [](Reseau& r) { r.sup = {1, 0, 0, 1}, r.param[9] = 1; };
+    auto sup14 = [](Entree& r) {
+        r.sup = {1, 0, 0, 1};
+        r.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 1;
+    };
     e.push_back({"chain_sup_points_start_on_one_loop", avec(chaine(), sup14), {{1, 3, 2.0}}, {}, {}});
     e.push_back({"chain_sup_points_already_half_secured", scenario1(avec(chaine(), sup14), 50), {}, {}, {}});
     // Entry 9 other than 1 gives no such start.
     e.push_back({"chain_sup_points_entry9_is_2",
-                 avec(chaine(), [&](Reseau& r) { sup14(r), r.param[9] = 2; }), {l14}, {}, {}});
+                 avec(chaine(),
+                      [&](Entree& r) {
+                          sup14(r);
+                          r.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 2;
+                      }),
+                 {l14}, {}, {}});
 
     // Sub-networks are numbered by first appearance in the available links, then the current ones.
     {
-        Reseau r = points({1, 2, 3, 4, 5, 6, 7, 8});
+        Entree r = points({1, 2, 3, 4, 5, 6, 7, 8});
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}, {5, 6}, {6, 7}, {7, 8}});
         r.disp = {{5, 8, 7.0}, {1, 4, 5.0}};
         e.push_back({"two_subnetworks_in_numbering_order", r, {{5, 8, 7.0}, {1, 4, 5.0}}, {}, {}});
     }
     {
-        Reseau r = points({1, 2, 3});
+        Entree r = points({1, 2, 3});
         r.cours = courants({{1, 2}, {2, 3}});
         r.disp = {{1, 3, 2.5}};
         e.push_back({"three_points", r, {{1, 3, 2.5}}, {}, {}});
     }
     {
         // {1,2} has two points and is skipped; {3,4,5} is looped.
-        Reseau r = points({1, 2, 3, 4, 5});
+        Entree r = points({1, 2, 3, 4, 5});
         r.cours = courants({{1, 2}, {3, 4}, {4, 5}});
         r.disp = {{2, 1, 4.0}, {3, 5, 6.0}};
         e.push_back({"two_point_subnetwork_skipped", r, {{3, 5, 6.0}}, {}, {}});
     }
     e.push_back({"available_link_given_twice",
-                 avec(chaine(), [](Reseau& r) { r.disp = {{1, 4, 5.0}, {1, 4, 5.0}, {1, 3, 2.0}}; }),
+                 avec(chaine(), [](Entree& r) { r.disp = {{1, 4, 5.0}, {1, 4, 5.0}, {1, 3, 2.0}}; }),
                  {l14}, {}, {}});
     {
         // The link is already a current link: its ends are neighbours, it is never added.
-        Reseau r = points({1, 2, 3});
+        Entree r = points({1, 2, 3});
         r.cours = courants({{1, 2}, {2, 3}});
         r.disp = {{2, 1, 1.0}, {3, 2, 1.0}, {2, 2, 1.0}};
         e.push_back({"current_and_self_links_never_added", r, {}, {}, {}});
     }
     {
-        Reseau r = points({1, 2, 3});
+        Entree r = points({1, 2, 3});
         r.cours = courants({{1, 2}, {2, 3}});
         r.disp = {{1, 3, 1.0}};
-        Reseau deux = r;
+        Entree deux = r;
         deux.id = {1, 2};
         deux.sup = {0, 0};
         deux.taille = {0, 0};
         e.push_back({"two_points_only", deux, {}, {}, {}});
-        e.push_back({"negative_point_count", avec(r, [](Reseau& x) { x.nb_som = -3; }), {}, {}, {}});
-        e.push_back({"no_current_link", avec(r, [](Reseau& x) { x.nb_cours = 0; }), {}, {}, {}});
-        e.push_back({"negative_available_count", avec(r, [](Reseau& x) { x.nb_disp = -1; }), {}, {}, {}});
+        e.push_back({"negative_point_count", avec(r, [](Entree& x) { x.nb_som = -3; }), {}, {}, {}});
+        e.push_back({"no_current_link", avec(r, [](Entree& x) { x.nb_cours = 0; }), {}, {}, {}});
+        e.push_back({"negative_available_count", avec(r, [](Entree& x) { x.nb_disp = -1; }), {}, {}, {}});
         e.push_back({"current_links_with_unknown_ends",
-                     avec(r, [](Reseau& x) { x.cours = {{1, 9, 1.0}, {1, 2, 1.0}, {8, 3, 1.0}, {2, 3, 1.0}}; }),
+                     avec(r, [](Entree& x) { x.cours = {{1, 9, 1.0}, {1, 2, 1.0}, {8, 3, 1.0}, {2, 3, 1.0}}; }),
                      {{1, 3, 1.0}}, {}, {}});
     }
 
     // Candidate scores on the chain, with the available links (1,4), (1,3), (2,4), (1,2), (4,3).
-    auto cinq = [](Reseau& r) {
+    auto cinq = [](Entree& r) {
         r.disp = {{1, 4, 4.0}, {1, 3, 1.0}, {2, 4, 2.0}, {1, 2, 1.0}, {4, 3, 1.0}};
     };
     e.push_back({"scores_by_points", avec(chaine(), cinq), {{1, 4, 4.0}}, {}, {}});
-    e.push_back({"scores_by_taille", avec(chaine(), [&](Reseau& r) { cinq(r), r.param[7] = 0; }),
+    e.push_back({"scores_by_taille",
+                 avec(chaine(),
+                      [&](Entree& r) {
+                          cinq(r);
+                          r.param[NETSTAGE2_SCORE_POINTS] = 0;
+                      }),
                  {{1, 4, 4.0}}, {}, {}});
     // 3/4, 2/1 and 2/2: (1,3) first; then the loop 1-2-3 leaves point 4, 1/4 against 1/2.
-    e.push_back({"scores_per_unit_of_weight", avec(chaine(), [&](Reseau& r) { cinq(r), r.param[10] = 1; }),
+    e.push_back({"scores_per_unit_of_weight",
+                 avec(chaine(),
+                      [&](Entree& r) {
+                          cinq(r);
+                          r.param[NETSTAGE2_PER_WEIGHT] = 1;
+                      }),
                  {{1, 3, 1.0}, {2, 4, 2.0}}, {}, {}});
     // (1,3) and (2,4) both secure 2 points: the later one in the host's arrays is taken.
     e.push_back({"tied_scores_take_the_latest",
-                 avec(chaine(), [](Reseau& r) { r.disp = {{1, 3, 2.0}, {2, 4, 3.0}}; }),
+                 avec(chaine(), [](Entree& r) { r.disp = {{1, 3, 2.0}, {2, 4, 3.0}}; }),
                  {{2, 4, 3.0}, {1, 3, 2.0}}, {}, {}});
     e.push_back({"tied_scores_take_the_latest_reversed",
-                 avec(chaine(), [](Reseau& r) { r.disp = {{2, 4, 3.0}, {1, 3, 2.0}}; }),
+                 avec(chaine(), [](Entree& r) { r.disp = {{2, 4, 3.0}, {1, 3, 2.0}}; }),
                  {{1, 3, 2.0}, {2, 4, 3.0}}, {}, {}});
 
     // The secondary loop {4,5,6} on the branch of point 4: 7 secures 4 points, 5 secures 3.
     {
-        Reseau r = points({1, 2, 3, 4, 5, 6, 7}, {10, 10, 10, 1, 1, 1, 1});
+        Entree r = points({1, 2, 3, 4, 5, 6, 7}, {10, 10, 10, 1, 1, 1, 1});
         r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 4}, {6, 7}});
         r.disp = {{7, 1, 1.0}, {5, 2, 1.0}, {7, 5, 1.0}};
         e.push_back({"branch_through_secondary_loop", r, {{7, 1, 1.0}}, {}, {}});
         e.push_back({"branch_through_secondary_loop_by_taille",
-                     avec(r, [](Reseau& x) { x.param[7] = 0; }), {{7, 1, 1.0}}, {}, {}});
+                     avec(r, [](Entree& x) { x.param[NETSTAGE2_SCORE_POINTS] = 0; }),
+                     {{7, 1, 1.0}}, {}, {}});
     }
 
     // Loop detection as seen in the rows.
     e.push_back({"two_loops_tied_main_is_first", deux_boucles(), {{4, 2, 1.0}, {4, 6, 1.0}}, {}, {}});
     e.push_back({"two_loops_sup_decides_main",
-                 avec(deux_boucles(), [](Reseau& r) { r.sup[5] = 1; }), {{4, 6, 1.0}, {4, 2, 1.0}}, {}, {}});
+                 avec(deux_boucles(), [](Entree& r) { r.sup[5] = 1; }), {{4, 6, 1.0}, {4, 2, 1.0}}, {}, {}});
     {
         // The second triangle closes from point 3 towards the start: 1, 2, 3 and 5 on one loop, 4 not.
-        Reseau r = points({1, 2, 3, 4, 5});
+        Entree r = points({1, 2, 3, 4, 5});
         r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}});
         r.disp = {{4, 1, 1.0}};
         e.push_back({"loop_closed_towards_the_start_leaves_a_point_off", r, {{4, 1, 1.0}}, {}, {}});
@@ -200,24 +239,25 @@ std::vector<Exemple> exemples() {
     }
     {
         // Only the triangle of the first point is explored; the other one looks like the main loop.
-        Reseau r = points({1, 2, 3, 4, 5, 6});
+        Entree r = points({1, 2, 3, 4, 5, 6});
         r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {4, 5}, {5, 6}, {6, 4}});
         r.disp = {{3, 4, 1.0}};
         e.push_back({"unexplored_part_is_not_available", r, {}, {}, {}});
     }
     {
         // With entry 9 = 1, point 1 (sup 1) is a loop of its own: all four points count as secured.
-        Reseau r = points({1, 2, 3, 4});
+        Entree r = points({1, 2, 3, 4});
         r.sup = {1, 0, 0, 0};
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}, {4, 2}});
         r.disp = {{1, 3, 1.0}};
         r = scenario1(r, 100);
-        e.push_back({"sup_point_alone_on_loop_1", avec(r, [](Reseau& x) { x.param[9] = 1; }), {}, {}, {}});
+        e.push_back({"sup_point_alone_on_loop_1",
+                     avec(r, [](Entree& x) { x.param[NETSTAGE2_SUP_ON_ONE_LOOP] = 1; }), {}, {}, {}});
         e.push_back({"sup_point_without_entry9", r, {{1, 3, 1.0}}, {}, {}});
     }
     {
         // A graph of one link has no main loop: nothing is available (and 3 has no point).
-        Reseau r = points({1, 2, 3});
+        Entree r = points({1, 2, 3});
         r.cours = courants({{1, 2}});
         r.disp = {{1, 3, 1.0}, {2, 3, 1.0}};
         e.push_back({"one_current_link_no_main_loop", r, {}, {}, {}});
@@ -227,7 +267,7 @@ std::vector<Exemple> exemples() {
     {
         // Three loops with taille sums 0, 4, 4 and three points each: loops 2 and 3 tie, the first
         // of them, {4,5,6}, is the main loop; then (5,8) joins it to {7,8,9}.
-        Reseau r = points({1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 4, 0, 0, 4, 0});
+        Entree r = points({1, 2, 3, 4, 5, 6, 7, 8, 9}, {0, 0, 0, 0, 4, 0, 0, 4, 0});
         r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 6}, {6, 4}, {6, 7}, {7, 8},
                             {8, 9}, {9, 7}});
         r.disp = {{5, 8, 1.0}};
@@ -236,20 +276,20 @@ std::vector<Exemple> exemples() {
     }
     {
         // The branch 0-4 hangs off the one-point main loop 2 and is secured through (4,2).
-        Reseau r = points({1, 2, 0, 4});
+        Entree r = points({1, 2, 0, 4});
         r.cours = courants({{1, 2}, {2, 0}, {0, 4}});
         r.disp = {{4, 2, 1.0}};
         e.push_back({"branch_of_identifier_0", r, {{4, 2, 1.0}},
                      [](ref2::Decisions& d) { d.rattachement_atteint = false; }, {}});
         // A negative identifier is an identifier like any other.
-        Reseau n = points({-1, -2, -3, -4});
+        Entree n = points({-1, -2, -3, -4});
         n.cours = courants({{-1, -2}, {-2, -3}, {-3, -4}});
         n.disp = {{-4, -2, 1.0}};
         e.push_back({"negative_identifiers", n, {{-4, -2, 1.0}}, {}, {}});
     }
     {
         // Vertex 9 is in the sub-network through the available link only and has no point.
-        Reseau r = points({1, 2, 3, 9});
+        Entree r = points({1, 2, 3, 9});
         r.cours = courants({{1, 2}, {2, 3}});
         r.disp = {{1, 9, 1.0}};
         e.push_back({"candidate_end_without_point", r, {},
@@ -257,7 +297,7 @@ std::vector<Exemple> exemples() {
     }
     {
         // A sub-network held together by available links only, next to a two-point one.
-        Reseau r = points({1, 2, 3, 4, 5, 6});
+        Entree r = points({1, 2, 3, 4, 5, 6});
         r.cours = courants({{5, 6}});
         r.disp = {{1, 2, 1.0}, {2, 3, 1.0}, {3, 4, 1.0}, {4, 1, 1.0}};
         e.push_back({"subnetwork_without_current_link", r, {}, {}, {}});
@@ -265,27 +305,27 @@ std::vector<Exemple> exemples() {
     {
         // Score by taille per unit of weight with tailles 0: (1,4) weighs 0 and scores 0/0, NaN,
         // which ranks below the 0 of (1,3); once (1,3) is added, (1,4) is the only one left.
-        Reseau r = points({1, 2, 3, 4});
+        Entree r = points({1, 2, 3, 4});
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}});
         r.disp = {{1, 3, 1.0}, {1, 4, 0.0}};
-        r.param[7] = 0;
-        r.param[10] = 1;
+        r.param[NETSTAGE2_SCORE_POINTS] = 0;
+        r.param[NETSTAGE2_PER_WEIGHT] = 1;
         e.push_back({"nan_score_ranks_lowest", r, {{1, 3, 1.0}, {1, 4, 0.0}},
                      [](ref2::Decisions& d) { d.nan_en_bas = false; }, {{1, 4, 0.0}}});
         // A positive gain over a zero weight is +inf and ranks above every finite score.
-        Reseau inf = chaine();
+        Entree inf = chaine();
         inf.disp = {{2, 4, 0.0}, {1, 4, 1000.0}};
-        inf.param[7] = 0;
-        inf.param[10] = 1;
+        inf.param[NETSTAGE2_SCORE_POINTS] = 0;
+        inf.param[NETSTAGE2_PER_WEIGHT] = 1;
         e.push_back({"infinite_score_ranks_highest", inf, {{2, 4, 0.0}, {1, 4, 1000.0}}, {}, {}});
     }
     {
         // (2,4) secures 1 + 2147483647 in taille, (1,3) 2000000000 + 1: 32-bit sums would wrap the
         // first into a negative score.
-        Reseau r = points({1, 2, 3, 4}, {2000000000, 0, 1, 2147483647});
+        Entree r = points({1, 2, 3, 4}, {2000000000, 0, 1, 2147483647});
         r.cours = courants({{1, 2}, {2, 3}, {3, 4}});
         r.disp = {{1, 3, 1.0}, {2, 4, 1.0}};
-        r.param[7] = 0;
+        r.param[NETSTAGE2_SCORE_POINTS] = 0;
         e.push_back({"taille_sums_beyond_32_bits", r, {{2, 4, 1.0}, {1, 3, 1.0}},
                      [](ref2::Decisions& d) { d.sommes_64 = false; }, {{1, 3, 1.0}, {2, 4, 1.0}}});
     }
@@ -294,19 +334,19 @@ std::vector<Exemple> exemples() {
 
 struct Implementation {
     const char* nom;
-    netstage2_test::BouclageFn f;
+    netstage2::test::BouclageFn f;
 };
 
 void PrintTo(const Implementation& i, std::ostream* os) { *os << i.nom; }
 
 class Exemples : public ::testing::TestWithParam<Implementation> {};
 
-Sortie attendue(const Reseau& r, const std::vector<Lien>& lignes) {
-    const std::size_t n = static_cast<std::size_t>(std::max(r.compte_disp(), 0)) + 2;
+Sortie attendue(const Entree& r, const std::vector<Lien>& lignes) {
+    const std::size_t n = static_cast<std::size_t>(netstage2_bouclage_room(r.compte_disp())) + 2;
     Sortie s;
-    s.id1.assign(n, netstage2_test::kIdSentinelle);
-    s.id2.assign(n, netstage2_test::kIdSentinelle);
-    s.poids.assign(n, netstage2_test::kPoidsSentinelle);
+    s.id1.assign(n, netstage2::test::kIdSentinelle);
+    s.id2.assign(n, netstage2::test::kIdSentinelle);
+    s.poids.assign(n, netstage2::test::kPoidsSentinelle);
     for (std::size_t k = 0; k < lignes.size(); ++k) {
         s.id1[k] = lignes[k].id1;
         s.id2[k] = lignes[k].id2;
@@ -317,11 +357,11 @@ Sortie attendue(const Reseau& r, const std::vector<Lien>& lignes) {
 
 TEST_P(Exemples, RowsAndUntouchedRows) {
     for (const Exemple& ex : exemples()) {
-        const Sortie obtenu = netstage2_test::lance(GetParam().f, ex.reseau);
+        const Sortie obtenu = netstage2::test::lance(GetParam().f, ex.reseau);
         const Sortie voulu = attendue(ex.reseau, ex.attendu);
-        EXPECT_TRUE(netstage2_test::memes_lignes(obtenu, voulu))
-            << ex.nom << "\n" << netstage2_test::decrit(ex.reseau) << "expected "
-            << netstage2_test::decrit(voulu) << "\ngot      " << netstage2_test::decrit(obtenu);
+        EXPECT_TRUE(netstage2::test::memes_lignes(obtenu, voulu))
+            << ex.nom << "\n" << netstage2::test::decrit(ex.reseau) << "expected "
+            << netstage2::test::decrit(voulu) << "\ngot      " << netstage2::test::decrit(obtenu);
     }
 }
 
@@ -339,12 +379,12 @@ TEST(ExemplesDecisions, UnmendedRuleGivesOtherRows) {
         ref2::Decisions d;
         ex.sans_decision(d);
         decisions_courantes = &d;
-        const Sortie obtenu = netstage2_test::lance(reference_sans, ex.reseau);
+        const Sortie obtenu = netstage2::test::lance(reference_sans, ex.reseau);
         const Sortie voulu = attendue(ex.reseau, ex.attendu_sans);
-        EXPECT_TRUE(netstage2_test::memes_lignes(obtenu, voulu))
-            << ex.nom << "\nexpected " << netstage2_test::decrit(voulu) << "\ngot      "
-            << netstage2_test::decrit(obtenu);
-        EXPECT_FALSE(netstage2_test::memes_lignes(obtenu, attendue(ex.reseau, ex.attendu))) << ex.nom;
+        EXPECT_TRUE(netstage2::test::memes_lignes(obtenu, voulu))
+            << ex.nom << "\nexpected " << netstage2::test::decrit(voulu) << "\ngot      "
+            << netstage2::test::decrit(obtenu);
+        EXPECT_FALSE(netstage2::test::memes_lignes(obtenu, attendue(ex.reseau, ex.attendu))) << ex.nom;
     }
 }
 

@@ -16,14 +16,14 @@
 
 #include <netstage/netstage1.h>
 
-#include "calls.h"
-#include "ref1.h"
+#include "appel.h"
+#include "reference.h"
 #include "rng.h"
 
 namespace {
 
-using n1test::Entree;
-using n1test::Etat;
+using netstage1::test::Entree;
+using netstage1::test::Etat;
 using netstage::test::Rng;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -150,11 +150,11 @@ TEST_P(Differential, KruskalMatchesModel) {
         const std::uint64_t graine = 0x4B52000000ull + GetParam() * kCasParBloc + k;
         Rng r(graine);
         const Entree e = genere(r);
-        const Etat rapide = n1test::appelle_kruskal(&Kruskal, e);
-        const Etat modele = n1test::appelle_kruskal(&ref1::Kruskal, e);
-        const std::string d = n1test::difference(rapide, modele);
+        const Etat rapide = netstage1::test::appelle_kruskal(&Kruskal, e);
+        const Etat modele = netstage1::test::appelle_kruskal(&ref1::Kruskal, e);
+        const std::string d = netstage1::test::difference(rapide, modele);
         ASSERT_EQ(d, "") << "seed 0x" << std::hex << graine << std::dec << " (library vs model)\n"
-                         << n1test::decrit(e);
+                         << netstage1::test::decrit(e);
     }
 }
 
@@ -164,11 +164,11 @@ TEST_P(Differential, PreKruskalMatchesModel) {
         Rng r(graine);
         const Entree e = genere(r);
         const bool sans_poids = r.chance(1, 10);
-        const Etat rapide = n1test::appelle_prekruskal(&PreKruskal, e, sans_poids);
-        const Etat modele = n1test::appelle_prekruskal(&ref1::PreKruskal, e, sans_poids);
-        const std::string d = n1test::difference(rapide, modele);
+        const Etat rapide = netstage1::test::appelle_prekruskal(&PreKruskal, e, sans_poids);
+        const Etat modele = netstage1::test::appelle_prekruskal(&ref1::PreKruskal, e, sans_poids);
+        const std::string d = netstage1::test::difference(rapide, modele);
         ASSERT_EQ(d, "") << "seed 0x" << std::hex << graine << std::dec << " (library vs model)\n"
-                         << n1test::decrit(e);
+                         << netstage1::test::decrit(e);
     }
 }
 
@@ -265,7 +265,7 @@ TEST(KruskalProperties, MinimumSpanningForestOverLabelClasses) {
         const std::uint64_t graine = 0x50524F5000ull + k;
         Rng r(graine);
         const Entree e = grand_graphe(r);
-        const Etat s = n1test::appelle_kruskal(&Kruskal, e);
+        const Etat s = netstage1::test::appelle_kruskal(&Kruskal, e);
         std::ostringstream trace;
         trace << "seed 0x" << std::hex << graine;
         SCOPED_TRACE(trace.str());
@@ -284,7 +284,7 @@ TEST(KruskalProperties, MinimumSpanningForestOverLabelClasses) {
             cands.push_back({cl.de_sommet[pa], cl.de_sommet[pb], e.poids[i]});
             quotient.emplace_back(cl.de_sommet[pa], cl.de_sommet[pb]);
         }
-        const std::size_t lignes = n1test::lignes_ecrites(s);
+        const std::size_t lignes = netstage1::test::lignes_ecrites(s);
         ASSERT_EQ(lignes, static_cast<std::size_t>(cl.nb - nb_composantes(cl.nb, quotient)));
 
         // Each row is a candidate, joins two classes not yet joined, and costs no less than the
@@ -303,7 +303,9 @@ TEST(KruskalProperties, MinimumSpanningForestOverLabelClasses) {
                            std::bit_cast<std::uint64_t>(e.poids[j]) ==
                                std::bit_cast<std::uint64_t>(s.respoi[i]);
             ASSERT_TRUE(candidat) << "row " << i << " is not a candidate link";
-            if (i > 0) ASSERT_LE(s.respoi[i - 1], s.respoi[i]) << "row " << i;
+            if (i > 0) {
+                ASSERT_LE(s.respoi[i - 1], s.respoi[i]) << "row " << i;
+            }
             const int a = cl.de_sommet[premiere_position(e, s.res1[i])];
             const int b = cl.de_sommet[premiere_position(e, s.res2[i])];
             ASSERT_NE(racine(a), racine(b)) << "row " << i << " closes a cycle";
@@ -326,7 +328,7 @@ TEST(PreKruskalProperties, LabelIsLargestIdentifierOfComponent) {
         const std::uint64_t graine = 0x4C41424500ull + k;
         Rng r(graine);
         const Entree e = grand_graphe(r);
-        const Etat s = n1test::appelle_prekruskal(&PreKruskal, e);
+        const Etat s = netstage1::test::appelle_prekruskal(&PreKruskal, e);
 
         // Vertex positions glued by links (at the first occurrence of each end) and by repeated
         // identifiers; the label is the largest identifier reached.

@@ -9,18 +9,18 @@
 
 #include <netstage/netstage1.h>
 
-#include "calls.h"
-#include "ref1.h"
+#include "appel.h"
+#include "reference.h"
 
 namespace {
 
-using n1test::Entree;
-using n1test::Etat;
+using netstage1::test::Entree;
+using netstage1::test::Etat;
 
 struct Impl {
     const char* nom;
-    n1test::KruskalFn kruskal;
-    n1test::PreKruskalFn prekruskal;
+    netstage1::test::KruskalFn kruskal;
+    netstage1::test::PreKruskalFn prekruskal;
 };
 const Impl kImpls[] = {{"library", &Kruskal, &PreKruskal},
                        {"model", &ref1::Kruskal, &ref1::PreKruskal}};
@@ -60,12 +60,12 @@ struct CasKruskal {
 // Inputs unchanged, the expected rows, then the host's values.
 Etat attendu_kruskal(const CasKruskal& c) {
     Etat s{c.e.lis_som, c.e.lis_per, c.e.som1, c.e.som2, c.e.poids, {}, {}, {}};
-    const std::size_t n = n1test::taille_resultat(c.e.nb_som);
+    const std::size_t n = netstage1::test::taille_resultat(c.e.nb_som);
     for (std::size_t i = 0; i < n; ++i) {
         const bool ecrit = i < c.lignes.size();
-        s.res1.push_back(ecrit ? c.lignes[i].r1 : n1test::sentinelle_id(i));
-        s.res2.push_back(ecrit ? c.lignes[i].r2 : n1test::sentinelle_id(i + 1000));
-        s.respoi.push_back(ecrit ? c.lignes[i].poids : n1test::sentinelle_poids(i));
+        s.res1.push_back(ecrit ? c.lignes[i].r1 : netstage1::test::sentinelle_id(i));
+        s.res2.push_back(ecrit ? c.lignes[i].r2 : netstage1::test::sentinelle_id(i + 1000));
+        s.respoi.push_back(ecrit ? c.lignes[i].poids : netstage1::test::sentinelle_poids(i));
     }
     return s;
 }
@@ -137,6 +137,33 @@ std::vector<CasKruskal> cas_kruskal() {
     t.push_back({"disconnected: a forest, ascending across its trees",
                  entree({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {{4, 5, 1}, {1, 2, 3}, {2, 3, 2}}),
                  {{4, 5, 1}, {2, 3, 2}, {1, 2, 3}}});
+    // Costs ranked through their bit patterns: neighbours that differ in the last bit only, the
+    // extremes of the range, subnormals either side of both zeros.
+    const double kMin = std::numeric_limits<double>::denorm_min();
+    const double kMax = std::numeric_limits<double>::max();
+    const double un_plus = std::nextafter(1.0, 2.0), un_moins = std::nextafter(1.0, 0.0);
+    t.push_back({"costs one bit apart",
+                 entree({1, 2, 3, 4}, {1, 2, 3, 4}, {{1, 2, un_plus}, {2, 3, 1.0}, {3, 4, un_moins}}),
+                 {{3, 4, un_moins}, {2, 3, 1.0}, {1, 2, un_plus}}});
+    t.push_back({"extremes and subnormals around the zeros",
+                 entree({1, 2, 3, 4, 5, 6, 7},
+                        {1, 2, 3, 4, 5, 6, 7},
+                        {{1, 2, kMin}, {2, 3, kMax}, {3, 4, -kMin}, {4, 5, -0.0}, {5, 6, -kMax},
+                         {6, 7, 0.0}}),
+                 {{5, 6, -kMax}, {3, 4, -kMin}, {4, 5, -0.0}, {6, 7, 0.0}, {1, 2, kMin},
+                  {2, 3, kMax}}});
+    t.push_back({"whole-number costs with long runs of ties",
+                 entree({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6},
+                        {{5, 6, 300}, {1, 2, 2}, {2, 3, 300}, {3, 4, 2}, {4, 5, 300}, {1, 6, 2},
+                         {1, 3, 2}}),
+                 {{1, 2, 2}, {3, 4, 2}, {1, 6, 2}, {1, 3, 2}, {5, 6, 300}}});
+    // Labels that are identifiers of other vertices, and one that is no identifier: vertices of
+    // one label are one component whichever vertex the label names.
+    t.push_back({"labels naming other vertices",
+                 entree({1, 2, 3, 4}, {3, 9, 3, 2}, {{1, 3, 1}, {2, 4, 2}, {4, 1, 3}, {2, 3, 4}}),
+                 {{2, 4, 2}, {4, 1, 3}}});
+    t.push_back({"repeated identifiers with their own labels",
+                 entree({5, 6, 5, 6}, {5, 6, 5, 6}, {{5, 6, 1}, {6, 5, 1}}), {{5, 6, 1}}});
     return t;
 }
 
@@ -144,8 +171,8 @@ TEST(KruskalEntry, WorkedCases) {
     for (const Impl& impl : kImpls) {
         for (const CasKruskal& c : cas_kruskal()) {
             SCOPED_TRACE(std::string(impl.nom) + ": " + c.nom);
-            const Etat s = n1test::appelle_kruskal(impl.kruskal, c.e);
-            EXPECT_EQ(n1test::difference(s, attendu_kruskal(c)), "") << n1test::decrit(c.e);
+            const Etat s = netstage1::test::appelle_kruskal(impl.kruskal, c.e);
+            EXPECT_EQ(netstage1::test::difference(s, attendu_kruskal(c)), "") << netstage1::test::decrit(c.e);
         }
     }
 }
@@ -193,12 +220,12 @@ TEST(PreKruskalEntry, WorkedCases) {
     for (const Impl& impl : kImpls) {
         for (const CasPre& c : cas_prekruskal()) {
             SCOPED_TRACE(std::string(impl.nom) + ": " + c.nom);
-            const Etat s = n1test::appelle_prekruskal(impl.prekruskal, c.e, c.sans_poids);
+            const Etat s = netstage1::test::appelle_prekruskal(impl.prekruskal, c.e, c.sans_poids);
             Etat attendu{c.e.lis_som, {}, c.e.som1, c.e.som2, c.e.poids, {}, {}, {}};
             for (std::size_t i = 0; i < c.e.lis_som.size(); ++i)
                 attendu.lis_per.push_back(i < c.labels.size() ? c.labels[i]
-                                                               : n1test::sentinelle_id(i));
-            EXPECT_EQ(n1test::difference(s, attendu), "");
+                                                               : netstage1::test::sentinelle_id(i));
+            EXPECT_EQ(netstage1::test::difference(s, attendu), "");
         }
     }
 }
@@ -210,10 +237,10 @@ TEST(EntryPoints, PreKruskalLabelsLeaveKruskalNothing) {
         SCOPED_TRACE(impl.nom);
         Entree e = entree({4, 9, 2, 6, 7, 1}, {},
                           {{4, 2, 3}, {2, 9, 1}, {6, 7, 2}, {9, 4, 0}, {7, 7, 5}});
-        const Etat pre = n1test::appelle_prekruskal(impl.prekruskal, e);
+        const Etat pre = netstage1::test::appelle_prekruskal(impl.prekruskal, e);
         e.lis_per = pre.lis_per;
-        const Etat k = n1test::appelle_kruskal(impl.kruskal, e);
-        EXPECT_EQ(n1test::lignes_ecrites(k), 0u);
+        const Etat k = netstage1::test::appelle_kruskal(impl.kruskal, e);
+        EXPECT_EQ(netstage1::test::lignes_ecrites(k), 0u);
         EXPECT_EQ(pre.lis_per, (std::vector<int>{9, 9, 9, 7, 7, 1}));
     }
 }

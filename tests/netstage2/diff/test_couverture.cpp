@@ -14,12 +14,12 @@
 
 #include "generateur.h"
 #include "reference.h"
-#include "reseau.h"
+#include "appel.h"
 
 namespace {
 
-using netstage2_test::Reseau;
-using netstage2_test::Sortie;
+using netstage2::test::Entree;
+using netstage2::test::Sortie;
 
 // The first 10^4 seeds of the differential test.
 constexpr std::uint64_t kPremiereGraine = 20261222;
@@ -33,10 +33,10 @@ void modele(int* a, int* b, int* c, int* d, int* e, double* f, int* g, int* h, d
     ref2::Bouclage_avec(*decisions, a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, mesures);
 }
 
-Sortie lance(const Reseau& r, const ref2::Decisions& d, ref2::Mesures* m) {
+Sortie lance(const Entree& r, const ref2::Decisions& d, ref2::Mesures* m) {
     decisions = &d;
     mesures = m;
-    return netstage2_test::lance(modele, r);
+    return netstage2::test::lance(modele, r);
 }
 
 TEST(DifferentialCoverage, RandomInputsReachTheCasesThatMatter) {
@@ -55,17 +55,17 @@ TEST(DifferentialCoverage, RandomInputsReachTheCasesThatMatter) {
     ref2::Mesures m;
     int deux_liens = 0, cinq_liens = 0, ex_aequo = 0;
     for (int k = 0; k < kCas; ++k) {
-        const Reseau r = netstage2_test::genere(kPremiereGraine + static_cast<std::uint64_t>(k));
+        const Entree r = netstage2::test::genere(kPremiereGraine + static_cast<std::uint64_t>(k));
         const long avant = m.meilleur_ex_aequo;
         const Sortie s = lance(r, ref2::Decisions{}, &m);
-        const std::size_t n = netstage2_test::lignes(s).size();
+        const std::size_t n = netstage2::test::lignes(s).size();
         deux_liens += n >= 2;
         cinq_liens += n >= 5;
         ex_aequo += m.meilleur_ex_aequo > avant;
         for (Retour& x : retours) {
             ref2::Decisions d;
             x.revient(d);
-            x.changes += !netstage2_test::memes_lignes(lance(r, d, nullptr), s);
+            x.changes += !netstage2::test::memes_lignes(lance(r, d, nullptr), s);
         }
     }
     std::printf("%d inputs: %d add 2 links or more, %d add 5 or more, %d take a link whose score ties\n",
@@ -92,8 +92,8 @@ TEST(DifferentialCoverage, LargerInputsAddManyLinks) {
     int dix = 0, max = 0;
     for (int k = 0; k < kGrands; ++k) {
         // The seeds of DifferentialLarger.
-        const Reseau r = netstage2_test::genere_grand(7000000 + static_cast<std::uint64_t>(k));
-        const int n = static_cast<int>(netstage2_test::lignes(lance(r, ref2::Decisions{}, nullptr)).size());
+        const Entree r = netstage2::test::genere_grand(7000000 + static_cast<std::uint64_t>(k));
+        const int n = static_cast<int>(netstage2::test::lignes(lance(r, ref2::Decisions{}, nullptr)).size());
         dix += n >= 10;
         max = std::max(max, n);
     }

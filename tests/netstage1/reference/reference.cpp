@@ -1,5 +1,5 @@
-// ref1.cpp -- test-only model of the spanning-tree entry points (see ref1.h).
-#include "ref1.h"
+// reference.cpp -- test-only model of the spanning-tree entry points (see reference.h).
+#include "reference.h"
 
 #include <cmath>
 

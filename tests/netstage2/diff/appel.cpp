@@ -1,11 +1,13 @@
-#include "reseau.h"
+#include "appel.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstdio>
 #include <sstream>
 
-namespace netstage2_test {
+#include "arrays.h"
+
+namespace netstage2::test {
 namespace {
 
 // Arrays of exactly n elements (so that a read past the count lands outside them under the
@@ -32,7 +34,7 @@ void liens(std::ostringstream& o, const char* nom, const std::vector<Lien>& l, i
 
 }  // namespace
 
-Sortie lance(BouclageFn f, const Reseau& r) {
+Sortie lance(BouclageFn f, const Entree& r) {
     const std::size_t ns = r.id.size();
     auto id = tableau<int>(ns), sup = tableau<int>(ns), taille = tableau<int>(ns);
     std::copy(r.id.begin(), r.id.end(), id.begin());
@@ -53,12 +55,12 @@ Sortie lance(BouclageFn f, const Reseau& r) {
     std::vector<double> cp, dp;
     a_tab(r.cours, c1, c2, cp);
     a_tab(r.disp, d1, d2, dp);
-    const std::size_t lignes = static_cast<std::size_t>(std::max(r.compte_disp(), 0)) + 2;
+    const std::size_t lignes = static_cast<std::size_t>(netstage2_bouclage_room(r.compte_disp())) + 2;
     Sortie s;
     s.id1.assign(lignes, kIdSentinelle);
     s.id2.assign(lignes, kIdSentinelle);
     s.poids.assign(lignes, kPoidsSentinelle);
-    std::array<int, 13> param = r.param;
+    std::array<int, NETSTAGE2_PARAM_COUNT> param = r.param;
     f(id.data(), sup.data(), taille.data(), c1.data(), c2.data(), cp.data(), d1.data(), d2.data(),
       dp.data(), s.id1.data(), s.id2.data(), s.poids.data(), param.data(), r.compte_som(),
       r.compte_cours(), r.compte_disp());
@@ -75,16 +77,12 @@ bool memes_lignes(const Sortie& a, const Sortie& b) {
 
 std::vector<Lien> lignes(const Sortie& s) {
     std::vector<Lien> l;
-    for (std::size_t k = 0; k < s.id1.size(); ++k) {
-        if (s.id1[k] == kIdSentinelle && s.id2[k] == kIdSentinelle &&
-            std::bit_cast<std::uint64_t>(s.poids[k]) == std::bit_cast<std::uint64_t>(kPoidsSentinelle))
-            break;
-        l.push_back({s.id1[k], s.id2[k], s.poids[k]});
-    }
+    const std::size_t n = netstage::test::rows_written(s.id1, kIdSentinelle);
+    for (std::size_t k = 0; k < n; ++k) l.push_back({s.id1[k], s.id2[k], s.poids[k]});
     return l;
 }
 
-std::string decrit(const Reseau& r) {
+std::string decrit(const Entree& r) {
     std::ostringstream o;
     o << "points (" << r.id.size() << ", count " << r.compte_som() << "), id/sup/taille:";
     for (std::size_t k = 0; k < r.id.size(); ++k)
@@ -113,4 +111,4 @@ std::string decrit(const Sortie& s) {
     return o.str();
 }
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test

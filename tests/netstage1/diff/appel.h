@@ -1,20 +1,22 @@
-// calls.h -- running a spanning-tree entry point on a test case and comparing what it left behind.
+// appel.h -- running a spanning-tree entry point on a test case and comparing what it left behind.
 //
 // A call is judged by every array it can reach: the rows it wrote, the rows past the last one
 // written (which must keep the host's values) and the input arrays (which must come back as they
 // went in, except lis_per of PreKruskal, whose input is not read). Doubles compare bit for bit, so
 // -0.0 and 0.0 are different results, as are two NaN payloads.
-#ifndef NETSTAGE1_TEST_CALLS_H
-#define NETSTAGE1_TEST_CALLS_H
+#ifndef NETSTAGE1_TEST_APPEL_H
+#define NETSTAGE1_TEST_APPEL_H
 
 #include <cstdint>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include <netstage/netstage1.h>
+
 #include "arrays.h"
 
-namespace n1test {
+namespace netstage1::test {
 
 using KruskalFn = void (*)(int*, int*, int*, int*, double*, int*, int*, double*, int, int);
 using PreKruskalFn = void (*)(int*, int*, int*, int*, double*, int, int);
@@ -31,10 +33,10 @@ struct Entree {
     int nb_are = 0;
 };
 
-// Rows past room for nb_som-1 entries are given too, so that a write beyond the host's room shows.
+// Rows past the documented room (netstage1_kruskal_room) are given too, so that a write beyond the
+// host's room shows.
 inline constexpr int kMarge = 2;
 
-using netstage::test::est_sentinelle;
 using netstage::test::sentinelle_id;
 using netstage::test::sentinelle_poids;
 
@@ -47,7 +49,7 @@ struct Etat {
 };
 
 inline std::size_t taille_resultat(int nb_som) {
-    return static_cast<std::size_t>(nb_som > 1 ? nb_som - 1 : 0) + kMarge;
+    return static_cast<std::size_t>(netstage1_kruskal_room(nb_som)) + kMarge;
 }
 
 inline Etat appelle_kruskal(KruskalFn f, const Entree& e) {
@@ -72,12 +74,8 @@ inline Etat appelle_prekruskal(PreKruskalFn f, const Entree& e, bool sans_poids 
     return s;
 }
 
-// Number of leading rows written by Kruskal: the written ones never carry the host's cost marker.
-inline std::size_t lignes_ecrites(const Etat& s) {
-    std::size_t k = 0;
-    while (k < s.respoi.size() && !est_sentinelle(s.respoi[k], k)) ++k;
-    return k;
-}
+// Number of rows written by Kruskal.
+inline std::size_t lignes_ecrites(const Etat& s) { return netstage::test::rows_written(s.res1); }
 
 using netstage::test::compare;
 
@@ -106,6 +104,6 @@ inline std::string decrit(const Entree& e) {
     return out.str();
 }
 
-}  // namespace n1test
+}  // namespace netstage1::test
 
-#endif  // NETSTAGE1_TEST_CALLS_H
+#endif  // NETSTAGE1_TEST_APPEL_H

@@ -13,12 +13,12 @@
 
 #include "generateur.h"
 #include "reference.h"
-#include "reseau.h"
+#include "appel.h"
 
 namespace {
 
-using netstage2_test::Reseau;
-using netstage2_test::Sortie;
+using netstage2::test::Entree;
+using netstage2::test::Sortie;
 
 constexpr int kTranches = 20;
 constexpr int kParTranche = 1000;  // 2x10^4 seeds in all
@@ -34,12 +34,12 @@ std::uint64_t graine(int tranche, int k) {
 // Empty when the library writes the rows of the literal model; otherwise the seed, the input and both
 // sets of rows.
 std::string compare(std::uint64_t g, bool grand = false) {
-    const Reseau r = grand ? netstage2_test::genere_grand(g) : netstage2_test::genere(g);
-    const Sortie bib = netstage2_test::lance(&::Bouclage, r);
-    const Sortie ref = netstage2_test::lance(&ref2::Bouclage, r);
-    if (netstage2_test::memes_lignes(bib, ref)) return {};
-    return "seed " + std::to_string(g) + "\n" + netstage2_test::decrit(r) + "expected (literal) " +
-           netstage2_test::decrit(ref) + "\ngot (library)      " + netstage2_test::decrit(bib);
+    const Entree r = grand ? netstage2::test::genere_grand(g) : netstage2::test::genere(g);
+    const Sortie bib = netstage2::test::lance(&::Bouclage, r);
+    const Sortie ref = netstage2::test::lance(&ref2::Bouclage, r);
+    if (netstage2::test::memes_lignes(bib, ref)) return {};
+    return "seed " + std::to_string(g) + "\n" + netstage2::test::decrit(r) + "expected (literal) " +
+           netstage2::test::decrit(ref) + "\ngot (library)      " + netstage2::test::decrit(bib);
 }
 
 class Differential : public ::testing::TestWithParam<int> {};

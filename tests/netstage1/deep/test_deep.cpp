@@ -12,14 +12,14 @@
 
 #include <netstage/netstage1.h>
 
-#include "calls.h"
+#include "appel.h"
 #include "rng.h"
 #include "small_stack.h"
 
 namespace {
 
-using n1test::Entree;
-using n1test::Etat;
+using netstage1::test::Entree;
+using netstage1::test::Etat;
 using netstage::test::Rng;
 using netstage::test::run_on_small_stack;
 
@@ -45,11 +45,11 @@ TEST(SpanningTreeDeep, MillionVertexChainOnASmallStack) {
     const Entree e = chaine(n);
     Etat k, p;
     ASSERT_TRUE(run_on_small_stack([&] {
-        k = n1test::appelle_kruskal(&Kruskal, e);
-        p = n1test::appelle_prekruskal(&PreKruskal, e);
+        k = netstage1::test::appelle_kruskal(&Kruskal, e);
+        p = netstage1::test::appelle_prekruskal(&PreKruskal, e);
     }));
     // Kruskal: every chain link, cheapest first, and the two spare rows untouched.
-    ASSERT_EQ(n1test::lignes_ecrites(k), static_cast<std::size_t>(n - 1));
+    ASSERT_EQ(netstage1::test::lignes_ecrites(k), static_cast<std::size_t>(n - 1));
     for (int r = 0; r < n - 1; ++r) {
         const int i = n - 1 - r;  // link (i, i+1) costs r + 1
         ASSERT_EQ(k.res1[r], i) << "row " << r;
@@ -118,10 +118,10 @@ TEST(SpanningTreeLarge, MillionCandidateLinks) {
         e.poids.push_back(r.chance(1, 100) ? NAN : static_cast<double>(r.range(0, 20)));
     }
     Etat s;
-    ASSERT_TRUE(run_on_small_stack([&] { s = n1test::appelle_kruskal(&Kruskal, e); }));
+    ASSERT_TRUE(run_on_small_stack([&] { s = netstage1::test::appelle_kruskal(&Kruskal, e); }));
     const auto arbre = oracle(e);
     ASSERT_GT(arbre.size(), static_cast<std::size_t>(e.nb_som) / 2);
-    ASSERT_EQ(n1test::lignes_ecrites(s), arbre.size());
+    ASSERT_EQ(netstage1::test::lignes_ecrites(s), arbre.size());
     for (std::size_t k = 0; k < arbre.size(); ++k) {
         const std::size_t i = arbre[k].first;
         ASSERT_EQ(s.res1[k], e.som1[i]) << "row " << k;

@@ -1,6 +1,8 @@
-// reseau.h -- one Bouclage input as the host would hold it, the rows a run writes, and their dumps.
-#ifndef NETSTAGE2_DIFF_RESEAU_H
-#define NETSTAGE2_DIFF_RESEAU_H
+// appel.h -- one Bouclage input as the host would hold it, the rows a run writes, and their dumps.
+#ifndef NETSTAGE2_DIFF_APPEL_H
+#define NETSTAGE2_DIFF_APPEL_H
+
+#include <netstage/netstage2.h>
 
 #include <array>
 #include <cstdint>
@@ -8,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace netstage2_test {
+namespace netstage2::test {
 
 using BouclageFn = void (*)(int*, int*, int*, int*, int*, double*, int*, int*, double*, int*, int*,
                             double*, int*, int, int, int);
@@ -19,11 +21,11 @@ struct Lien {
     double poids;
 };
 
-struct Reseau {
+struct Entree {
     std::vector<int> id, sup, taille;  // one entry per point
     std::vector<Lien> cours;           // the current links
     std::vector<Lien> disp;            // the available links
-    std::array<int, 13> param{};
+    std::array<int, NETSTAGE2_PARAM_COUNT> param{};
     // The counts passed to Bouclage when they are not the sizes of the arrays: negative, or smaller
     // than the array on purpose.
     std::optional<int> nb_som, nb_cours, nb_disp;
@@ -40,20 +42,21 @@ struct Sortie {
     std::vector<double> poids;
 };
 
-// The values the host puts in the output arrays before the call.
+// The values the host puts in the output arrays before the call; kIdSentinelle is no point of any
+// generated network.
 inline constexpr int kIdSentinelle = -1234567;
 inline constexpr double kPoidsSentinelle = -4321.125;
 
-Sortie lance(BouclageFn f, const Reseau& r);
+Sortie lance(BouclageFn f, const Entree& r);
 
 // Rows equal element by element, the weights bit for bit.
 bool memes_lignes(const Sortie& a, const Sortie& b);
-// The rows written (up to the first sentinel row).
+// The rows written: those before the first kIdSentinelle in id1.
 std::vector<Lien> lignes(const Sortie& s);
 
-std::string decrit(const Reseau& r);
+std::string decrit(const Entree& r);
 std::string decrit(const Sortie& s);
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test
 
-#endif  // NETSTAGE2_DIFF_RESEAU_H
+#endif  // NETSTAGE2_DIFF_APPEL_H

@@ -1,4 +1,4 @@
-// ref1.h -- test-only model of the spanning-tree entry points, built the slow, plain way.
+// reference.h -- test-only model of the spanning-tree entry points, built the slow, plain way.
 //
 // Doubly linked cells walked from head to tail, identifier lookup by walking (first match wins),
 // a bubble sort that relinks cells and exchanges neighbours only on a strictly greater cost, and a
@@ -7,8 +7,8 @@
 //
 // The model shares no code with the library. It is quadratic; keep its inputs to a few thousand
 // links.
-#ifndef NETSTAGE_REF1_H
-#define NETSTAGE_REF1_H
+#ifndef NETSTAGE1_REFERENCE_H
+#define NETSTAGE1_REFERENCE_H
 
 namespace ref1 {
 
@@ -111,4 +111,4 @@ void PreKruskal(int* lis_som, int* lis_per, int* som1, int* som2, double* poids,
 
 }  // namespace ref1
 
-#endif  // NETSTAGE_REF1_H
+#endif  // NETSTAGE1_REFERENCE_H
