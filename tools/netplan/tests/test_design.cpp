@@ -184,6 +184,43 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
     EXPECT_EQ(svg.find(in.string()), std::string::npos);
 }
 
+// design.html holds everything it shows: no URL it could fetch unless --tiles names a tile server,
+// which must be a URL template; its data ends no <script> early whatever the names hold.
+TEST(Page, SelfContainedAndTilesOnlyWhenAsked) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    write(in / "points.csv",
+          "id,sup,taille,lon,lat,name\n1,1,1000,8.00,50.00,\"</script><script>alert(1)</script>\"\n"
+          "2,0,200,8.10,50.05,B\n3,0,300,8.20,50.05,C\n4,0,150,8.25,49.98,D\n5,0,100,8.30,50.00,E\n"
+          "6,0,60,8.15,49.95,F\n7,0,10,8.40,50.10,G\n");
+    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(s / "out")).status, 0);
+    const std::string page = read(s / "out" / "design.html");
+    EXPECT_NE(page.find("Vladimir Agafonkin"), std::string::npos);  // Leaflet's licence
+    EXPECT_EQ(page.find("</script><script>alert"), std::string::npos);
+    EXPECT_NE(page.find("img-src data: \">"), std::string::npos);      // the policy allows no host
+    for (size_t at = page.find("http"); at != std::string::npos; at = page.find("http", at + 1)) {
+        const std::string url = page.substr(at, 30);
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) continue;
+        EXPECT_TRUE(url.rfind("http://www.w3.org/", 0) == 0 || url.rfind("https://leafletjs.com", 0) == 0) << url;
+    }
+    const json summary = json::parse(read(s / "out" / "summary.json"));
+    ASSERT_TRUE(summary.contains("coverage_curve"));
+    EXPECT_EQ(summary["coverage_curve"].back()["points_share"], summary["on_loop"]["points"]["share"]);
+    EXPECT_EQ(summary["coverage_curve"].back()["cost"], summary["stages"]["bouclage"]["cost"]);
+
+    const std::string tiles = "https://tiles.example.org/{z}/{x}/{y}.png";
+    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(s / "tiles") + " --tiles '" + tiles + "'").status, 0);
+    const std::string with = read(s / "tiles" / "design.html");
+    EXPECT_NE(with.find("img-src data: https://tiles.example.org\">"), std::string::npos);
+    EXPECT_NE(with.find("Background tiles: tiles.example.org"), std::string::npos);
+    for (const char* bad : {"tiles.example.org/{z}/{x}/{y}.png", "https://t.example.org/{z}/{x}.png",
+                            "https://t.example.org/{z}/{x}/{y}.png;x", "javascript:{z}{x}{y}"}) {
+        const Outcome r = netplan("design " + q(in) + " --out " + q(s / "bad") + " --tiles '" + bad + "'");
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(s / "bad")) << bad;
+    }
+}
+
 }  // namespace
 
 namespace {

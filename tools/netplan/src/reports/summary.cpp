@@ -52,6 +52,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.options = options_of(table);
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, d);
+    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
     return s;
 }
 
@@ -66,6 +67,13 @@ using Json = nlohmann::ordered_json;
 
 Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
+}
+
+Json curve_json(const std::vector<CurvePoint>& curve) {
+    Json a = Json::array();
+    for (const CurvePoint& c : curve)
+        a.push_back({{"cost", c.cost}, {"points_share", c.points_share}, {"taille_share", c.taille_share}});
+    return a;
 }
 
 Json input_json(const Summary& s) {
@@ -145,6 +153,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"not_routed", s.routed.same_point + s.routed.no_path},
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
+        {"coverage_curve", curve_json(s.coverage_curve)},
     };
     if (const auto& k = s.lengths_km)
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},

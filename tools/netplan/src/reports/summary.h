@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geodesy/link_lengths.h"
+#include "reports/coverage_curve.h"
 #include "inputs/network.h"
 #include "planning/looping_report.h"
 #include "reports/cost_sum.h"
@@ -43,6 +44,7 @@ struct Summary {
     LoopingOptions options;  // the table read back as named options
     StageTimes ms;
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
+    std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
 };
 
