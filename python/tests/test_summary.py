@@ -79,6 +79,14 @@ def test_costs_are_exact_sums():
     assert sum([0.1] * 9) != 0.9
     assert d.summary.costs.tree == d.summary.tree_cost == d.summary.stages.kruskal.cost == 0.9
     assert d.summary.costs.to_build == 0.9 and d.summary.costs.network == 1.1
+    # Summed in the decimals the costs print as, as netplan sums them: 0.1 + 0.2 is 0.3, where
+    # an exact sum of the binary values (math.fsum) gives 0.30000000000000004; and nine links of
+    # 1e300 with one of 1e-300 (a span wider than any fixed integer) give 9e300.
+    d = netstage.design([(i, 0, 1) for i in range(3)], [(0, 1, 0.1, 0), (1, 2, 0.2, 0)], [])
+    assert math.fsum([0.1, 0.2]) != 0.3 and d.summary.costs.tree == 0.3
+    d = netstage.design([(i, 0, 1) for i in range(11)],
+                        [(i, i + 1, 1e300, 0) for i in range(9)] + [(9, 10, 1e-300, 1)], [])
+    assert d.summary.costs.tree == 9e300 and d.summary.costs.network == 9e300
 
 
 def test_each_large_subnetwork_gets_its_own_share():
