@@ -195,6 +195,7 @@ def read_network(points: tuple[Any, Any, Any], links: tuple[Any, Any, Any, Any],
     a = read_column(lid1, "links", "id1")
     b = read_column(lid2, "links", "id2")
     w = read_column(lcost, "links", "cost")
+    _check_cost_total(w)
     built = (np.zeros(a.size, dtype=np.int32) if lbuilt is None
              else read_column(lbuilt, "links", "built"))
     same_length(**{"links id1": a, "links id2": b, "links cost": w, "links built": built})
@@ -206,6 +207,20 @@ def read_network(points: tuple[Any, Any, Any], links: tuple[Any, Any, Any, Any],
     return NetworkInput(ids, sup, taille, a[keep], b[keep], w[keep], built[keep].astype(bool),
                         o[want], d[want], int(keep.size - keep.sum()),
                         int(want.size - want.sum()))
+
+
+def _check_cost_total(cost: np.ndarray) -> None:
+    """All costs together (links to unknown points included) stay below the largest double, so
+    that every sum of some of them, and every path length, is finite. The running total is taken
+    in doubles in row order, as netplan takes it; the row that takes it beyond is named."""
+    with np.errstate(over="ignore"):
+        total = np.add.accumulate(cost)
+    beyond = np.flatnonzero(np.isinf(total))
+    if beyond.size:
+        i = int(beyond[0])
+        raise ValueError(f"{_where('links', i, 'cost')}: {cost[i].item()!r} takes the sum of the "
+                         f"costs beyond the largest double (about 1.8e308); all costs together "
+                         f"must stay finite")
 
 
 def check_looping(table: np.ndarray) -> None:

@@ -36,8 +36,9 @@ def tables(case=None):
             if "rows" in case:
                 rows = case["rows"]
             else:
-                rows[case["row"] - 1][header.index(case["column"])] = number(case["value"],
-                                                                             case["column"])
+                k = header.index(case["column"])
+                for change in case.get("also", []) + [case]:
+                    rows[change["row"] - 1][k] = number(change["value"], case["column"])
         out[name] = [tuple(r) for r in rows]
     return out["points"], out["links"], out["demands"]
 

@@ -30,6 +30,8 @@ void write_network(const fs::path& dir, const json& change) {
             } else {
                 const auto& header = rows[0];
                 const auto col = std::find(header.begin(), header.end(), change["column"]) - header.begin();
+                for (const json& also : change.value("also", json::array()))
+                    rows[also["row"].get<int>()][col] = also["value"];
                 rows[change["row"].get<int>()][col] = change["value"];
             }
         }
