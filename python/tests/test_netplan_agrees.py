@@ -45,15 +45,20 @@ OPTIONS = [
 ]
 
 
-def random_network(folder, seed):
+TIES = [0.0, 0.0, 0.1, 0.2, 0.3, 1.0, 1.0, 2.5, 656.01, 1e-3, 7.0]
+# Costs whose decimals span the whole range of doubles, down to the subnormals.
+SPREAD = [1e300, 1e-300, 0.1, 3.3333333333333335e-7, 123456789.123, 5e-324, 2.5e-310,
+          1.7976931348623157e305, 0.0]
+
+
+def random_network(folder, seed, costs=TIES):
     """A network of several parts (three of more than 100 points, so that sub-networks are
     listed, and points on no link), with costs drawn from a handful of values (many ties, zeros,
-    decimals such as 0.1 whose sums are noisy in binary), parallel links, self-links, links and
+    decimals such as 0.1 whose sums are noisy in binary; or ``SPREAD``), parallel links, self-links, links and
     demands to points that do not exist, and demands from a point to itself."""
     rng = random.Random(seed)
     sizes = [150, 120, 101, 30, 5, 2]
     ids = rng.sample(range(-500, 5000), sum(sizes) + 8)
-    costs = [0.0, 0.0, 0.1, 0.2, 0.3, 1.0, 1.0, 2.5, 656.01, 1e-3, 7.0]
     points = [(i, int(rng.random() < 0.15), rng.choice([0, 0, 1, 5, 120, 300, 800]))
               for i in ids]
     links, at = [], 0
@@ -122,10 +127,12 @@ def networks(tmp_path_factory):
             "regional": ROOT / "examples" / "regional"}
     for seed in (1, 2, 3):
         made[f"random {seed}"] = random_network(tmp_path_factory.mktemp(f"random{seed}"), seed)
+    made["random spread"] = random_network(tmp_path_factory.mktemp("spread"), 21, SPREAD)
     return made
 
 
-@pytest.mark.parametrize("network", ["fixture", "regional", "random 1", "random 2", "random 3"])
+@pytest.mark.parametrize("network", ["fixture", "regional", "random 1", "random 2", "random 3",
+                                     "random spread"])
 @pytest.mark.parametrize("args, options", OPTIONS,
                          ids=[" ".join(args) or "defaults" for args, _ in OPTIONS])
 def test_netplan_and_design_agree(networks, network, args, options, tmp_path):
