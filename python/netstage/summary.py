@@ -11,7 +11,7 @@ from __future__ import annotations
 
 import decimal
 from dataclasses import dataclass, field, fields
-from typing import Any
+from typing import Any, Optional
 
 import numpy as np
 
@@ -60,10 +60,10 @@ class Options(_Record):
     score: str  #: "points" or "taille"
     per_cost: bool
     hubs_on_one_loop: bool
-    stop_points: int  #: threshold in percent; 0 when the scenario is off
-    stop_hubs: int
-    stop_large: int
-    stop_taille: int
+    stop_points: Optional[int]  #: threshold in percent (0: reached at once); None when off
+    stop_hubs: Optional[int]
+    stop_large: Optional[int]
+    stop_taille: Optional[int]
     large_size: int
 
 
