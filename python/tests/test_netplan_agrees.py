@@ -97,10 +97,15 @@ def read_rows(file):
         return [(int(a), int(b), float(c)) for a, b, c in list(csv.reader(f))[1:]]
 
 
+# What only netplan measures: its map's coverage curve, lengths from coordinates, and the looping
+# method's report (the optimal looping and its bounds need netplan's solver).
+NETPLAN_ONLY = ("coverage_curve", "lengths_km", "looping")
+
+
 def comparable(summary):
-    """summary.json without what Python cannot have: times, the version, the input files."""
-    summary = dict(summary)
-    summary.pop("netplan")
+    """summary.json without what Python cannot have: times, the version, the input files, and
+    what only netplan measures."""
+    summary = {k: v for k, v in summary.items() if k not in ("netplan",) + NETPLAN_ONLY}
     summary["input"] = {k: v for k, v in summary["input"].items() if k not in ("source", "files")}
     summary["stages"] = {k: {f: v for f, v in s.items() if f != "ms"}
                          for k, s in summary["stages"].items() if k != "netplan"}
