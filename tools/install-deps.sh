@@ -10,7 +10,6 @@
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils libcli11-dev libcsv-dev nlohmann-json3-dev libssl-dev)
-pkgs+=(libboost-dev)  # netplan: Boost.Multiprecision (headers only) for its exact sums of costs
 tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools)
 example=0
@@ -22,6 +21,7 @@ for opt in "$@"; do
     *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
   esac
 done
+pkgs+=(libboost-dev)  # netplan: Boost.Multiprecision (headers only) for its exact sums of costs
 [ "$example" -eq 1 ] || pkgs+=("${tests[@]}")
 
 missing=()
