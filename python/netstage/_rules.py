@@ -224,7 +224,8 @@ def _check_cost_total(cost: np.ndarray) -> None:
 
 
 def check_looping(table: np.ndarray) -> None:
-    """The looping options netplan refuses too: a negative large size."""
+    """The named looping options netplan refuses too: a negative large size (a raw table is
+    taken as it is, as netplan's --params takes it)."""
     size = int(table[LoopingEntry.NETSTAGE2_LARGE_SIZE])
     if size < 0:
         raise ValueError(f"large_size = {size} is not allowed; large_size must be a whole "

@@ -42,6 +42,8 @@ OPTIONS = [
     (["--stop-taille", "90", "--score", "points"], dict(stop_taille=90, score="points")),
     (["--params", "1,0,0,70,0,0,250,1,5,1,2,1,95"],
      dict(params=[1, 0, 0, 70, 0, 0, 250, 1, 5, 1, 2, 1, 95])),
+    (["--params", "2,0,1,50,0,101,-5,2,0,0,-1,1,101"],  # raw entries are taken as they are
+     dict(params=[2, 0, 1, 50, 0, 101, -5, 2, 0, 0, -1, 1, 101])),
 ]
 
 
