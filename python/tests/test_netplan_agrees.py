@@ -19,10 +19,11 @@ import pytest
 import netstage
 
 ROOT = Path(__file__).resolve().parents[2]
-NETPLAN = os.environ.get("NETSTAGE_NETPLAN", "")
-if not NETPLAN or not os.access(NETPLAN, os.X_OK):
-    pytest.skip("netplan is not built (CMake passes NETSTAGE_NETPLAN when it is)",
-                allow_module_level=True)
+# CTest names the build's netplan (empty when it is not built); by hand, the source tree's build/
+# folder is tried.
+NETPLAN = os.environ.get("NETSTAGE_NETPLAN", str(ROOT / "build" / "tools" / "netplan" / "netplan"))
+if not os.path.isfile(NETPLAN) or not os.access(NETPLAN, os.X_OK):
+    pytest.skip(f"netplan is not built ({NETPLAN})", allow_module_level=True)
 
 COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
            "demands": ("origin", "destination")}
