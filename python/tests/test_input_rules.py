@@ -36,9 +36,9 @@ def tables(case=None):
             if "rows" in case:
                 rows = case["rows"]
             else:
-                k = header.index(case["column"])
                 for change in case.get("also", []) + [case]:
-                    rows[change["row"] - 1][k] = number(change["value"], case["column"])
+                    column = change.get("column", case["column"])
+                    rows[change["row"] - 1][header.index(column)] = number(change["value"], column)
         out[name] = [tuple(r) for r in rows]
     return out["points"], out["links"], out["demands"]
 
