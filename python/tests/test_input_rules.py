@@ -50,7 +50,8 @@ def test_the_base_network_designs_without_a_warning():
     assert d.summary.input.links_left_out == d.summary.input.demands_left_out == 0
 
 
-@pytest.mark.parametrize("case", CASES["refused"], ids=lambda c: c["name"])
+@pytest.mark.parametrize("case", CASES["refused"] + CASES["refused_several"],
+                         ids=lambda c: c["name"])
 def test_refused(case):
     with pytest.raises(ValueError) as error:
         netstage.design(*tables(case))

@@ -58,7 +58,9 @@ std::string place(const fs::path& dir, const json& c) {
 
 TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
     ASSERT_FALSE(rules()["refused"].empty());
-    for (const json& c : rules()["refused"]) {
+    json cases = rules()["refused"];
+    for (const json& c : rules()["refused_several"]) cases.push_back(c);
+    for (const json& c : cases) {
         const std::string name = c["name"];
         Scratch s;
         write_network(s / "in", c);
