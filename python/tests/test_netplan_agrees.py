@@ -96,8 +96,10 @@ def read_tables(folder):
 
 
 def read_rows(file):
+    """The rows of tree.csv, loops.csv or routes.csv as the Python rows are: two identifiers and a
+    cost (columns netplan adds after them, such as lengths, are left out)."""
     with open(file, newline="") as f:
-        return [(int(a), int(b), float(c)) for a, b, c in list(csv.reader(f))[1:]]
+        return [(int(r[0]), int(r[1]), float(r[2])) for r in list(csv.reader(f))[1:]]
 
 
 # What only netplan measures: its map's coverage curve, lengths from coordinates, and the looping
