@@ -11,6 +11,8 @@ as they are; these rules are the design's.
 
 from __future__ import annotations
 
+import decimal
+import math
 import numbers
 import warnings
 from dataclasses import dataclass
@@ -19,6 +21,7 @@ from typing import Any, Callable, Optional
 import numpy as np
 
 from ._convert import INT32_MAX, INT32_MIN, _one_dimensional, same_length
+from ._cost_sum import EXACT, exact_sum
 from .options import LoopingEntry
 
 __all__ = ["UnknownPointWarning", "COLUMNS", "Column", "NetworkInput", "read_network",
@@ -205,15 +208,24 @@ def _repeated(ids: np.ndarray) -> Optional[Fault]:
 
 
 def _cost_total(cost: np.ndarray) -> Optional[Fault]:
-    """All costs together (links to unknown points included) stay below the largest double, so
-    that every sum of some of them, and every path length, is finite. The running total is taken
-    in doubles in row order, as netplan takes it; the row that takes it beyond is named."""
+    """The exact sum of all costs (links to unknown points included), as the summary sums them,
+    rounds to a finite double, so that every sum of some of them is finite; the row whose cost
+    takes it beyond is named, as netplan names it. A running total in doubles is within a factor
+    1 + 2^-22 of the exact one, so the exact sums are only taken from the row where it reaches
+    half the largest double."""
     with np.errstate(over="ignore"):
         total = np.add.accumulate(cost)
-    beyond = np.flatnonzero(np.isinf(total))
-    if not beyond.size:
+    near = np.flatnonzero(total >= np.finfo(np.float64).max / 2)
+    if not near.size:
         return None
-    i = int(beyond[0])
+    start = int(near[0])
+    exact = exact_sum(cost[:start])
+    for i in range(start, cost.size):
+        exact = EXACT.add(exact, decimal.Decimal(repr(float(cost[i]))))
+        if math.isinf(float(exact)):
+            break
+    else:
+        return None
     return i, ValueError(f"{_where('links', i, 'cost')}: {cost[i].item()!r} takes the sum of the "
                          f"costs beyond the largest double (about 1.8e308); all costs together "
                          f"must stay finite")

@@ -70,8 +70,8 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
     The tables follow netplan's input rules: identifiers are whole numbers that fit 32 bits
     (True and False are no identifiers) and each point has its own; sup and built are 0 or 1;
     taille is a whole number, 0 or more; costs are finite, 0 or more, and all of them together
-    (added in row order, links to no point included) stay below the largest double, so that every
-    sum and path length is finite; there is at least one point; ``large_size`` is 0 or more. A
+    (summed exactly, as the summary sums them, links to no point included) stay below the largest
+    double, so that every sum is finite; there is at least one point; ``large_size`` is 0 or more. A
     value that breaks a rule raises ValueError naming the table, the row (from 1; its index
     follows) and the column, and saying what is allowed.
     Links and demands with an end that is no point are left out, counted in the summary

@@ -9,12 +9,12 @@ the total rounded once, so 656.01 + 0.1 + 0.2 is 656.31 in any order; shares are
 
 from __future__ import annotations
 
-import decimal
 from dataclasses import dataclass, field, fields
 from typing import Any, Optional
 
 import numpy as np
 
+from ._cost_sum import exact_sum as _exact, nearest as _nearest
 from ._measures import first_seen_order, on_a_loop, part_sizes, positions
 from ._rules import NetworkInput
 from ._types import Links, Routes
@@ -207,25 +207,6 @@ class Summary(_Record):
 
 def _share(on: int, total: int) -> Share:
     return Share(on_loop=int(on), total=int(total), share=on / total if total else 0.0)
-
-
-# Exact for any finite doubles: their decimals span at most 309 digits before the point and 324
-# after it, plus a few for the carries of up to 2^31 terms. The Inexact trap guards that.
-_EXACT = decimal.Context(prec=1000, Emin=-decimal.MAX_EMAX, Emax=decimal.MAX_EMAX,
-                         traps=[decimal.Inexact, decimal.InvalidOperation])
-
-
-def _exact(costs: Any) -> decimal.Decimal:
-    """The exact sum of the costs' shortest decimal forms (repr, as netplan's files write them)."""
-    values = costs.tolist() if isinstance(costs, np.ndarray) else list(costs)
-    with decimal.localcontext(_EXACT):
-        return sum(map(decimal.Decimal, map(repr, values)), decimal.Decimal(0))
-
-
-def _nearest(*sums: decimal.Decimal) -> float:
-    """The nearest double to the exact total of some exact sums."""
-    with decimal.localcontext(_EXACT):
-        return float(sum(sums, decimal.Decimal(0)))
 
 
 def summarize(net: NetworkInput, table: np.ndarray, existing: Links, tree: Links,
