@@ -28,6 +28,7 @@ for opt in "$@"; do
     *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
   esac
 done
+pkgs+=(libboost-dev)  # netplan: Boost.Multiprecision (headers only) for its exact sums of costs
 [ "$example" -eq 1 ] || pkgs+=("${tests[@]}")
 
 missing=()

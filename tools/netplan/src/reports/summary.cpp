@@ -87,14 +87,18 @@ Json input_json(const Summary& s) {
             {"links_left_out", s.dropped_links}, {"demands_left_out", s.dropped_demands}};
 }
 
+// A stop target is its percentage when its scenario is on (0 included: met at once) and null
+// when it is off, so that the options tell every run apart.
+Json target(const std::optional<int>& pct) { return pct ? Json(*pct) : Json(nullptr); }
+
 Json options_json(const LoopingOptions& o) {
     return {{"score", o.score_points ? "points" : "taille"},
             {"per_cost", o.per_cost},
             {"hubs_on_one_loop", o.hubs_on_one_loop},
-            {"stop_points", o.stop_points.value_or(0)},
-            {"stop_hubs", o.stop_hubs.value_or(0)},
-            {"stop_large", o.stop_large.value_or(0)},
-            {"stop_taille", o.stop_taille.value_or(0)},
+            {"stop_points", target(o.stop_points)},
+            {"stop_hubs", target(o.stop_hubs)},
+            {"stop_large", target(o.stop_large)},
+            {"stop_taille", target(o.stop_taille)},
             {"large_size", o.large_size}};
 }
 

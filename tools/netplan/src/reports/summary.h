@@ -52,7 +52,8 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
                   const LoopingTable& table, const std::vector<bool>& on_loop,
                   const std::vector<DemandPath>& paths);
 
-// summary.json: keys in a fixed order, every number a JSON number (never null).
+// summary.json: keys in a fixed order, every count, cost and share a JSON number (never null);
+// null only stands for a stop target that is off.
 void write_summary_json(const std::filesystem::path& file, const Summary& s);
 
 // A few lines for the terminal.
