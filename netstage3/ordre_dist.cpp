@@ -7,11 +7,13 @@
 namespace netstage3 {
 
 Ordre_dist::Ordre_dist(int n) {
+    static_assert(cle(-1.0) == kMoinsUn && cle(0.0) == kZeroDist && cle(-0.0) == kZeroDist);
+    static_assert(cle(-2.0) < cle(-1.0) && cle(-1.0) < cle(-0.5) && cle(0.5) < cle(1.0));
     const std::size_t taille = n > 0 ? static_cast<std::size_t>(n) : 0;
     etat_.resize(taille);
     for (std::size_t v = 0; v < taille; ++v)
-        etat_[v] = Etat{-1.0, static_cast<std::int64_t>(v), -1, 0};
-    haut_ = static_cast<std::int64_t>(taille) - 1;
+        etat_[v] = Etat{kMoinsUn, kZero + v, -1, 0};
+    haut_ = kZero + taille - 1;
 }
 
 void Ordre_dist::monte(std::size_t i, const Entree& e) {
@@ -73,11 +75,11 @@ int Ordre_dist::tri(const Sommet* s) {
     trie_ = true;
     // The vertices whose value differs from their value at the previous sort, in their old order.
     changes_.clear();
-    std::int64_t montent = 0;  // how many arrive from below
+    std::uint64_t montent = 0;  // how many arrive from below
     for (const int v : sales_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
         e.drapeaux &= static_cast<unsigned char>(~kSale);
-        const double d = s[v].dist;
+        const std::uint64_t d = cle(s[v].dist);
         if (d == e.val) continue;
         montent += d > e.val;
         changes_.push_back(Change{Entree{e.val, e.cpt, v}, d});
@@ -92,13 +94,13 @@ int Ordre_dist::tri(const Sommet* s) {
     }
     // Arriving from below: before every vertex of the new value; from above: after every one. In
     // both groups the first in old order stays first.
-    std::int64_t dessous = bas_ - montent;
+    std::uint64_t dessous = bas_ - montent;
     bas_ = dessous;
     for (const Change& c : changes_) {
         Etat& e = etat_[static_cast<std::size_t>(c.ancien.v)];
         e.cpt = c.nouveau > c.ancien.val ? dessous++ : ++haut_;
         e.val = c.nouveau;
-        if (c.nouveau >= 0.0 && !s[c.ancien.v].fait) met(Entree{e.val, e.cpt, c.ancien.v});
+        if (c.nouveau >= kZeroDist && !s[c.ancien.v].fait) met(Entree{e.val, e.cpt, c.ancien.v});
         else if (e.tas >= 0) enleve(c.ancien.v);
     }
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
@@ -155,18 +157,18 @@ void Ordre_dist::nouvelle_recherche() {
         dessus_.clear();
         choisis_e_.clear();
         for (const int v : choisis_)
-            if (etat_[static_cast<std::size_t>(v)].val > -1.0) choisis_e_.push_back(entree(v));
+            if (etat_[static_cast<std::size_t>(v)].val > kMoinsUn) choisis_e_.push_back(entree(v));
         for (const int v : touches_) {
             const Etat& e = etat_[static_cast<std::size_t>(v)];
-            if (e.val < -1.0) dessous_.push_back(entree(v));
-            if (e.val > -1.0 && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
+            if (e.val < kMoinsUn) dessous_.push_back(entree(v));
+            if (e.val > kMoinsUn && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
         }
         std::sort(dessous_.begin(), dessous_.end(), cmp);
         std::sort(dessus_.begin(), dessus_.end(), cmp);
         trie_presque(choisis_e_, cmp);
-        bas_ -= static_cast<std::int64_t>(dessous_.size());
+        bas_ -= dessous_.size();
         for (std::size_t k = 0; k < dessous_.size(); ++k)
-            etat_[static_cast<std::size_t>(dessous_[k].v)].cpt = bas_ + static_cast<std::int64_t>(k);
+            etat_[static_cast<std::size_t>(dessous_[k].v)].cpt = bas_ + k;
         // Merge the chosen and the others into counters above every one in use.
         std::size_t i = 0, j = 0;
         while (i < dessus_.size() || j < choisis_e_.size()) {
@@ -178,7 +180,7 @@ void Ordre_dist::nouvelle_recherche() {
     }
     for (const int v : touches_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
-        e.val = -1.0;
+        e.val = kMoinsUn;
         e.tas = -1;
         e.drapeaux = 0;
     }

@@ -21,6 +21,7 @@
 #ifndef NETSTAGE3_ORDRE_DIST_H
 #define NETSTAGE3_ORDRE_DIST_H
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -36,7 +37,8 @@ public:
     // The order before the first sort: vertex v comes at place rang[v] (a permutation of 0 .. n-1).
     // Before the first search only.
     void rangs(const std::vector<int>& rang) {
-        for (std::size_t v = 0; v < etat_.size(); ++v) etat_[v].cpt = rang[v];
+        for (std::size_t v = 0; v < etat_.size(); ++v)
+            etat_[v].cpt = kZero + static_cast<std::uint64_t>(rang[v]);
     }
 
     // Ends the current search: from now on the vertex order is the order at its last sort (which
@@ -70,20 +72,36 @@ public:
 
 private:
     static constexpr unsigned char kSale = 1, kTouche = 2, kChoisi = 4;
+    // Labels are kept as unsigned keys in the order of what they stand for, so that the heap
+    // compares two labels as one 128-bit number. A counter c is kept as kZero + c.
+    static constexpr std::uint64_t kZero = std::uint64_t{1} << 63;
+    // The key of a distance: unsigned order is IEEE order, and -0.0 has the key of 0.0. NaN never
+    // occurs (costs are finite, so no sum is inf - inf).
+    static constexpr std::uint64_t cle(double x) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(x + 0.0);  // -0.0 + 0.0 is 0.0
+        return b ^ (static_cast<std::uint64_t>(static_cast<std::int64_t>(b) >> 63) | kZero);
+    }
+    static constexpr std::uint64_t kMoinsUn = 0x400FFFFFFFFFFFFFull;  // cle(-1.0)
+    static constexpr std::uint64_t kZeroDist = kZero;                  // cle(0.0)
     struct Etat {  // a vertex's label and its bookkeeping in the current search
-        double val;
-        std::int64_t cpt;
+        std::uint64_t val;  // cle(value)
+        std::uint64_t cpt;  // kZero + counter
         int tas;  // its entry's place in the heap, -1 for none
         unsigned char drapeaux;
     };
     struct Entree {  // a heap entry: the label a vertex had when it was pushed
-        double val;
-        std::int64_t cpt;
+        std::uint64_t val;
+        std::uint64_t cpt;
         int v;
     };
     // Without branches: the heap's choice between children is hard to predict.
     static bool avant(const Entree& a, const Entree& b) {
+#if defined(__SIZEOF_INT128__)
+        using U = unsigned __int128;
+        return ((U{a.val} << 64) | a.cpt) < ((U{b.val} << 64) | b.cpt);
+#else
         return (a.val < b.val) | ((a.val == b.val) & (a.cpt < b.cpt));
+#endif
     }
     Entree entree(int v) const {
         const Etat& e = etat_[static_cast<std::size_t>(v)];
@@ -102,13 +120,13 @@ private:
 
     std::vector<Etat> etat_;
     // Every counter in use lies in [bas_, haut_]; new counters are taken beyond either end.
-    std::int64_t bas_ = 0, haut_ = -1;
+    std::uint64_t bas_ = kZero, haut_ = kZero - 1;
     std::vector<int> touches_, sales_;
     std::vector<int> choisis_;  // vertices returned by tri, in the order returned
     std::vector<Entree> tas_;
-    struct Change {  // a vertex relabelled at a sort: its old label and its new value
+    struct Change {  // a vertex relabelled at a sort: its old label and its new value's key
         Entree ancien;
-        double nouveau;
+        std::uint64_t nouveau;
     };
     std::vector<Change> changes_;  // scratch of tri
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
