@@ -56,7 +56,8 @@ void Ordre_dist::met(const Entree& e) {
         return;
     }
     const std::size_t i = static_cast<std::size_t>(t);
-    if (i > 0 && avant(e, tas_[(i - 1) / 4])) monte(i, e);
+    // A smaller label can only move up (a relaxation only ever lowers one), a larger one down.
+    if (avant(e, tas_[i])) monte(i, e);
     else descend(i, e);
 }
 
