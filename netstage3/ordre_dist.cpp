@@ -14,6 +14,7 @@ Ordre_dist::Ordre_dist(int n) {
     for (std::size_t v = 0; v < taille; ++v)
         etat_[v] = Etat{kMoinsUn, kZero + v, -1, 0};
     haut_ = kZero + taille - 1;
+    changes_.resize(taille);
 }
 
 void Ordre_dist::monte(std::size_t i, const Entree& e) {
@@ -74,35 +75,39 @@ void Ordre_dist::enleve(int v) {
 
 int Ordre_dist::tri(const Sommet* s) {
     trie_ = true;
-    // The vertices whose value differs from their value at the previous sort, in their old order.
-    changes_.clear();
-    std::uint64_t montent = 0;  // how many arrive from below
+    // The vertices whose value differs from their value at the previous sort, with their new
+    // values; how many of them arrive from below.
+    std::uint64_t montent = 0;
+    std::size_t n = 0;
     for (const int v : sales_) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
         e.drapeaux &= static_cast<unsigned char>(~kSale);
         const std::uint64_t d = cle(s[v].dist);
         if (d == e.val) continue;
         montent += d > e.val;
-        changes_.push_back(Change{Entree{e.val, e.cpt, v}, d});
+        changes_[n++] = Change{v, d};
     }
     sales_.clear();
-    // Few at a time (the links of the vertex settled last): an insertion sort.
-    for (std::size_t i = 1; i < changes_.size(); ++i) {
+    // Few at a time (the links of the vertex settled last): an insertion sort into their old order.
+    for (std::size_t i = 1; i < n; ++i) {
         const Change x = changes_[i];
+        const Entree ex = entree(x.v);
         std::size_t j = i;
-        for (; j > 0 && avant(x.ancien, changes_[j - 1].ancien); --j) changes_[j] = changes_[j - 1];
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
         changes_[j] = x;
     }
     // Arriving from below: before every vertex of the new value; from above: after every one. In
     // both groups the first in old order stays first.
     std::uint64_t dessous = bas_ - montent;
     bas_ = dessous;
-    for (const Change& c : changes_) {
-        Etat& e = etat_[static_cast<std::size_t>(c.ancien.v)];
-        e.cpt = c.nouveau > c.ancien.val ? dessous++ : ++haut_;
-        e.val = c.nouveau;
-        if (c.nouveau >= kZeroDist && !s[c.ancien.v].fait) met(Entree{e.val, e.cpt, c.ancien.v});
-        else if (e.tas >= 0) enleve(c.ancien.v);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = changes_[i].v;
+        const std::uint64_t d = changes_[i].nouveau;
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.cpt = d > e.val ? dessous++ : ++haut_;
+        e.val = d;
+        if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
+        else if (e.tas >= 0) enleve(v);
     }
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
     while (!tas_.empty()) {

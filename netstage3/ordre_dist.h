@@ -124,11 +124,11 @@ private:
     std::vector<int> touches_, sales_;
     std::vector<int> choisis_;  // vertices returned by tri, in the order returned
     std::vector<Entree> tas_;
-    struct Change {  // a vertex relabelled at a sort: its old label and its new value's key
-        Entree ancien;
+    struct Change {  // a vertex relabelled at a sort and its new value's key
+        int v;
         std::uint64_t nouveau;
     };
-    std::vector<Change> changes_;  // scratch of tri
+    std::vector<Change> changes_;  // scratch of tri, room for every vertex
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
