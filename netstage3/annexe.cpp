@@ -190,9 +190,10 @@ void List_aretes::update(int som, List_sommets& list_s) const {
     if (debut_.empty()) return;
     const std::size_t v = static_cast<std::size_t>(som);
     const double base = list_s[som].dist;
-    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som, voisins_[p].arete,
-                       voisins_[p].poids);
+    // Relaxing writes vertex labels only, never the adjacency: its bounds are read once.
+    const Voisin* const fin = voisins_.data() + debut_[v + 1];
+    for (const Voisin* w = voisins_.data() + debut_[v]; w != fin; ++w)
+        list_s.relache(w->som, base + w->poids, som, w->arete, w->poids);
 }
 
 int List_aretes::donne_arete(int som, List_sommets& list_s) {

@@ -15,6 +15,9 @@ Ordre_dist::Ordre_dist(int n) {
         etat_[v] = Etat{kMoinsUn, kZero + v, -1, 0};
     haut_ = kZero + taille - 1;
     changes_.resize(taille);
+    touches_.reserve(taille);
+    sales_.reserve(taille);
+    choisis_.reserve(taille);
 }
 
 void Ordre_dist::monte(std::size_t i, const Entree& e) {
@@ -119,7 +122,7 @@ int Ordre_dist::tri(const Sommet* s) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
         if (!(e.drapeaux & kChoisi)) {
             e.drapeaux |= kChoisi;
-            choisis_.push_back(v);
+            choisis_.push(v);
         }
         return v;
     }

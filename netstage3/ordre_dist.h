@@ -29,6 +29,23 @@
 
 namespace netstage3 {
 
+// A stack of vertex positions whose room is set once, for lists that never hold a vertex twice:
+// pushing is a store, with no test for room.
+class Pile {
+public:
+    void reserve(std::size_t n) { v_.resize(n); }
+    void push(int x) { v_[n_++] = x; }
+    void clear() { n_ = 0; }
+    bool empty() const { return n_ == 0; }
+    std::size_t size() const { return n_; }
+    const int* begin() const { return v_.data(); }
+    const int* end() const { return v_.data() + n_; }
+
+private:
+    std::vector<int> v_;
+    std::size_t n_ = 0;
+};
+
 class Ordre_dist {
 public:
     // n vertices in the host's order, which is the order before the first sort.
@@ -50,11 +67,11 @@ public:
         Etat& e = etat_[static_cast<std::size_t>(v)];
         if (!(e.drapeaux & kSale)) {
             e.drapeaux |= kSale;
-            sales_.push_back(v);
+            sales_.push(v);
         }
         if (!(e.drapeaux & kTouche)) {
             e.drapeaux |= kTouche;
-            touches_.push_back(v);
+            touches_.push(v);
         }
     }
 
@@ -64,7 +81,7 @@ public:
     int tri(const Sommet* s);
 
     // The vertices changed in the current search (their labels need resetting).
-    const std::vector<int>& touches() const { return touches_; }
+    const Pile& touches() const { return touches_; }
 
     // The current order of the vertex list, as vertex positions from first to last. O(n log n);
     // for inspection only.
@@ -121,8 +138,8 @@ private:
     std::vector<Etat> etat_;
     // Every counter in use lies in [bas_, haut_]; new counters are taken beyond either end.
     std::uint64_t bas_ = kZero, haut_ = kZero - 1;
-    std::vector<int> touches_, sales_;
-    std::vector<int> choisis_;  // vertices returned by tri, in the order returned
+    Pile touches_, sales_;  // each vertex at most once (kTouche, kSale)
+    Pile choisis_;          // vertices returned by tri, in the order returned (kChoisi)
     std::vector<Entree> tas_;
     struct Change {  // a vertex relabelled at a sort and its new value's key
         int v;
