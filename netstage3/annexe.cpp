@@ -99,6 +99,7 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     // Parallel links: a neighbour met twice in one vertex's adjacency.
     const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
     etat_lien_.assign(aretes_.size(), 0);
+    sorties_.reserve(aretes_.size());
     std::vector<int> vu(n, -1);  // per neighbour: its entry in the adjacency being scanned
     for (std::size_t v = 0; v < n; ++v) {
         for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
@@ -226,7 +227,7 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
     }
     if (choix < 0) return -1;
     etat_lien_[static_cast<std::size_t>(choix)] |= kSortie;
-    sorties_.push_back(choix);
+    sorties_.push(choix);
     --nb_;
     if (nb_ > 0) {
         while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;

@@ -155,7 +155,7 @@ private:
     std::vector<char> etat_lien_;
     // Links taken out by the current search; tete_ and queue_ are the first and last link still
     // in the list (meaningful while nb_ > 0).
-    std::vector<int> sorties_;
+    Pile sorties_;  // each link at most once (kSortie)
     int tete_ = 0, queue_ = -1;
 };
 
