@@ -150,6 +150,84 @@ private:
     bool trie_ = false;            // a sort happened in the current search
 };
 
+// In the header, so that the search loop does without a call per settled vertex.
+inline void Ordre_dist::met(const Entree& e) {
+    const int t = etat_[static_cast<std::size_t>(e.v)].tas;
+    if (t < 0) {
+        tas_.push_back(e);
+        monte(tas_.size() - 1, e);
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(t);
+    // A smaller label can only move up (a relaxation only ever lowers one), a larger one down.
+    if (avant(e, tas_[i])) monte(i, e);
+    else descend(i, e);
+}
+
+inline void Ordre_dist::enleve(int v) {
+    Etat& ev = etat_[static_cast<std::size_t>(v)];
+    const std::size_t i = static_cast<std::size_t>(ev.tas);
+    ev.tas = -1;
+    const Entree dernier = tas_.back();
+    tas_.pop_back();
+    if (i == tas_.size()) return;
+    if (i > 0 && avant(dernier, tas_[(i - 1) / 4])) monte(i, dernier);
+    else descend(i, dernier);
+}
+
+inline int Ordre_dist::tri(const Sommet* s) {
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, with their new
+    // values; how many of them arrive from below.
+    std::uint64_t montent = 0;
+    std::size_t n = 0;
+    for (const int v : sales_) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        const std::uint64_t d = cle(s[v].dist);
+        if (d == e.val) continue;
+        montent += d > e.val;
+        changes_[n++] = Change{v, d};
+    }
+    sales_.clear();
+    // Few at a time (the links of the vertex settled last): an insertion sort into their old order.
+    for (std::size_t i = 1; i < n; ++i) {
+        const Change x = changes_[i];
+        const Entree ex = entree(x.v);
+        std::size_t j = i;
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = x;
+    }
+    // Arriving from below: before every vertex of the new value; from above: after every one. In
+    // both groups the first in old order stays first.
+    std::uint64_t dessous = bas_ - montent;
+    bas_ = dessous;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = changes_[i].v;
+        const std::uint64_t d = changes_[i].nouveau;
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.cpt = d > e.val ? dessous++ : ++haut_;
+        e.val = d;
+        if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
+        else if (e.tas >= 0) enleve(v);
+    }
+    // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
+    while (!tas_.empty()) {
+        const int v = tas_.front().v;
+        if (s[v].fait) {
+            enleve(v);
+            continue;
+        }
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push(v);
+        }
+        return v;
+    }
+    return -1;
+}
+
 }  // namespace netstage3
 
 #endif  // NETSTAGE3_ORDRE_DIST_H
