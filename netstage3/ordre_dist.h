@@ -151,6 +151,38 @@ private:
 };
 
 // In the header, so that the search loop does without a call per settled vertex.
+inline void Ordre_dist::monte(std::size_t i, const Entree& e) {
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (!avant(e, tas_[parent])) break;
+        place(i, tas_[parent]);
+        i = parent;
+    }
+    place(i, e);
+}
+
+inline void Ordre_dist::descend(std::size_t i, const Entree& e) {
+    const std::size_t n = tas_.size();
+    for (;;) {
+        const std::size_t premier = 4 * i + 1;
+        if (premier >= n) break;
+        std::size_t min = premier;
+        if (premier + 4 <= n) {
+            // All four children: the smaller of each pair, then of the two.
+            const std::size_t a = avant(tas_[premier + 1], tas_[premier]) ? premier + 1 : premier;
+            const std::size_t b = avant(tas_[premier + 3], tas_[premier + 2]) ? premier + 3 : premier + 2;
+            min = avant(tas_[b], tas_[a]) ? b : a;
+        } else {
+            for (std::size_t c = premier + 1; c < n; ++c)
+                if (avant(tas_[c], tas_[min])) min = c;
+        }
+        if (!avant(tas_[min], e)) break;
+        place(i, tas_[min]);
+        i = min;
+    }
+    place(i, e);
+}
+
 inline void Ordre_dist::met(const Entree& e) {
     const int t = etat_[static_cast<std::size_t>(e.v)].tas;
     if (t < 0) {
