@@ -48,7 +48,9 @@ public:
     // than d, v gets dist d and predecessor pred, joined by link `arete` of cost `cout`.
     void relache(int v, double d, int pred, int arete, double cout) {
         Sommet& s = sommets_[static_cast<std::size_t>(v)];
-        if (!s.fait && (s.dist < 0.0 || s.dist > d)) {
+        // One branch, not three: each of the three tests alone is hard to predict.
+        const bool ameliore = (!s.fait) & ((s.dist < 0.0) | (s.dist > d));
+        if (ameliore) {
             s.dist = d;
             s.predec = pred;
             s.arete = arete;

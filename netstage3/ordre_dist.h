@@ -169,9 +169,10 @@ inline void Ordre_dist::descend(std::size_t i, const Entree& e) {
         std::size_t min = premier;
         if (premier + 4 <= n) {
             // All four children: the smaller of each pair, then of the two.
-            const std::size_t a = avant(tas_[premier + 1], tas_[premier]) ? premier + 1 : premier;
-            const std::size_t b = avant(tas_[premier + 3], tas_[premier + 2]) ? premier + 3 : premier + 2;
-            min = avant(tas_[b], tas_[a]) ? b : a;
+            // Indices computed, not chosen by branches.
+            const std::size_t a = premier + avant(tas_[premier + 1], tas_[premier]);
+            const std::size_t b = premier + 2 + avant(tas_[premier + 3], tas_[premier + 2]);
+            min = a ^ ((a ^ b) & (std::size_t{0} - avant(tas_[b], tas_[a])));
         } else {
             for (std::size_t c = premier + 1; c < n; ++c)
                 if (avant(tas_[c], tas_[min])) min = c;
