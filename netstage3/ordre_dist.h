@@ -33,8 +33,13 @@ namespace netstage3 {
 // pushing is a store, with no test for room.
 class Pile {
 public:
-    void reserve(std::size_t n) { v_.resize(n); }
+    void reserve(std::size_t n) { v_.resize(n + 1); }  // one spare slot for push_si
     void push(int x) { v_[n_++] = x; }
+    // Pushes x when c holds, without a branch.
+    void push_si(int x, bool c) {
+        v_[n_] = x;
+        n_ += c;
+    }
     void clear() { n_ = 0; }
     bool empty() const { return n_ == 0; }
     std::size_t size() const { return n_; }
@@ -65,14 +70,10 @@ public:
     // Vertex v's distance has changed; the new value is read at the next sort.
     void change(int v) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
-        if (!(e.drapeaux & kSale)) {
-            e.drapeaux |= kSale;
-            sales_.push(v);
-        }
-        if (!(e.drapeaux & kTouche)) {
-            e.drapeaux |= kTouche;
-            touches_.push(v);
-        }
+        const unsigned char f = e.drapeaux;
+        sales_.push_si(v, !(f & kSale));
+        touches_.push_si(v, !(f & kTouche));
+        e.drapeaux = static_cast<unsigned char>(f | kSale | kTouche);
     }
 
     // A sort by distance: the pending changes take effect, and the result is the first vertex in
@@ -239,7 +240,10 @@ inline int Ordre_dist::tri(const Sommet* s) {
         const int v = changes_[i].v;
         const std::uint64_t d = changes_[i].nouveau;
         Etat& e = etat_[static_cast<std::size_t>(v)];
-        e.cpt = d > e.val ? dessous++ : ++haut_;
+        const bool de_dessous = d > e.val;  // selected, not branched on
+        e.cpt = de_dessous ? dessous : haut_ + 1;
+        dessous += de_dessous;
+        haut_ += !de_dessous;
         e.val = d;
         if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
         else if (e.tas >= 0) enleve(v);
