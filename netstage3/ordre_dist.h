@@ -221,17 +221,13 @@ inline int Ordre_dist::tri(const Sommet* s) {
         const std::uint64_t d = cle(s[v].dist);
         if (d == e.val) continue;
         montent += d > e.val;
-        changes_[n++] = Change{v, d};
+        // Few at a time (the links of the vertex settled last): each is inserted into old order.
+        const Entree ex = entree(v);
+        std::size_t j = n++;
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = Change{v, d};
     }
     sales_.clear();
-    // Few at a time (the links of the vertex settled last): an insertion sort into their old order.
-    for (std::size_t i = 1; i < n; ++i) {
-        const Change x = changes_[i];
-        const Entree ex = entree(x.v);
-        std::size_t j = i;
-        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
-        changes_[j] = x;
-    }
     // Arriving from below: before every vertex of the new value; from above: after every one. In
     // both groups the first in old order stays first.
     std::uint64_t dessous = bas_ - montent;
