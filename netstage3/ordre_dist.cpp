@@ -92,7 +92,8 @@ void Ordre_dist::nouvelle_recherche() {
     choisis_.clear();
     touches_.clear();
     sales_.clear();
-    tas_.clear();
+    for (std::size_t i = 0; i < taille_; ++i) tas_[i] = kSentinelle;
+    taille_ = 0;
     trie_ = false;
 }
 

@@ -125,7 +125,11 @@ private:
         const Etat& e = etat_[static_cast<std::size_t>(v)];
         return Entree{e.val, e.cpt, v};
     }
-    // The heap: a 4-ary min-heap of entries under avant; etat_[v].tas is the place of v's entry.
+    // The heap: a 4-ary min-heap of the entries tas_[0 .. taille_) under avant; etat_[v].tas is the
+    // place of v's entry. Every slot from taille_ to the end of tas_ holds kSentinelle, which no
+    // entry follows, and tas_ always has the four child slots of each entry: a step down reads
+    // four children without testing how many there are.
+    static constexpr Entree kSentinelle{~std::uint64_t{0}, ~std::uint64_t{0}, -1};
     void place(std::size_t i, const Entree& e) {
         tas_[i] = e;
         etat_[static_cast<std::size_t>(e.v)].tas = static_cast<int>(i);
@@ -142,6 +146,7 @@ private:
     Pile touches_, sales_;  // each vertex at most once (kTouche, kSale)
     Pile choisis_;          // vertices returned by tri, in the order returned (kChoisi)
     std::vector<Entree> tas_;
+    std::size_t taille_ = 0;
     struct Change {  // a vertex relabelled at a sort and its new value's key
         int v;
         std::uint64_t nouveau;
@@ -163,21 +168,13 @@ inline void Ordre_dist::monte(std::size_t i, const Entree& e) {
 }
 
 inline void Ordre_dist::descend(std::size_t i, const Entree& e) {
-    const std::size_t n = tas_.size();
     for (;;) {
+        // The four children (sentinels past the end): the smaller of each pair, then of the two;
+        // indices computed, not chosen by branches.
         const std::size_t premier = 4 * i + 1;
-        if (premier >= n) break;
-        std::size_t min = premier;
-        if (premier + 4 <= n) {
-            // All four children: the smaller of each pair, then of the two.
-            // Indices computed, not chosen by branches.
-            const std::size_t a = premier + avant(tas_[premier + 1], tas_[premier]);
-            const std::size_t b = premier + 2 + avant(tas_[premier + 3], tas_[premier + 2]);
-            min = a ^ ((a ^ b) & (std::size_t{0} - avant(tas_[b], tas_[a])));
-        } else {
-            for (std::size_t c = premier + 1; c < n; ++c)
-                if (avant(tas_[c], tas_[min])) min = c;
-        }
+        const std::size_t a = premier + avant(tas_[premier + 1], tas_[premier]);
+        const std::size_t b = premier + 2 + avant(tas_[premier + 3], tas_[premier + 2]);
+        const std::size_t min = a ^ ((a ^ b) & (std::size_t{0} - avant(tas_[b], tas_[a])));
         if (!avant(tas_[min], e)) break;
         place(i, tas_[min]);
         i = min;
@@ -188,8 +185,9 @@ inline void Ordre_dist::descend(std::size_t i, const Entree& e) {
 inline void Ordre_dist::met(const Entree& e) {
     const int t = etat_[static_cast<std::size_t>(e.v)].tas;
     if (t < 0) {
-        tas_.push_back(e);
-        monte(tas_.size() - 1, e);
+        const std::size_t i = taille_++;
+        if (tas_.size() < 4 * taille_ + 1) tas_.resize(4 * taille_ + 1, kSentinelle);
+        monte(i, e);
         return;
     }
     const std::size_t i = static_cast<std::size_t>(t);
@@ -202,9 +200,9 @@ inline void Ordre_dist::enleve(int v) {
     Etat& ev = etat_[static_cast<std::size_t>(v)];
     const std::size_t i = static_cast<std::size_t>(ev.tas);
     ev.tas = -1;
-    const Entree dernier = tas_.back();
-    tas_.pop_back();
-    if (i == tas_.size()) return;
+    const Entree dernier = tas_[--taille_];
+    tas_[taille_] = kSentinelle;
+    if (i == taille_) return;
     if (i > 0 && avant(dernier, tas_[(i - 1) / 4])) monte(i, dernier);
     else descend(i, dernier);
 }
@@ -245,8 +243,8 @@ inline int Ordre_dist::tri(const Sommet* s) {
         else if (e.tas >= 0) enleve(v);
     }
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
-    while (!tas_.empty()) {
-        const int v = tas_.front().v;
+    while (taille_ > 0) {
+        const int v = tas_[0].v;
         if (s[v].fait) {
             enleve(v);
             continue;
