@@ -63,10 +63,14 @@ void Ordre_dist::nouvelle_recherche() {
         choisis_e_.clear();
         for (const int v : choisis_)
             if (etat_[static_cast<std::size_t>(v)].val > kMoinsUn) choisis_e_.push_back(entree(v));
+        // Every touched vertex goes back to value -1.0 (the lists hold copies of the labels).
         for (const int v : touches_) {
-            const Etat& e = etat_[static_cast<std::size_t>(v)];
+            Etat& e = etat_[static_cast<std::size_t>(v)];
             if (e.val < kMoinsUn) dessous_.push_back(entree(v));
             if (e.val > kMoinsUn && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
+            e.val = kMoinsUn;
+            e.tas = -1;
+            e.drapeaux = 0;
         }
         std::sort(dessous_.begin(), dessous_.end(), cmp);
         std::sort(dessus_.begin(), dessus_.end(), cmp);
@@ -82,12 +86,13 @@ void Ordre_dist::nouvelle_recherche() {
             const int v = autre ? dessus_[i++].v : choisis_e_[j++].v;
             etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
         }
-    }
-    for (const int v : touches_) {
-        Etat& e = etat_[static_cast<std::size_t>(v)];
-        e.val = kMoinsUn;
-        e.tas = -1;
-        e.drapeaux = 0;
+    } else {
+        for (const int v : touches_) {
+            Etat& e = etat_[static_cast<std::size_t>(v)];
+            e.val = kMoinsUn;
+            e.tas = -1;
+            e.drapeaux = 0;
+        }
     }
     choisis_.clear();
     touches_.clear();
