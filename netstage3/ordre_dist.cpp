@@ -79,13 +79,20 @@ void Ordre_dist::nouvelle_recherche() {
         for (std::size_t k = 0; k < dessous_.size(); ++k)
             etat_[static_cast<std::size_t>(dessous_[k].v)].cpt = bas_ + k;
         // Merge the chosen and the others into counters above every one in use.
-        std::size_t i = 0, j = 0;
-        while (i < dessus_.size() || j < choisis_e_.size()) {
-            const bool autre = j == choisis_e_.size() ||
-                               (i < dessus_.size() && cmp(dessus_[i], choisis_e_[j]));
-            const int v = autre ? dessus_[i++].v : choisis_e_[j++].v;
-            etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
+        // The others are few (the last reached ones): the runs of chosen between them are found by
+        // binary search.
+        const auto compte = [this](const Entree* debut, const Entree* fin) {
+            for (const Entree* x = debut; x != fin; ++x) etat_[static_cast<std::size_t>(x->v)].cpt = ++haut_;
+        };
+        const Entree* c = choisis_e_.data();
+        const Entree* const c_fin = c + choisis_e_.size();
+        for (const Entree& x : dessus_) {
+            const Entree* const run = std::lower_bound(c, c_fin, x, cmp);
+            compte(c, run);
+            c = run;
+            etat_[static_cast<std::size_t>(x.v)].cpt = ++haut_;
         }
+        compte(c, c_fin);
     } else {
         for (const int v : touches_) {
             Etat& e = etat_[static_cast<std::size_t>(v)];
