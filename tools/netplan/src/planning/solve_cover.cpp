@@ -169,7 +169,10 @@ std::string run_cbc(const CoverProblem& p, const std::vector<double>& cost,
             if (x[c] > 0.5) a.columns.push_back(c);
     }
     a.proven = Cbc_isProvenOptimal(cbc) != 0;
-    a.bound = a.proven ? Cbc_getObjValue(cbc) : Cbc_getBestPossibleObjValue(cbc);
+    // CBC's bound means something only once its root relaxation is solved; before, none is sent.
+    a.bound = a.proven ? Cbc_getObjValue(cbc)
+              : Cbc_isInitialSolveProvenOptimal(cbc) ? Cbc_getBestPossibleObjValue(cbc)
+                                                     : -std::numeric_limits<double>::infinity();
     return a.write();
 }
 }  // namespace
