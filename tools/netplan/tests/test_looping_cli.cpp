@@ -82,6 +82,32 @@ TEST(LoopingMethods, RegionalExampleOptimalBeatsGreedy) {
     EXPECT_EQ(optimal.summary["on_loop"]["points"]["on_loop"], 346);
 }
 
+// Costs from 5e-324 to 1e300 on one small network: both methods finish, the bound stays below
+// the loops' cost, and the optimal loops cost no more than Bouclage's.
+TEST(LoopingMethods, CostsOfAnySpread) {
+    Scratch s;
+    const fs::path in = s / "in";
+    fs::create_directories(in);
+    write(in / "points.csv", "id,sup,taille\n687,0,1\n3607,1,800\n4600,0,0\n893,0,0\n4632,0,300\n"
+                             "1513,1,300\n-73,0,300\n696,0,800\n3805,0,0\n");
+    write(in / "links.csv", "id1,id2,cost,built\n1513,3805,0.1,1\n4600,687,1e-300,0\n"
+                            "-73,4632,0.1,0\n696,3607,2.5e-310,0\n696,3607,2.5e-310,0\n"
+                            "893,4632,1e-300,0\n893,4600,5e-324,0\n"
+                            "-73,3805,3.3333333333333335e-07,0\n3805,4632,1e+300,0\n687,696,0.1,1\n");
+    write(in / "demands.csv", "origin,destination\n");
+    const Result greedy = design(in.string(), "");
+    const Result optimal = design(in.string(), "--looping optimal");
+    ASSERT_EQ(greedy.outcome.status, 0) << greedy.outcome.output;
+    ASSERT_EQ(optimal.outcome.status, 0) << optimal.outcome.output;
+    for (const Result* r : {&greedy, &optimal}) {
+        const json& l = r->summary["looping"];
+        EXPECT_LE(l["lower_bound"].get<double>(), l["cost"].get<double>());
+        EXPECT_GE(l["lower_bound"].get<double>(), 0);
+    }
+    EXPECT_LE(optimal.summary["looping"]["cost"].get<double>(),
+              greedy.summary["looping"]["cost"].get<double>());
+}
+
 TEST(LoopingMethods, RefusesBadUsage) {
     const char* cases[] = {
         "--looping best",

@@ -2,6 +2,8 @@
 // optimum against every subset of the available links, the reductions against the whole program.
 #include "planning/cover_problem.h"
 #include "planning/covering_model.h"
+#include "planning/dual_bound.h"
+#include "planning/isolated_run.h"
 #include "planning/optimal_looping.h"
 #include "planning/solve_cover.h"
 #include "stages/analysis.h"
@@ -14,8 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <csignal>
 #include <random>
+#include <stdexcept>
+#include <thread>
 #include <tuple>
 
 namespace {
@@ -300,6 +306,101 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
     }
 }
 
+// Costs over the whole range of doubles, as the inputs allow them (up to 1e300, down to the
+// subnormals, zeros): the solver sees them scaled, never aborts, and the optimal looping's cost
+// and every bound stay those of the real costs. The loops cost at most the cheapest plus what the
+// solver cannot tell apart (costs below 1e-9 of the largest count as 0 to it); bounds are compared
+// within a relative 1e-9, the solver's own tolerance.
+TEST(OptimalLooping, CostsOfAnySpread) {
+    const double spread[] = {1e300, 1e-300, 0.1, 3.3333333333333335e-7, 123456789.123,
+                             5e-324, 2.5e-310, 1.7976931348623157e305, 0.0};
+    std::mt19937 rng(13);
+    for (int round = 0; round < 40; ++round) {
+        Net g = random_net(rng, 5 + round % 12, 3 + round % 9);
+        for (double& c : g.available.cost) c = spread[rng() % 9];
+        const int k = g.available.size();
+        const Measure mz(g);
+        const std::vector<bool> all_on(g.points.size(), true);
+        const auto total = mz.amounts(g, all_on, 150);
+        std::vector<int> every(k);
+        for (int e = 0; e < k; ++e) every[e] = e;
+        const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
+        for (const auto& [name, t] : tables()) {
+            long double cheapest = INFINITY;
+            for (uint32_t mask = 0; mask < (1u << k); ++mask) {
+                std::vector<int> chosen;
+                long double cost = 0;
+                for (int e = 0; e < k; ++e)
+                    if (mask >> e & 1) chosen.push_back(e), cost += g.available.cost[e];
+                if (cost >= cheapest) continue;
+                const auto got = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, chosen)), 150);
+                if (reaches(t, got, total, best)) cheapest = cost;
+            }
+            const double slack = 1 + 1e-9;
+            double largest = 0;
+            for (double c : g.available.cost) largest = std::max(largest, c);
+            const pl::OptimalLooping o = pl::optimal_looping(g.points, g.current, g.available, t, 30);
+            EXPECT_LE(o.report.cost, cheapest * slack + 2e-9 * k * largest) << "round " << round << ", " << name;
+            EXPECT_LE(o.report.lower_bound, cheapest * slack) << "round " << round << ", " << name;
+            EXPECT_LE(o.report.lower_bound, o.report.cost);
+            Links net = g.current;
+            net.append(o.loops);
+            EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, net), 150), total, best))
+                << "round " << round << ", " << name;
+            // The greedy run's bound on loops that reach as much as these do.
+            const pl::LoopingReport r = pl::greedy_gap(g.points, g.current, g.available, o.loops, t, 30);
+            EXPECT_TRUE(r.no_bound.empty()) << r.no_bound;
+            EXPECT_LE(r.lower_bound, static_cast<double>(o.report.cost) * slack) << name;
+            EXPECT_LE(r.lower_bound, r.cost);
+        }
+    }
+}
+
+// The Lagrangian bound is below the optimum whenever it is stopped, from the first step on.
+TEST(DualBound, NeverAboveTheOptimum) {
+    std::mt19937 rng(17);
+    int useful = 0, rounds = 0;
+    for (int round = 0; round < 40; ++round) {
+        const Net g = random_net(rng, 30 + round, 40 + round);
+        const pl::CoveringModel m = pl::covering_model(g.points, g.current, g.available, 150);
+        for (const auto& [name, t] : tables()) {
+            const pl::CoverProblem p = pl::reduce(m, pl::targets_from_table(m, t), g.available);
+            const pl::CoverSolution s = pl::solve_cover(p, 30);
+            ASSERT_TRUE(s.proven) << name;
+            const auto now = std::chrono::steady_clock::now();
+            const double at_once = pl::dual_bound(p, p.cost, s.cost, now);
+            const double later = pl::dual_bound(p, p.cost, s.cost, now + std::chrono::milliseconds(50));
+            EXPECT_GE(at_once, 0);
+            EXPECT_LE(at_once, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
+            EXPECT_LE(later, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
+            useful += s.cost > 0 && later >= 0.5 * s.cost;
+            rounds += s.cost > 0;
+        }
+    }
+    EXPECT_GT(useful, rounds / 2);  // a bound worth reporting, not just 0
+}
+
+// The solver's process: what it returns comes back; an abort, an exception or a run past the
+// deadline is reported, and netplan goes on.
+TEST(IsolatedRun, ReportsHowTheWorkEnded) {
+    using R = pl::IsolatedResult;
+    const R done = pl::run_isolated([] { return std::string(200000, 'x'); }, 30);
+    EXPECT_EQ(done.status, R::kDone);
+    EXPECT_EQ(done.bytes, std::string(200000, 'x'));
+    const R aborted = pl::run_isolated([]() -> std::string { std::abort(); }, 30);
+    EXPECT_EQ(aborted.status, R::kFailed);
+    EXPECT_NE(aborted.why.find("signal " + std::to_string(SIGABRT)), std::string::npos) << aborted.why;
+    const R threw = pl::run_isolated([]() -> std::string { throw std::runtime_error("no"); }, 30);
+    EXPECT_EQ(threw.status, R::kFailed);
+    EXPECT_FALSE(threw.why.empty());
+    const R late = pl::run_isolated([] {
+        std::this_thread::sleep_for(std::chrono::seconds(60));
+        return std::string("late");
+    }, 0.2);
+    EXPECT_EQ(late.status, R::kTimedOut);
+    EXPECT_TRUE(late.bytes.empty());
+}
+
 // The benchmarks' geometric network (6 nearest points as candidates), through the tree stage.
 Net geometric(int n, unsigned seed) {
     const netplan::Input in = netplan::bench::knn_network(n, 6, seed);
@@ -326,6 +427,10 @@ TEST(OptimalLooping, TimeLimitGivesTheBestAnswerSoFar) {
     for (int e = 0; e < g.available.size(); ++e) every[e] = e;
     const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
     EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, net), 150), mz.amounts(g, all, 150), best));
+    // A greedy run's bound stopped as soon: still below the best loops known that reach as much.
+    const pl::LoopingReport r = pl::greedy_gap(g.points, g.current, g.available, o.loops, t, 0.01);
+    EXPECT_TRUE(r.no_bound.empty()) << r.no_bound;
+    EXPECT_LE(r.lower_bound, o.report.cost);
 }
 
 // A chain of 200000 points: the walks keep their own stacks. Links spanning it end to end put

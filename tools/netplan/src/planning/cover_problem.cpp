@@ -61,7 +61,7 @@ public:
             if (cost_[e] < 0 && !m.cover[e].empty()) pending_.push_back(e);  // pays for itself
     }
 
-    void run(bool reductions) {
+    void run(bool reductions, std::chrono::steady_clock::time_point deadline) {
         if (!reductions) {
             fix_pending();
             strip_satisfied();
@@ -79,6 +79,7 @@ public:
                 changed = true;
                 continue;
             }
+            if (std::chrono::steady_clock::now() >= deadline) break;
             changed = merge_rows() || drop_dominated();
         }
     }
@@ -256,9 +257,9 @@ private:
 }  // namespace
 
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
-                    bool reductions) {
+                    bool reductions, std::chrono::steady_clock::time_point deadline) {
     Reducer r(m, targets, available);
-    r.run(reductions);
+    r.run(reductions, deadline);
     return r.result();
 }
 

@@ -4,6 +4,7 @@
 
 #include "planning/covering_model.h"
 
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -37,8 +38,12 @@ struct CoverProblem {
 // repeated until nothing changes. Every optimum of the reduced program plus the fixed links is an
 // optimum of the whole. Without `reductions`, only the pieces no target needs and the links of
 // negative cost are taken out (to compare with).
+// The rounds of merging and dominance stop once `deadline` has passed (the program is then only
+// larger, with the same optimum).
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
-                    bool reductions = true);
+                    bool reductions = true,
+                    std::chrono::steady_clock::time_point deadline =
+                        std::chrono::steady_clock::time_point::max());
 
 // True when the columns given (indices) satisfy every row and constraint of `p`.
 bool satisfies(const CoverProblem& p, const std::vector<int>& columns);

@@ -15,7 +15,7 @@ struct LoopingChoice {
     bool optimal = false;
     std::optional<double> time_limit;  // seconds
 };
-constexpr double kOptimalSeconds = 60, kGreedyBoundSeconds = 10;
+constexpr double kOptimalSeconds = 60, kGreedyBoundSeconds = 3;
 
 struct LoopingReport {
     std::string method = "greedy";  // "greedy" or "optimal"

@@ -28,9 +28,9 @@ inline void add_method_options(CLI::App* design, LoopingFlags& f) {
         ->check(CLI::IsMember({"greedy", "optimal"}).description(""))
         ->type_name("greedy|optimal");
     f.limit = design->add_option("--time-limit", f.time_limit,
-                                 "seconds the solver's search may take: for the optimal looping "
-                                 "(default 60; when reached, the best loops so far and their gap), "
-                                 "or for the bound of a greedy run (default 10)")
+                                 "seconds the solver may take: for the optimal looping (default 60; "
+                                 "when reached, the best loops so far and their gap), or for the "
+                                 "bound of a greedy run (default 3; when reached, the best bound so far)")
                   ->type_name("S");
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <stdexcept>
 
 namespace netplan::planning {
 namespace {
@@ -18,10 +19,15 @@ struct Solved {
     double fixed_cost = 0;
 };
 
+// Within `seconds` in all: the reductions (stopped after half of it) and the solver.
 Solved solve(const CoveringModel& m, const Targets& t, const Links& available, double seconds) {
-    const CoverProblem p = reduce(m, t, available);
+    const auto t1 = std::chrono::steady_clock::now();
+    const CoverProblem p = reduce(m, t, available, true,
+                                  t1 + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                           std::chrono::duration<double>(0.5 * seconds)));
     Solved s;
-    s.solution = solve_cover(p, seconds);
+    s.solution = solve_cover(p, seconds - std::chrono::duration<double>(
+                                               std::chrono::steady_clock::now() - t1).count());
     s.fixed_cost = p.fixed_cost;
     s.links = p.fixed;
     for (int c : s.solution.columns) s.links.push_back(p.column_link[c]);
@@ -63,7 +69,10 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
                                const LoopingTable& table, double time_limit_seconds) {
     const auto t0 = std::chrono::steady_clock::now();
     const CoveringModel m = covering_model(points, current, available, table[6]);
-    const Solved s = solve(m, targets_from_table(m, table), available, time_limit_seconds);
+    const Targets targets = targets_from_table(m, table);
+    const Solved s = solve(m, targets, available, time_limit_seconds - seconds_since(t0));
+    if (!s.solution.failure.empty())
+        throw std::runtime_error("the optimal looping could not be solved: " + s.solution.failure);
 
     // Most points put on a loop first (counted alone, as if each were the only loop link); ties
     // in input order.
@@ -103,8 +112,14 @@ LoopingReport greedy_gap(const Points& points, const Links& current, const Links
         r.solver_seconds = seconds_since(t0);
         return r;
     }
-    const Solved s = solve(m, targets_reached(m, table, rows_of(available, loops)), available,
-                           time_limit_seconds);
+    const Targets targets = targets_reached(m, table, rows_of(available, loops));
+    const Solved s = solve(m, targets, available, time_limit_seconds - seconds_since(t0));
+    if (!s.solution.failure.empty()) {
+        r.no_bound = s.solution.failure;
+        r.gap_percent = gap_percent(r.cost, 0);
+        r.solver_seconds = seconds_since(t0);
+        return r;
+    }
     r.lower_bound = std::min(r.cost, s.fixed_cost + s.solution.bound);
     r.gap_percent = gap_percent(r.cost, r.lower_bound);
     r.proven = s.solution.proven;

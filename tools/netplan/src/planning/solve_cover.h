@@ -4,6 +4,7 @@
 
 #include "planning/cover_problem.h"
 
+#include <string>
 #include <vector>
 
 namespace netplan::planning {
@@ -15,16 +16,19 @@ struct CoverSolution {
     bool proven = false;       // cost is the optimum (within CBC's tolerances)
     bool limit_hit = false;    // the time limit stopped the search
     double seconds = 0;
+    std::string failure;       // why the solver gave nothing ("" when it did): bound is then 0
 };
 
 // Cheapest cost per newly covered share first, then every column that is no longer needed
 // removed, dearest first. Always feasible when the program is.
 std::vector<int> greedy_cover(const CoverProblem& p);
 
-// Branch and cut from the greedy answer. The answer returned is the best one found, the bound the
-// best one proven (at least the linear relaxation's optimum). CBC solves the root relaxation
-// whole before the time limit can stop it, so a large program with partial targets can take
-// longer than the limit.
+// Branch and cut from the greedy answer, on costs scaled by a power of two (see scale()). The
+// answer returned is the best one found, the bound the best one proven: CBC's, or a Lagrangian
+// bound of the relaxation found in the first tenth of the limit. CBC runs in a process of its own,
+// killed half a second past the limit: when it cannot finish its root relaxation in time (it
+// solves it whole), the greedy answer and the Lagrangian bound are returned. A solver that fails
+// or aborts leaves `failure` set.
 CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds);
 
 }  // namespace netplan::planning

@@ -167,6 +167,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                     {"lower_bound", s.looping.lower_bound},
                     {"gap_percent", s.looping.gap_percent},
                     {"solver_seconds", s.looping.solver_seconds}};
+    if (!s.looping.no_bound.empty()) j["looping"]["no_bound"] = s.looping.no_bound;  // why 0
     write_file(file, j.dump(2) + "\n");
 }
 
