@@ -7,17 +7,17 @@ bool Graphe::continue_bouclage(const int* param_bouclage) const {
     // With no scenario switched on every test below is true: the sums are not needed.
     if (param_bouclage[0] != 1 && param_bouclage[1] != 1 && param_bouclage[2] != 1 && param_bouclage[11] != 1)
         return true;
-    // A point is secured when it lies on a loop (its number is read from the arrays while the
-    // points lag behind them). Sums are 64-bit: sizes near 2^31 over many points do not wrap.
+    // A point is secured when it lies on a loop (its number is read from the engine while the
+    // points lag behind it). Sums are 64-bit: sizes near 2^31 over many points do not wrap.
     std::int64_t nb_pt = 0, somm_taill = 0, nb_pt_sup = 0, nb_pt_taill = 0;
     std::int64_t nb_pt_secu = 0, somm_taill_secu = 0, nb_pt_secu_sup = 0, nb_pt_secu_taill = 0;
     const int grand = param_bouclage[6];
-    const bool tableaux = points_en_retard_;
-    for (std::size_t r = 0; r < points_.size(); ++r) {
-        const int taille = taille_[r];
-        const std::int64_t est_sup = sup_[r] == 1 ? 1 : 0;
+    const bool du_moteur = points_en_retard_;
+    for (Rang r = 0; r < moteur_.nb_points(); ++r) {
+        const int taille = moteur_.taille(r);
+        const std::int64_t est_sup = moteur_.sup(r) == 1 ? 1 : 0;
         const std::int64_t est_grand = taille >= grand ? 1 : 0;
-        const std::int64_t secu = (tableaux ? pt_[r].boucle : points_[r]->id_boucle) != 0 ? 1 : 0;
+        const std::int64_t secu = (du_moteur ? moteur_.boucle(r) : points_[r]->id_boucle) != 0 ? 1 : 0;
         ++nb_pt;
         somm_taill += taille;
         nb_pt_sup += est_sup;

@@ -95,7 +95,7 @@ public:
     // The candidates of `liste` (in list order) against `graph`, whose links are all recorded.
     Choix_candidat(const List_aretes_bis& liste, Graphe* graph);
     // Reads the securing state of the graph's last operation (the analysis, in the looping) from
-    // the graph's arrays, which the points' fields repeat after every operation but
+    // the graph's engine, which the points' fields repeat after every operation but
     // reprend_analyse_en_place; null when no candidate is available.
     Arete_bis* meilleur(const int* list_param_bouclage);
     // The ends of `ar` have just been joined by a link of the graph.
@@ -103,7 +103,7 @@ public:
 
 private:
     struct Candidat {
-        int r1, r2;  // the ends' rang
+        Rang r1, r2;  // the ends' ranks
         double poids;
         Arete_bis* ar;
     };
