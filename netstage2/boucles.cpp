@@ -1,10 +1,14 @@
 // boucles.cpp -- loop detection, loop sums and the choice of the main loop, in the engine.
 //
-// The exploration is a depth-first walk from one point. When a point comes to a neighbour that has
-// been entered, has not closed a loop, is not the point it was entered from and was not entered
-// from it, the link closes a loop: a new loop number n is handed out and the walk up the chain of
-// first entries, from the point being explored until the neighbour or the start point, puts every
-// point it passes on n, each loop it meets being merged into n whole.
+// The exploration is a depth-first walk from one point. When a point comes to a neighbour whose own
+// exploration has not returned yet (the point itself or a point below it on the stack), that is not
+// the point it was entered from and was not entered from it, the link closes a loop: a new loop
+// number n is handed out and the walk up the chain of first entries, from the point being explored
+// to the neighbour, puts every point it passes on n, each loop it meets being merged into n whole.
+// A link from a point to itself closes a loop only while the point has closed none (its state is
+// still 1), and never at the start point. So every loop closed is a cycle of the current links,
+// and the loops are exactly the two-edge-connected pieces of the explored part (repeated links
+// between two points count once: a link back to the point entered from never closes).
 //
 // That closing walk is done without passing every point of what is already one loop: loop numbers
 // are a union-find whose sets take the newest number, and points are grouped into runs (connected
@@ -91,7 +95,9 @@ void Moteur::explore(Rang depart, int plus_grand) {
                 fin = static_cast<int>(voisins_[v].size());
                 continue;
             }
-            if (ev.fait != 1) continue;
+            // Only a neighbour still on the stack closes a loop; a self-link only while the point
+            // has closed none.
+            if (v == pt ? ev.fait != 1 : ev.sur_pile == 0) continue;
             const bool ferme = ids_uniques_ ? v != prec_pt && pt != ev.prec
                                             : id_[v] != id_[prec_pt] && id_[pt] != id_[ev.prec];
             if (ferme) ferme_boucle(v, pt);

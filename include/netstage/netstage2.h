@@ -25,11 +25,16 @@
       available links followed by the current links. A vertex on no link is in no sub-network.
    2. Every sub-network of more than two vertices in which at least one current link lies is looped,
       in increasing number; the others are left alone. Looping adds available links one at a time:
-      - A point is secured when it lies on a loop of the current links of its sub-network. Cycles
-        that share a point form one loop; with tab_param_bouclage[9] equal to 1, all the points
-        whose sup is positive form one loop from the start. When the current links of the
-        sub-network have no cycle, the first point (in order of appearance on the links) that has
-        two or more link ends becomes a loop by itself.
+      - A point is secured when it lies on a loop of the current links of its sub-network. The
+        loops are the two-edge-connected pieces of the part of those links reached from the first
+        point (in order of appearance on the links): two points share a loop exactly when two
+        paths that share no link join them, so cycles that share a point form one loop, a point
+        on no cycle is on no loop, and repeated links between two points count as one link. A
+        point other than the first with a link to itself and on no cycle is a loop by itself. With
+        tab_param_bouclage[9] equal to 1, all the points whose sup is positive form one loop from
+        the start, which takes in every loop holding one of them. When the current links of the
+        sub-network have no cycle (and no such start), the first point that has two or more link
+        ends becomes a loop by itself.
       - The main loop is the loop with the largest sup sum, then the largest taille sum, then the
         most points; of loops tied on all three, the one with the lowest loop number (the first
         closed). When the largest sup sum is negative, or the largest taille sum among the loops
