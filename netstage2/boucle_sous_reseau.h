@@ -5,24 +5,19 @@
 
 #include <vector>
 
+#include "analyse.h"
+#include "bouclage.h"
 #include "listes.h"
 
 namespace netstage2 {
 
-// The host's available links.
-struct Liens_disponibles {
-    const int* id1;
-    const int* id2;
-    const double* poids;
-};
-
-// Loops sub-network id_sr, whose current links are `cours` (in list order) and whose candidates are
-// the available links of indices `candidats` (in index order). Each added link is appended to
-// `liste_ar_graph_cours` and, as a link of its own, to `liste_ar_sortie`.
+// Loops a sub-network of nb_sommets vertices, whose current links are `cours` (in list order) and
+// whose candidates are the available links of indices `candidats` (in index order). Each added
+// link is appended, as a link of its own, to `liste_ar_sortie`.
 void boucle_sous_reseau(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
-                        const std::vector<int>& candidats, int id_sr, const int* param_bouclage,
-                        List_sommets& liste_som, List_aretes& liste_ar_graph_cours,
-                        List_aretes& liste_ar_sortie);
+                        const std::vector<int>& candidats, int nb_sommets, const int* param_bouclage,
+                        List_sommets& liste_som, List_aretes& liste_ar_sortie,
+                        const Mode_bouclage& mode, Compteurs_bouclage& compteurs);
 
 }  // namespace netstage2
 

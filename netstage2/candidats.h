@@ -9,15 +9,9 @@
 
 #include "graphe.h"
 #include "listes.h"
+#include "tournoi.h"
 
 namespace netstage2 {
-
-// Scores rank as numbers, with NaN below every number (so below -inf); equal scores, NaNs among
-// themselves included, are not ranked apart.
-inline bool rang_inferieur(double a, double b) {
-    if (a != a) return b == b;
-    return b == b && a < b;
-}
 
 struct Arete_bis {
     // The ends are the graph's points for pt_id1 and pt_id2 (cherche_pt_graphe). A candidate with an

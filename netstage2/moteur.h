@@ -53,7 +53,12 @@ public:
     Rang prec(Rang r) const { return pt_[r].prec; }
     int boucle(Rang r) const { return pt_[r].boucle; }
     const Secu& secu(Rang r) const { return secu_[r]; }
+    // The number of tree links between the start point and r, for a point the last exploration
+    // entered.
+    int profondeur(Rang r) const { return pt_[r].profondeur; }
     void pose_point(Rang r, int fait, Rang prec, int boucle, const Secu& s);
+    void pose_fait(Rang r, int fait) { pt_[r].fait = fait; }
+    void pose_secu(Rang r, const Secu& s) { secu_[r] = s; }
     // Whether the state arrays hold one record per point (false before any analysis).
     bool etat_complet() const {
         return static_cast<Rang>(pt_.size()) == nb_points() && static_cast<Rang>(secu_.size()) == nb_points();

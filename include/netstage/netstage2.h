@@ -62,9 +62,9 @@
    3. The added links are written to the output, in the order in which they were added.
 
    Sums of sup and taille are taken in 64 bits: sizes near 2^31 over many points neither wrap nor
-   misrank the candidates. The work is about linear in the size of a sub-network per added link (plus
-   the ranking of its candidates), and walks of any depth are made without recursion, so a chain of
-   a million points is handled.
+   misrank the candidates. The state of a sub-network is kept from one added link to the next and
+   only what the link changes is worked out again (see Time below), and walks of any depth are made
+   without recursion, so a chain of a million points is handled.
 */
 #ifndef NETSTAGE2_H
 #define NETSTAGE2_H
@@ -154,8 +154,12 @@ static inline int netstage2_bouclage_room(int nb_ar_disp) { return nb_ar_disp > 
     11    switch of scenario 4: share of secured taille in the sum of taille of the sub-network
     12    threshold of scenario 4, percent
 
-   Time: O(L * (V + C)) for L added links in sub-networks of V points and C candidates in all;
-   memory O(V + C).
+   Time: O(V + C) for the first analysis of sub-networks of V points and C candidates in all,
+   then, per added link, the points it brings onto the main loop and the branches they hung on
+   (with their links) plus the candidates touching them times log C; a call costs
+   O(V + C log C) plus that work, which stays about constant per added link on networks with short
+   branches. When a sup or taille is negative, or the current links of a sub-network do not join
+   all its points, each added link costs a new analysis, O(V + C). Memory O(V + C).
 
    On 32-bit Windows, Bouclage uses the standard calling convention: its sixteen four-byte
    arguments are removed by the callee (64 bytes), and it is exported under the plain name
