@@ -34,7 +34,7 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
     // A candidate end is the point of its identifier; one without a point is never available.
     candidats_.reserve(candidats.size());
     for (int i : candidats)
-        candidats_.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i});
+        candidats_.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
     prepare();
 }
 
@@ -52,18 +52,18 @@ Analyse::Analyse(const Analyse& modele)
 
 void Analyse::prepare() {
     const Rang n = moteur_.nb_points();
+    for (Candidat& c : candidats_) c.mort = 0;
     const int grand = param_[NETSTAGE2_LARGE_SIZE];
     for (Rang r = 0; r < n; ++r) {
         totaux_.compte(moteur_.sup(r), moteur_.taille(r), grand);
         if (moteur_.sup(r) < 0 || moteur_.taille(r) < 0) valeurs_positives_ = false;
     }
     const int nb = static_cast<int>(candidats_.size());
-    mort_.assign(nb, 0);
     inc_debut_.assign(n + 1, 0);
     for (int k = 0; k < nb; ++k) {
         const Candidat& c = candidats_[k];
         if (c.r1 < 0 || c.r2 < 0 || c.r1 == c.r2 || moteur_.voisins_de(c.r1, c.r2)) {
-            mort_[k] = 1;
+            candidats_[k].mort = 1;
             continue;
         }
         ++inc_debut_[c.r1 + 1];
@@ -73,7 +73,7 @@ void Analyse::prepare() {
     inc_.resize(inc_debut_[n]);
     std::vector<int> pos(inc_debut_.begin(), inc_debut_.end() - 1);
     for (int k = 0; k < nb; ++k) {
-        if (mort_[k]) continue;
+        if (candidats_[k].mort) continue;
         inc_[pos[candidats_[k].r1]++] = k;
         inc_[pos[candidats_[k].r2]++] = k;
     }
@@ -106,7 +106,7 @@ void Analyse::analyse_complete() {
     en_place_ = valeurs_positives_ && tous_explores && moteur_.num_boucle_principale > 0;
     if (en_place_) prepare_en_place();
     for (int k = 0; k < static_cast<int>(candidats_.size()); ++k)
-        if (!mort_[k]) evalue(k);
+        if (!candidats_[k].mort) evalue(k);
 }
 
 void Analyse::prepare_en_place() {
@@ -172,9 +172,9 @@ void Analyse::ajoute(int k, bool en_entier) {
     moteur_.ajoute_cellule(b, a);
     // The candidates between the same two points are dead: their ends are neighbours now.
     for (int i = inc_debut_[a]; i < inc_debut_[a + 1]; ++i) {
-        const Candidat& c = candidats_[inc_[i]];
-        if (!mort_[inc_[i]] && ((c.r1 == a && c.r2 == b) || (c.r1 == b && c.r2 == a))) {
-            mort_[inc_[i]] = 1;
+        Candidat& c = candidats_[inc_[i]];
+        if (!c.mort && ((c.r1 == a && c.r2 == b) || (c.r1 == b && c.r2 == a))) {
+            c.mort = 1;
             tournoi_.pose(inc_[i], false, 0.0);
         }
     }
@@ -218,6 +218,7 @@ void Analyse::ajoute(int k, bool en_entier) {
         }
         br_tete_[f] = -1;
     }
+    touches += static_cast<long>(nouveaux_.size() + refaits_.size());
     // N takes the main loop's record; D starts afresh, not reached.
     for (Rang r : nouveaux_) {
         moteur_.pose_fait(r, 1);
@@ -247,7 +248,7 @@ void Analyse::ajoute(int k, bool en_entier) {
     for (const std::vector<Rang>* l : {&nouveaux_, &refaits_})
         for (Rang r : *l)
             for (int i = inc_debut_[r]; i < inc_debut_[r + 1]; ++i)
-                if (!mort_[inc_[i]]) evalue(inc_[i]);
+                if (!candidats_[inc_[i]].mort) evalue(inc_[i]);
 }
 
 void Analyse::marche(Rang depart) {
@@ -306,7 +307,7 @@ long Analyse::ecarts_avec(Analyse& frais) {
              (a.atteint != b.atteint);
     }
     for (int k = 0; k < static_cast<int>(candidats_.size()); ++k) {
-        e += mort_[k] != frais.mort_[k];
+        e += candidats_[k].mort != frais.candidats_[k].mort;
         e += tournoi_.disponible(k) != frais.tournoi_.disponible(k);
         if (tournoi_.disponible(k) && frais.tournoi_.disponible(k))
             e += std::bit_cast<std::uint64_t>(tournoi_.score(k)) != std::bit_cast<std::uint64_t>(frais.tournoi_.score(k));

@@ -28,11 +28,13 @@ struct Liens_disponibles {
 };
 
 // One candidate link: the available link of host index `indice`, its ends' ranks (-1 for an end
-// without a point) and its weight.
+// without a point) and its weight. A candidate is dead (mort) once it can never be available: an
+// end without a point, one point at both ends, or ends that are neighbours (links are only added).
 struct Candidat {
     Rang r1, r2;
     double poids;
     int indice;
+    int mort;
 };
 
 class Analyse {
@@ -65,6 +67,7 @@ public:
     long ecarts_avec(Analyse& frais);
 
     long recalculs = 0;  // full analyses after an added link
+    long touches = 0;    // points of N and D over the updates in place
 
 private:
     // The stop counts, the dead candidates and the incidence lists, from the points and links.
@@ -87,9 +90,6 @@ private:
     bool valeurs_positives_ = true;  // every sup and taille is 0 or more
 
     std::vector<Candidat> candidats_;
-    // A candidate is dead once it can never be available: an end without a point, one point at
-    // both ends, or ends that are neighbours (links are only ever added).
-    std::vector<char> mort_;
     // The candidates with an end at rank r: inc_[inc_debut_[r] .. inc_debut_[r+1]).
     std::vector<int> inc_debut_, inc_;
     Tournoi tournoi_;

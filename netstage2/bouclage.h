@@ -18,6 +18,7 @@ struct Compteurs_bouclage {
     long sous_reseaux = 0;    // sub-networks looped (each starts with a full analysis)
     long liens_ajoutes = 0;
     long recalculs = 0;       // added links after which the analysis was run in full
+    long touches = 0;         // points brought onto the main loop or walked again, over the updates
     long ecarts = 0;          // checking mode: fields that differed from the fresh analysis
 };
 

@@ -38,6 +38,7 @@ void boucle_sous_reseau(const std::vector<Arete*>& cours, const Liens_disponible
         }
     }
     compteurs.recalculs += analyse.recalculs;
+    compteurs.touches += analyse.touches;
 }
 
 }  // namespace netstage2

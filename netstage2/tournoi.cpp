@@ -6,27 +6,27 @@ namespace netstage2 {
 void Tournoi::reinitialise(int n) {
     feuilles_ = 1;
     while (feuilles_ < n) feuilles_ *= 2;
-    noeud_.assign(2 * feuilles_, -1);
-    score_.assign(n, 0.0);
-    dispo_.assign(n, 0);
-    for (int k = 0; k < n; ++k) noeud_[feuilles_ + k] = k;
+    noeud_.assign(2 * feuilles_, Noeud{0.0, -1, 0});
+    for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = k;
     for (int i = feuilles_ - 1; i >= 1; --i) noeud_[i] = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
 }
 
-int Tournoi::gagnant(int a, int b) const {
-    if (a < 0) return b;
-    if (b < 0) return a;
-    if (dispo_[a] != dispo_[b]) return dispo_[a] ? a : b;
+const Tournoi::Noeud& Tournoi::gagnant(const Noeud& a, const Noeud& b) {
+    if (a.k < 0) return b;
+    if (b.k < 0) return a;
+    if (a.dispo != b.dispo) return a.dispo ? a : b;
     // b lies after a (the right child's range follows the left's): it wins unless it ranks lower.
-    return rang_inferieur(score_[b], score_[a]) ? a : b;
+    return rang_inferieur(b.score, a.score) ? a : b;
 }
 
 void Tournoi::pose(int k, bool disponible, double score) {
-    dispo_[k] = disponible ? 1 : 0;
-    score_[k] = score;
+    Noeud& feuille = noeud_[feuilles_ + k];
+    feuille.dispo = disponible ? 1 : 0;
+    feuille.score = score;
     for (int i = (feuilles_ + k) / 2; i >= 1; i /= 2) {
-        const int g = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
-        if (g == noeud_[i] && g != k) break;  // the match result above is unchanged
+        const Noeud& g = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
+        // Above an unchanged result whose candidate is not k, nothing changes.
+        if (g.k == noeud_[i].k && g.k != k) break;
         noeud_[i] = g;
     }
 }
