@@ -14,9 +14,10 @@ namespace netstage {
 class IdIndex {
 public:
     // Room for `count` distinct identifiers (the table is kept at most half full).
-    explicit IdIndex(std::size_t count = 0) { reserve(count); }
+    explicit IdIndex(std::size_t count = 0) { reset(count); }
 
-    void reserve(std::size_t count) {
+    // Empties the index and makes room for `count` distinct identifiers.
+    void reset(std::size_t count) {
         std::size_t cap = 16;
         while (cap < 2 * count) cap <<= 1;
         shift_ = 64;

@@ -11,10 +11,12 @@
 #include <netstage/netstage2.h>
 #include <netstage/netstage3.h>
 
+#include <climits>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,7 +37,7 @@ struct Network {
     std::vector<int> id, sup, taille;
     Links candidates;
     std::vector<int> dem1, dem2;
-    std::vector<int> param = std::vector<int>(13, 0);
+    std::vector<int> param = std::vector<int>(NETSTAGE2_PARAM_COUNT, 0);
 };
 
 bool read_network(const char* path, Network& net) {
@@ -77,6 +79,23 @@ void print(const char* title, const Links& l) {
     for (int i = 0; i < l.size(); ++i) std::printf("  %d - %d  %g\n", l.a[i], l.b[i], l.w[i]);
 }
 
+// An identifier that is no point. The output arrays' first column starts filled with it: the rows
+// written are those before the first entry that still holds it.
+int no_point(const std::vector<int>& ids) {
+    const std::set<int> taken(ids.begin(), ids.end());
+    int id = INT_MIN;
+    while (taken.count(id)) ++id;
+    return id;
+}
+
+// The rows before the first entry of a1 that still holds `absent`.
+Links rows_written(const std::vector<int>& a1, const std::vector<int>& a2,
+                   const std::vector<double>& w, int absent) {
+    Links l;
+    for (std::size_t i = 0; i < a1.size() && a1[i] != absent; ++i) l.add(a1[i], a2[i], w[i]);
+    return l;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -91,19 +110,19 @@ int main(int argc, char** argv) {
     }
     const int n = static_cast<int>(net.id.size());
     Links& cand = net.candidates;
+    const int absent = no_point(net.id);
 
     // 1. Components of the links already built: none, so every point is its own component.
     std::vector<int> labels(n);
     PreKruskal(net.id.data(), labels.data(), nullptr, nullptr, nullptr, n, 0);
 
     // 2. Cheapest tree: at most n - 1 rows; only the rows written are read back.
-    const int room = n > 1 ? n - 1 : 0;
-    std::vector<int> t1(room, 0), t2(room, 0);
-    std::vector<double> tw(room, -1.0);
+    const int room = netstage1_kruskal_room(n);
+    std::vector<int> t1(room, absent), t2(room, 0);
+    std::vector<double> tw(room, 0.0);
     Kruskal(net.id.data(), labels.data(), t1.data(), t2.data(), tw.data(), cand.a.data(),
             cand.b.data(), cand.w.data(), n, cand.size());
-    Links tree;
-    for (int i = 0; i < room && tw[i] >= 0.0; ++i) tree.add(t1[i], t2[i], tw[i]);
+    Links tree = rows_written(t1, t2, tw, absent);
     print("tree", tree);
 
     // 3. Looping with the candidates that the tree did not take.
@@ -117,26 +136,26 @@ int main(int argc, char** argv) {
             }
     for (int c = 0; c < cand.size(); ++c)
         if (!in_tree[c]) avail.add(cand.a[c], cand.b[c], cand.w[c]);
-    std::vector<int> o1(avail.size(), 0), o2(avail.size(), 0);
-    std::vector<double> ow(avail.size(), -1.0);
+    const int loop_room = netstage2_bouclage_room(avail.size());
+    std::vector<int> o1(loop_room, absent), o2(loop_room, 0);
+    std::vector<double> ow(loop_room, 0.0);
     Bouclage(net.id.data(), net.sup.data(), net.taille.data(), tree.a.data(), tree.b.data(),
              tree.w.data(), avail.a.data(), avail.b.data(), avail.w.data(), o1.data(), o2.data(),
              ow.data(), net.param.data(), n, tree.size(), avail.size());
-    Links added;
-    for (int i = 0; i < avail.size() && ow[i] >= 0.0; ++i) added.add(o1[i], o2[i], ow[i]);
+    Links added = rows_written(o1, o2, ow, absent);
     print("added by looping", added);
 
-    // 4. Routing over the designed network: at most two rows per link.
+    // 4. Routing over the designed network.
     Links design = tree;
     for (int i = 0; i < added.size(); ++i) design.add(added.a[i], added.b[i], added.w[i]);
-    const int rows = 2 * design.size();
-    std::vector<int> r1(rows, 0), r2(rows, 0);
-    std::vector<double> rw(rows, -1.0);
+    const int nb_dem = static_cast<int>(net.dem1.size());
+    const auto rows = static_cast<std::size_t>(netstage3_dijkstra_room(n, design.size(), nb_dem));
+    std::vector<int> r1(rows, absent), r2(rows, 0);
+    std::vector<double> rw(rows, 0.0);
     Dijkstra(design.a.data(), design.b.data(), design.w.data(), net.id.data(), r1.data(), r2.data(),
              rw.data(), net.dem1.data(), net.dem2.data(), n, design.size(),
-             static_cast<int>(net.dem1.size()));
-    Links routed;
-    for (int i = 0; i < rows && rw[i] >= 0.0; ++i) routed.add(r1[i], r2[i], rw[i]);
+             nb_dem);
+    const Links routed = rows_written(r1, r2, rw, absent);
     print("links used by the demands (point, predecessor, cost)", routed);
     return 0;
 }

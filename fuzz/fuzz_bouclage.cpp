@@ -1,8 +1,8 @@
 // fuzz_bouclage -- Bouclage against the literal model: the three output arrays (rows and the rows
 // past the last one written) and every input array must be the same bit for bit, and the inputs
-// must come back unchanged. The output arrays hold exactly the documented room of nb_ar_disp rows.
-// The same call in the checking mode must find its kept state equal, after every added link, to
-// an analysis run in full, and write the same rows.
+// must come back unchanged. The output arrays hold exactly the documented room,
+// netstage2_bouclage_room(nb_ar_disp). The same call in the checking mode must find its kept state
+// equal, after every added link, to an analysis run in full, and write the same rows.
 //
 // The model recurses once per point and rebuilds everything per added link, so the inputs stay
 // small: up to 24 points and 32 links of each kind.
@@ -68,13 +68,15 @@ Cas decode(Octets& o) {
     }
     // Switches mostly 0, 1 or 2; thresholds 0 .. 120 percent; and any of them now and then an
     // extreme or any 32-bit value.
-    for (int e = 0; e < 13; ++e) {
+    for (int e = 0; e < NETSTAGE2_PARAM_COUNT; ++e) {
         const std::uint8_t b = o.octet();
         int v;
         if (b >= 0xF8) v = b == 0xF8 ? INT_MIN : b == 0xF9 ? INT_MAX : b == 0xFA ? -1
                            : static_cast<int>(o.brut32());
-        else if (e == 3 || e == 4 || e == 5 || e == 12) v = b % 121;
-        else if (e == 6) v = b % 6;
+        else if (e == NETSTAGE2_STOP_POINTS_PCT || e == NETSTAGE2_STOP_SUP_PCT ||
+                 e == NETSTAGE2_STOP_LARGE_PCT || e == NETSTAGE2_STOP_TAILLE_PCT)
+            v = b % 121;
+        else if (e == NETSTAGE2_LARGE_SIZE) v = b % 6;
         else v = b % 3;
         c.param.push_back(v);
     }
@@ -90,7 +92,7 @@ struct Etat {
 template <class F>
 Etat lance(F f, const Cas& c) {
     Etat s{c, {}, {}, {}};
-    const std::size_t room = taille(c.nb_disp);
+    const std::size_t room = static_cast<std::size_t>(netstage2_bouclage_room(c.nb_disp));
     s.o1 = sortie_ids(room, 0);
     s.o2 = sortie_ids(room, 1000);
     s.op = sortie_poids(room);

@@ -1,7 +1,7 @@
 // fuzz_dijkstra -- Dijkstra against the plain model: the rows, the rows past the last one written
 // and every input array must be the same bit for bit, and the inputs must come back unchanged.
-// The output arrays hold exactly the documented room: no more than nb_ar_sup * (nb_som - 1) rows
-// and no more than two rows per pair of vertices joined by a link.
+// The output arrays hold the documented room (netstage3_dijkstra_room) or, when fewer, the two rows
+// per pair of vertices joined by a kept link that the header also promises.
 #include <netstage/netstage3.h>
 
 #include <algorithm>
@@ -48,8 +48,8 @@ Cas decode(Octets& o) {
     return c;
 }
 
-// The room the host owes the call: each demand's path visits distinct vertices, and each row is
-// one orientation of a pair of (first-occurrence) vertices joined by a kept link.
+// The room the host owes the call, and within it the promise of at most one row per orientation of
+// a pair of (first-occurrence) vertices joined by a kept link.
 std::size_t room(const Cas& c) {
     const auto premier = [&c](int id) {
         const auto it = std::find(c.som.begin(), c.som.end(), id);
@@ -61,7 +61,9 @@ std::size_t room(const Cas& c) {
         if (p >= 0 && q >= 0 && p != q && std::isfinite(c.poids[k]))
             paires.emplace(std::min(p, q), std::max(p, q));
     }
-    return std::min(taille(c.nb_ar_sup) * taille(c.nb_som - 1), 2 * paires.size());
+    const auto documented =
+        static_cast<std::size_t>(netstage3_dijkstra_room(c.nb_som, c.nb_are, c.nb_ar_sup));
+    return std::min(documented, 2 * paires.size());
 }
 
 void modele(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,

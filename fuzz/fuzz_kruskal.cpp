@@ -1,13 +1,13 @@
 // fuzz_kruskal -- Kruskal against the plain model: the rows, the rows past the last one written
 // and the input arrays must be the same bit for bit, and the inputs must come back unchanged. The
-// output arrays hold exactly the documented room of nb_som-1 rows.
+// output arrays hold exactly the documented room, netstage1_kruskal_room(nb_som).
 #include <netstage/netstage1.h>
 
 #include <cstddef>
 #include <cstdint>
 
 #include "cas_netstage1.h"
-#include "ref1.h"
+#include "reference.h"
 
 namespace {
 
@@ -16,7 +16,7 @@ using namespace netstage::fuzz;
 template <class F>
 Etat1 lance(F f, const Cas1& c) {
     Etat1 s{c.lis_som, c.lis_per, c.som1, c.som2, {}, {}, c.poids, {}};
-    const std::size_t room = taille(c.nb_som - 1);
+    const std::size_t room = static_cast<std::size_t>(netstage1_kruskal_room(c.nb_som));
     s.res1 = sortie_ids(room, 0);
     s.res2 = sortie_ids(room, 1000);
     s.respoi = sortie_poids(room);

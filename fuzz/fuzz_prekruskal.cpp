@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "cas_netstage1.h"
-#include "ref1.h"
+#include "reference.h"
 
 namespace {
 

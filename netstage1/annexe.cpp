@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 
 namespace netstage1 {
 
@@ -16,39 +15,25 @@ List_sommets::List_sommets(const int* lis_som, int nb_som) { construit(lis_som, 
 void List_sommets::construit(const int* lis_som, const int* lis_per, int nb_som) {
     const std::size_t n = nb_som > 0 ? static_cast<std::size_t>(nb_som) : 0;
     sommets_.resize(n);
-    index_.reserve(n);
+    index_.reset(n);
     // One component record per distinct initial label, in order of first appearance.
     netstage::IdIndex par_label(n);
     for (std::size_t i = 0; i < n; ++i) {
         index_.insert_first(lis_som[i], static_cast<int>(i));
         const int next = static_cast<int>(label_.size());
         const int comp = par_label.insert_first(lis_per[i], next);
-        if (comp == next) {
-            parent_.push_back(next);
-            taille_.push_back(1);
-            label_.push_back(lis_per[i]);
-        }
+        if (comp == next) label_.push_back(lis_per[i]);
         sommets_[i] = Sommet{lis_som[i], comp};
     }
-}
-
-int List_sommets::racine(int c) {
-    while (parent_[c] != c) {
-        parent_[c] = parent_[parent_[c]];  // path halving
-        c = parent_[c];
-    }
-    return c;
+    comps_.reset(static_cast<int>(label_.size()));
 }
 
 void List_sommets::fusionne(int v1, int v2) {
-    int a = racine(sommets_[v1].comp);
-    int b = racine(sommets_[v2].comp);
+    const int a = comps_.find(sommets_[v1].comp);
+    const int b = comps_.find(sommets_[v2].comp);
     if (a == b) return;
     const int label = std::max(label_[a], label_[b]);
-    if (taille_[a] < taille_[b]) std::swap(a, b);
-    parent_[b] = a;
-    taille_[a] += taille_[b];
-    label_[a] = label;
+    label_[comps_.unite_roots(a, b)] = label;
 }
 
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis_poi, int nb_ar,

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "id_index.h"
+#include "union_find.h"
 
 namespace netstage1 {
 
@@ -39,21 +40,19 @@ public:
 
     int id(int v) const { return sommets_[v].id; }
     // The label of vertex v's component.
-    int pere(int v) { return label_[racine(sommets_[v].comp)]; }
-    bool meme_pere(int v1, int v2) { return racine(sommets_[v1].comp) == racine(sommets_[v2].comp); }
+    int pere(int v) { return label_[comps_.find(sommets_[v].comp)]; }
+    bool meme_pere(int v1, int v2) { return comps_.same(sommets_[v1].comp, sommets_[v2].comp); }
     // Merges the components of v1 and v2; the merged component carries the larger label.
     void fusionne(int v1, int v2);
 
 private:
     void construit(const int* lis_som, const int* lis_per, int nb_som);
-    int racine(int c);
 
     std::vector<Sommet> sommets_;
     netstage::IdIndex index_;
-    // Component records form a union-find forest: parent_[c] == c at a root, whose label_ is the
-    // component's label and whose taille_ counts the records below it (union by size).
-    std::vector<int> parent_;
-    std::vector<int> taille_;
+    // One record per distinct initial label; records of one component are one set of comps_, and
+    // label_ at the set's root is the component's label.
+    netstage::UnionFind comps_;
     std::vector<int> label_;
 };
 

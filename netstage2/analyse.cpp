@@ -14,7 +14,7 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
     : param_(param_bouclage), param1_(param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP]) {
     // The points in order of first appearance on the links, the first end of a link before its
     // second end; each end gains the other as its last neighbour.
-    index_.reserve(static_cast<std::size_t>(std::max(nb_sommets, 0)));
+    index_.reset(static_cast<std::size_t>(std::max(nb_sommets, 0)));
     const auto rang_de = [this](const Sommet* s) {
         Rang r = index_.find(s->id);
         if (r < 0) {

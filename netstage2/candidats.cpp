@@ -2,6 +2,8 @@
 #include "candidats.h"
 #include "chainage.h"
 
+#include <netstage/netstage2.h>
+
 #include <algorithm>
 #include <cinttypes>
 
@@ -60,8 +62,8 @@ void List_aretes_bis::mise_a_jour_bouclage(Graphe* graph) {
 }
 
 void List_aretes_bis::calcule_truc(const int* list_param_bouclage) {
-    const bool par_points = list_param_bouclage[7] == 1;
-    const bool par_poids = list_param_bouclage[10] != 0;
+    const bool par_points = list_param_bouclage[NETSTAGE2_SCORE_POINTS] == 1;
+    const bool par_poids = list_param_bouclage[NETSTAGE2_PER_WEIGHT] != 0;
     for (Elt_arete_bis* e = first; e; e = e->suiv) {
         Arete_bis* a = e->art_bis;
         const double gain = static_cast<double>(par_points ? a->nb_somm_secu : a->som_tail_secu);
@@ -113,8 +115,8 @@ Choix_candidat::Choix_candidat(const List_aretes_bis& liste, Graphe* graph) : gr
 }
 
 Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
-    const bool par_points = list_param_bouclage[7] == 1;
-    const bool par_poids = list_param_bouclage[10] != 0;
+    const bool par_points = list_param_bouclage[NETSTAGE2_SCORE_POINTS] == 1;
+    const bool par_poids = list_param_bouclage[NETSTAGE2_PER_WEIGHT] != 0;
     // The engine holds the state of the graph's last operation; before any, every point is
     // unattached and nothing is available.
     const Moteur& moteur = graph_->moteur();

@@ -86,7 +86,7 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
     // keeps the first point of every identifier.
     if (index_.size() + 1 > place_index_) {
         place_index_ = std::max<std::size_t>(16, 2 * place_index_);
-        index_.reserve(place_index_);
+        index_.reset(place_index_);
         for (const Point_graphe* p : points_) index_.insert_first(p->som->id, p->rang);
     } else {
         index_.insert_first(som->id, pt->rang);

@@ -47,7 +47,7 @@ std::vector<int> List_sommets::nb_som_par_sous_reseau(int nb_labels) const {
 }
 
 void List_sommets::indexe() {
-    index_.reserve(static_cast<std::size_t>(nb_sommets));
+    index_.reset(static_cast<std::size_t>(nb_sommets));
     par_position_.clear();
     par_position_.reserve(static_cast<std::size_t>(nb_sommets));
     meme_id_suivant_.assign(static_cast<std::size_t>(nb_sommets), -1);

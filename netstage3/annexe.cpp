@@ -9,7 +9,7 @@ namespace netstage3 {
 List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
     const std::size_t n = nb_som > 0 ? static_cast<std::size_t>(nb_som) : 0;
     sommets_.resize(n);
-    index_.reserve(n);
+    index_.reset(n);
     for (std::size_t i = 0; i < n; ++i) {
         sommets_[i] = Sommet{lis_som[i], -1.0, 0.0, false, -1};
         index_.insert_first(lis_som[i], static_cast<int>(i));

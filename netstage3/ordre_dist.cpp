@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "annexe.h"
-
 namespace netstage3 {
 
 Ordre_dist::Ordre_dist(int n) {

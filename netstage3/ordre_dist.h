@@ -22,9 +22,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace netstage3 {
+#include "sommet.h"
 
-struct Sommet;
+namespace netstage3 {
 
 class Ordre_dist {
 public:

@@ -36,7 +36,7 @@
 #include "geometric.h"
 #include "heap_count.h"
 #include "lignes.h"
-#include "ref1.h"
+#include "reference.h"
 
 namespace {
 

@@ -123,12 +123,12 @@ Reseau construit(int n, Table table, std::uint64_t graine) {
         res.d2.push_back(s2[k]);
         res.dp.push_back(sp[k]);
     }
-    res.param.assign(13, 0);
+    res.param.assign(NETSTAGE2_PARAM_COUNT, 0);
     if (table == Table::Default) return res;
-    res.param[0] = 1;   // scenario 1 on
-    res.param[3] = 60;  // at 60 % of the points
-    res.param[7] = 0;   // score by taille
-    res.param[10] = 1;  // per unit of cost
+    res.param[NETSTAGE2_STOP_POINTS] = 1;
+    res.param[NETSTAGE2_STOP_POINTS_PCT] = 60;
+    res.param[NETSTAGE2_SCORE_POINTS] = 0;  // score by taille
+    res.param[NETSTAGE2_PER_WEIGHT] = 1;
     return res;
 }
 

@@ -9,26 +9,29 @@ Entry points, one per library function:
 - ``dijkstra(ids, id1, id2, cost, origins, destinations)``: the union of the demands' shortest
   paths.
 
-``design(points, links, demands, **looping)`` chains the four; ``to_networkx`` and
-``from_networkx`` convert to and from NetworkX graphs. Inputs are converted once to int32
+``design(points, links, demands, **looping)`` chains the four under netplan's input rules and
+returns a ``Summary`` with the fields of netplan's summary.json (``Summary.to_dict()``);
+``to_networkx`` and ``from_networkx`` convert to and from NetworkX graphs. A long call can be
+interrupted with Ctrl-C at once (``netstage._call`` tells how). Inputs are converted once to int32
 (identifiers, marks, sizes) and float64 (costs); the outputs are numpy arrays of exactly the rows
 the libraries wrote. The shared libraries are found as ``netstage._loader`` describes
 (``NETSTAGE_LIB_DIR``, the source tree's ``build/``, then the system loader).
 """
 
 from ._loader import LibraryNotFoundError, load_library
+from ._rules import UnknownPointWarning
 from ._types import Links, Routes
 from .design import Design, Summary, design
 from .graphs import Network, from_networkx, to_networkx
 from .looping import bouclage
-from .options import LOOPING_OPTIONS, looping_table
+from .options import LOOPING_OPTIONS, LoopingEntry, looping_table
 from .routing import dijkstra
 from .spanning import kruskal, pre_kruskal
 
-__version__ = "1.0.0"
+__version__ = "1.1.0"
 
 __all__ = [
     "pre_kruskal", "kruskal", "bouclage", "dijkstra", "looping_table", "LOOPING_OPTIONS",
-    "design", "Design", "Summary", "Links", "Routes", "Network", "to_networkx", "from_networkx",
-    "load_library", "LibraryNotFoundError",
+    "LoopingEntry", "design", "Design", "Summary", "UnknownPointWarning", "Links", "Routes",
+    "Network", "to_networkx", "from_networkx", "load_library", "LibraryNotFoundError",
 ]

@@ -21,27 +21,25 @@ import ctypes
 import os
 import sys
 import threading
-from ctypes import POINTER, c_double, c_int32
 from pathlib import Path
 
-__all__ = ["LibraryNotFoundError", "load_library", "library_file_name"]
+from ._ptr import COUNT, DBL_P, INT_P
 
-_INT = POINTER(c_int32)
-_DBL = POINTER(c_double)
-_N = c_int32
+__all__ = ["LibraryNotFoundError", "load_library", "library_file_name"]
 
 # The argument types of every entry point, in the order of its C declaration.
 _ENTRY_POINTS: dict[str, dict[str, tuple]] = {
     "netstage1": {
-        "Kruskal": (_INT, _INT, _INT, _INT, _DBL, _INT, _INT, _DBL, _N, _N),
-        "PreKruskal": (_INT, _INT, _INT, _INT, _DBL, _N, _N),
+        "Kruskal": (INT_P, INT_P, INT_P, INT_P, DBL_P, INT_P, INT_P, DBL_P, COUNT, COUNT),
+        "PreKruskal": (INT_P, INT_P, INT_P, INT_P, DBL_P, COUNT, COUNT),
     },
     "netstage2": {
-        "Bouclage": (_INT, _INT, _INT, _INT, _INT, _DBL, _INT, _INT, _DBL, _INT, _INT, _DBL, _INT,
-                     _N, _N, _N),
+        "Bouclage": (INT_P, INT_P, INT_P, INT_P, INT_P, DBL_P, INT_P, INT_P, DBL_P, INT_P, INT_P,
+                     DBL_P, INT_P, COUNT, COUNT, COUNT),
     },
     "netstage3": {
-        "Dijkstra": (_INT, _INT, _DBL, _INT, _INT, _INT, _DBL, _INT, _INT, _N, _N, _N),
+        "Dijkstra": (INT_P, INT_P, DBL_P, INT_P, INT_P, INT_P, DBL_P, INT_P, INT_P, COUNT, COUNT,
+                     COUNT),
     },
 }
 

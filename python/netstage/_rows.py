@@ -1,4 +1,7 @@
-"""Output rooms and the number of rows the libraries wrote into them.
+"""Output rooms, their sizes, and the number of rows the libraries wrote into them.
+
+The sizes are those of the headers' room functions (netstage1_kruskal_room,
+netstage2_bouclage_room, netstage3_dijkstra_room), for the same counts.
 
 The entry points do not return how many rows they wrote: rows are written from index 0 and the
 rest of the room keeps what the host put there. Every row the libraries write starts with a point
@@ -14,7 +17,25 @@ import numpy as np
 
 from ._convert import INT32_MAX, INT32_MIN
 
-__all__ = ["absent_id", "Room"]
+__all__ = ["absent_id", "Room", "kruskal_room", "bouclage_room", "dijkstra_room"]
+
+
+def kruskal_room(nb_som: int) -> int:
+    """Rows of Kruskal's output: a tree over ``nb_som`` points has at most ``nb_som - 1`` links."""
+    return nb_som - 1 if nb_som > 1 else 0
+
+
+def bouclage_room(nb_ar_disp: int) -> int:
+    """Rows of Bouclage's output: every available link is added at most once."""
+    return nb_ar_disp if nb_ar_disp > 0 else 0
+
+
+def dijkstra_room(nb_som: int, nb_are: int, nb_ar_sup: int) -> int:
+    """Rows of Dijkstra's output: no more than ``nb_ar_sup * (nb_som - 1)`` rows, and no more
+    than two (one per orientation) per pair of points joined by a link."""
+    if nb_som <= 1 or nb_are <= 0 or nb_ar_sup <= 0:
+        return 0
+    return min(nb_ar_sup * (nb_som - 1), 2 * nb_are)
 
 
 def absent_id(ids: np.ndarray) -> int:

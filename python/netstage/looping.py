@@ -10,7 +10,8 @@ import numpy as np
 from ._convert import FloatArrayLike, IntArrayLike, float64_array, int32_array, same_length
 from ._loader import load_library
 from ._ptr import dptr, iptr
-from ._rows import Room
+from ._call import run_call
+from ._rows import Room, bouclage_room
 from ._types import Links
 from .options import resolve_table
 
@@ -52,8 +53,8 @@ def bouclage(ids: IntArrayLike, sup: IntArrayLike, taille: IntArrayLike,
     n = same_length(ids=som, sup=s, taille=t)
     nc = same_length(current_id1=c1, current_id2=c2, current_cost=cw)
     nd = same_length(available_id1=d1, available_id2=d2, available_cost=dw)
-    room = Room(nd, som)
-    load_library("netstage2").Bouclage(
-        iptr(som), iptr(s), iptr(t), iptr(c1), iptr(c2), dptr(cw), iptr(d1), iptr(d2), dptr(dw),
-        iptr(room.first), iptr(room.second), dptr(room.cost), iptr(table), n, nc, nd)
+    room = Room(bouclage_room(nd), som)
+    run_call(load_library("netstage2").Bouclage, iptr(som), iptr(s), iptr(t), iptr(c1), iptr(c2),
+             dptr(cw), iptr(d1), iptr(d2), dptr(dw), iptr(room.first), iptr(room.second),
+             dptr(room.cost), iptr(table), n, nc, nd, rows=n + nc + nd)
     return Links(*room.written())

@@ -5,16 +5,11 @@ from __future__ import annotations
 from ._convert import FloatArrayLike, IntArrayLike, float64_array, int32_array, same_length
 from ._loader import load_library
 from ._ptr import dptr, iptr
-from ._rows import Room
+from ._call import run_call
+from ._rows import Room, dijkstra_room
 from ._types import Routes
 
-__all__ = ["dijkstra", "route_room"]
-
-
-def route_room(points: int, links: int, demands: int) -> int:
-    """Rows enough for any routing result: no more than ``demands * (points - 1)`` rows, and no
-    more than two (one per orientation) per pair of points joined by a link."""
-    return max(0, min(demands * (points - 1), 2 * links))
+__all__ = ["dijkstra"]
 
 
 def dijkstra(ids: IntArrayLike, id1: IntArrayLike, id2: IntArrayLike, cost: FloatArrayLike,
@@ -39,8 +34,8 @@ def dijkstra(ids: IntArrayLike, id1: IntArrayLike, id2: IntArrayLike, cost: Floa
     n = same_length(ids=som)
     m = same_length(id1=a, id2=b, cost=w)
     k = same_length(origins=o, destinations=d)
-    room = Room(route_room(n, m, k), som)
-    load_library("netstage3").Dijkstra(iptr(a), iptr(b), dptr(w), iptr(som), iptr(room.first),
-                                       iptr(room.second), dptr(room.cost), iptr(o), iptr(d),
-                                       n, m, k)
+    room = Room(dijkstra_room(n, m, k), som)
+    run_call(load_library("netstage3").Dijkstra, iptr(a), iptr(b), dptr(w), iptr(som),
+             iptr(room.first), iptr(room.second), dptr(room.cost), iptr(o), iptr(d), n, m, k,
+             rows=n + m + k)
     return Routes(*room.written())

@@ -7,7 +7,8 @@ import numpy as np
 from ._convert import FloatArrayLike, IntArrayLike, float64_array, int32_array, same_length
 from ._loader import load_library
 from ._ptr import dptr, iptr
-from ._rows import Room
+from ._call import run_call
+from ._rows import Room, kruskal_room
 from ._types import Links
 
 __all__ = ["pre_kruskal", "kruskal"]
@@ -29,7 +30,8 @@ def pre_kruskal(ids: IntArrayLike, id1: IntArrayLike, id2: IntArrayLike) -> np.n
     m = same_length(id1=a, id2=b)
     n = same_length(ids=som)
     labels = np.empty(n, dtype=np.int32)
-    load_library("netstage1").PreKruskal(iptr(som), iptr(labels), iptr(a), iptr(b), None, n, m)
+    run_call(load_library("netstage1").PreKruskal, iptr(som), iptr(labels), iptr(a), iptr(b), None,
+             n, m, rows=n + m)
     return labels
 
 
@@ -53,7 +55,7 @@ def kruskal(ids: IntArrayLike, id1: IntArrayLike, id2: IntArrayLike, cost: Float
     w = float64_array(cost, "cost")
     n = same_length(ids=som, labels=per)
     m = same_length(id1=a, id2=b, cost=w)
-    room = Room(max(n - 1, 0), som)
-    load_library("netstage1").Kruskal(iptr(som), iptr(per), iptr(room.first), iptr(room.second),
-                                      dptr(room.cost), iptr(a), iptr(b), dptr(w), n, m)
+    room = Room(kruskal_room(n), som)
+    run_call(load_library("netstage1").Kruskal, iptr(som), iptr(per), iptr(room.first),
+             iptr(room.second), dptr(room.cost), iptr(a), iptr(b), dptr(w), n, m, rows=n + m)
     return Links(*room.written())

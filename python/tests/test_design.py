@@ -59,9 +59,16 @@ def test_bundled_network_matches_the_demonstration_host():
     assert as_text(d.tree.as_rows()) == tree
     assert as_text(d.loops.as_rows()) == loops
     assert as_text(d.routes.as_rows()) == routes
-    assert d.summary == netstage.Summary(points=12, built_links=0, candidate_links=17,
-                                         tree_links=11, tree_cost=31.5, loop_links=3,
-                                         loop_cost=19.5, route_rows=10)
+    assert first_summary(d.summary) == dict(points=12, built_links=0, candidate_links=17,
+                                            tree_links=11, tree_cost=31.5, loop_links=3,
+                                            loop_cost=19.5, route_rows=10)
+
+
+def first_summary(s):
+    """The fields of the first summaries, which Summary still answers to."""
+    names = ("points", "built_links", "candidate_links", "tree_links", "tree_cost", "loop_links",
+             "loop_cost", "route_rows")
+    return {n: getattr(s, n) for n in names}
 
 
 # Points 1..5; built 1-2-3; candidates (1,3) inside the built part, (4,5), (3,4), (5,1), (2,4).
@@ -81,8 +88,9 @@ def test_stages_are_chained_over_built_tree_and_loop_links():
     assert d.loops.as_rows() == [(5, 1, 3.0)]
     # 1 -> 5 over the loop link (3.0 against 5.0 round the chain); 4 -> 2 over 3 (3.0 against 5.0).
     assert d.routes.as_rows() == [(2, 3, 1.0), (3, 4, 2.0), (5, 1, 3.0)]
-    assert d.summary == netstage.Summary(points=5, built_links=2, candidate_links=5, tree_links=2,
-                                         tree_cost=3.0, loop_links=1, loop_cost=3.0, route_rows=3)
+    assert first_summary(d.summary) == dict(points=5, built_links=2, candidate_links=5,
+                                            tree_links=2, tree_cost=3.0, loop_links=1,
+                                            loop_cost=3.0, route_rows=3)
 
 
 @pytest.mark.parametrize("candidates, tree, taken", [
@@ -125,17 +133,20 @@ def test_table_forms_give_one_design(form):
 def test_links_without_a_built_column_are_all_candidates():
     three = [r[:3] for r in LINKS]
     d = netstage.design(POINTS, three, DEMANDS)
-    assert d.summary.built_links == 0 and d.summary.candidate_links == len(LINKS)
+    assert d.summary.input.built_links == 0 and d.summary.input.candidate_links == len(LINKS)
     assert d.tree.as_rows() == netstage.kruskal(range(1, 6), *zip(*three)).as_rows()
 
 
 @pytest.mark.parametrize("points, links, demands, options, error, message", [
-    (POINTS, [(1, 2, 1.0, 2)], DEMANDS, {}, ValueError, "links built: expected 0 or 1"),
     ([(1, 0)], LINKS, DEMANDS, {}, ValueError, "points: expected rows of id, sup, taille"),
     (POINTS, {"id1": [1], "id2": [2]}, DEMANDS, {}, ValueError, "links: missing column(s) cost"),
-    (POINTS, LINKS, [(1, 2.5)], {}, ValueError, "demands destination[0] = 2.5"),
+    (POINTS, LINKS, [(1, 2.5)], {}, ValueError,
+     "demands row 1 (index 0), column destination: 2.5 is not allowed"),
     ("points", LINKS, DEMANDS, {}, TypeError, "points: expected rows"),
-    ([(1, 0, 2**31)], LINKS, DEMANDS, {}, ValueError, "points taille[0] = 2147483648"),
+    ([(1, 0, 2**31)], LINKS, DEMANDS, {}, ValueError,
+     "points row 1 (index 0), column taille: 2147483648 is not allowed"),
+    (POINTS, {"id1": [1, 2], "id2": [2, 3], "cost": [1.0]}, DEMANDS, {}, ValueError,
+     "links id1, links id2, links cost, links built must have the same length"),
     (POINTS, LINKS, DEMANDS, dict(params=[0] * 13, stop_points=5), ValueError,
      "params cannot be combined"),
     (POINTS, LINKS, DEMANDS, dict(stop=5), TypeError, "design() got unexpected keyword"),

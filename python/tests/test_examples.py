@@ -1,6 +1,7 @@
 """Documented examples of the four entry points, through the binding."""
 
 import math
+from pathlib import Path
 
 import pytest
 
@@ -110,3 +111,12 @@ PATH_1_4 = [(2, 1, 1.0), (3, 2, 1.0), (4, 3, 2.0)]
 def test_dijkstra(case, network, demands, expected):
     assert netstage.dijkstra(**network, origins=demands[0],
                              destinations=demands[1]).as_rows() == expected
+
+
+def test_the_readme_example_runs(capsys):
+    readme = (Path(__file__).resolve().parents[2] / "README.md").read_text()
+    section = readme.split("## From Python", 1)[1]
+    code = section.split("```python\n", 1)[1].split("```", 1)[0]
+    exec(compile(code, "README.md", "exec"), {})
+    out = capsys.readouterr().out
+    assert '"on_loop"' in out and "Links(" in out

@@ -2,6 +2,7 @@
 
 import math
 import re
+from pathlib import Path
 
 import numpy as np
 import pytest
@@ -111,14 +112,30 @@ def test_rejected_looping_options(options, error, message):
         bouclage_with(**options)()
 
 
+E = netstage.LoopingEntry
+
+
 @pytest.mark.parametrize("options, entries", [
-    ({}, {6: 10000, 10: 1}),
-    (dict(score="points"), {6: 10000, 7: 1, 10: 1}),
-    (dict(per_cost=False, large_size=-5), {6: -5}),
-    (dict(hubs_on_one_loop=np.bool_(True)), {6: 10000, 9: 1, 10: 1}),
+    ({}, {E.NETSTAGE2_LARGE_SIZE: 10000, E.NETSTAGE2_PER_WEIGHT: 1}),
+    (dict(score="points"), {E.NETSTAGE2_LARGE_SIZE: 10000, E.NETSTAGE2_SCORE_POINTS: 1,
+                            E.NETSTAGE2_PER_WEIGHT: 1}),
+    (dict(per_cost=False, large_size=-5), {E.NETSTAGE2_LARGE_SIZE: -5}),
+    (dict(hubs_on_one_loop=np.bool_(True)), {E.NETSTAGE2_LARGE_SIZE: 10000,
+                                             E.NETSTAGE2_SUP_ON_ONE_LOOP: 1,
+                                             E.NETSTAGE2_PER_WEIGHT: 1}),
     (dict(stop_points=0, stop_hubs=100, stop_large=np.int64(7), stop_taille=42),
-     {0: 1, 1: 1, 2: 1, 3: 0, 4: 100, 5: 7, 6: 10000, 10: 1, 11: 1, 12: 42}),
+     {E.NETSTAGE2_STOP_POINTS: 1, E.NETSTAGE2_STOP_SUP: 1, E.NETSTAGE2_STOP_LARGE: 1,
+      E.NETSTAGE2_STOP_POINTS_PCT: 0, E.NETSTAGE2_STOP_SUP_PCT: 100,
+      E.NETSTAGE2_STOP_LARGE_PCT: 7, E.NETSTAGE2_LARGE_SIZE: 10000, E.NETSTAGE2_PER_WEIGHT: 1,
+      E.NETSTAGE2_STOP_TAILLE: 1, E.NETSTAGE2_STOP_TAILLE_PCT: 42}),
 ])
 def test_looping_table(options, entries):
-    expected = [entries.get(i, 0) for i in range(13)]
+    expected = [entries.get(e, 0) for e in E]
     assert netstage.looping_table(**options).tolist() == expected
+
+
+def test_the_table_entries_are_named_as_the_header_names_them():
+    header = (Path(__file__).resolve().parents[2] / "include" / "netstage" / "netstage2.h")
+    named = dict(re.findall(r"^\s*(NETSTAGE2_\w+) = (\d+),?", header.read_text(), re.M))
+    assert named.pop("NETSTAGE2_PARAM_COUNT") == str(len(E))
+    assert named == {e.name: str(e.value) for e in E}

@@ -26,6 +26,21 @@ inline std::uint64_t bits(int v) { return static_cast<std::uint32_t>(v); }
 
 inline bool est_sentinelle(double v, std::size_t i) { return bits(v) == bits(sentinelle_poids(i)); }
 
+// The rows an entry point wrote, counted as every host counts them: the first output column was
+// filled with identifiers that are no point, and the rows written are those before the first entry
+// that still holds its filling. `absent` is that identifier; without it, entry i holds
+// sentinelle_id(i).
+inline std::size_t rows_written(const std::vector<int>& first_column, int absent) {
+    std::size_t k = 0;
+    while (k < first_column.size() && first_column[k] != absent) ++k;
+    return k;
+}
+inline std::size_t rows_written(const std::vector<int>& first_column) {
+    std::size_t k = 0;
+    while (k < first_column.size() && first_column[k] != sentinelle_id(k)) ++k;
+    return k;
+}
+
 // True when a and b hold the same elements bit for bit; otherwise writes the first difference.
 template <class T>
 bool compare(std::ostringstream& out, const char* nom, const std::vector<T>& a,

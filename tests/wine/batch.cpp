@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#include <netstage/netstage1.h>
+#include <netstage/netstage2.h>
+#include <netstage/netstage3.h>
+
 #include "rng.h"
 
 namespace {
@@ -72,7 +76,10 @@ int count(Rng& rng, int max) {
     return rng.chance(1, 5) ? rng.range(0, max) : max;
 }
 
-std::size_t room(int n) { return static_cast<std::size_t>(n > 0 ? n : 0); }
+// Every output array holds the documented room for the sizes of the input arrays (the counts passed
+// are no larger, and the room grows with each count) and two spare entries.
+constexpr std::size_t kSpare = 2;
+std::size_t rows(long long room) { return static_cast<std::size_t>(room) + kSpare; }
 
 // Mostly small calls; one in eight four times larger (more rows, longer sorts and searches).
 int scale(Rng& rng) { return rng.chance(1, 8) ? 4 : 1; }
@@ -83,15 +90,15 @@ void kruskal_case(const EntryCalls& c, Rng& rng, std::string& out) {
     std::vector<int> som = ids(rng, n, -2, 12 * s), per = ids(rng, n, -3, 20 * s);
     std::vector<int> s1 = ends(rng, som, m, -2, 14 * s), s2 = ends(rng, som, m, -2, 14 * s);
     std::vector<double> w = costs(rng, m, true);
-    std::vector<int> r1(room(n) + 2, -77), r2(room(n) + 2, -88);
-    std::vector<double> rw(room(n) + 2, -9.5);
+    std::vector<int> r1(rows(netstage1_kruskal_room(n)), -77), r2(r1.size(), -88);
+    std::vector<double> rw(r1.size(), -9.5);
     c.kruskal(som.data(), per.data(), r1.data(), r2.data(), rw.data(), s1.data(), s2.data(),
               w.data(), count(rng, n), count(rng, m));
     put_ints(out, "K res1", r1);
     put_ints(out, "K res2", r2);
     put_doubles(out, "K respoi", rw);
 
-    std::vector<int> per2(room(n), -5);
+    std::vector<int> per2(som.size(), -5);
     c.prekruskal(som.data(), per2.data(), s1.data(), s2.data(), w.data(), n, count(rng, m));
     put_ints(out, "P lis_som", som);
     put_ints(out, "P lis_per", per2);
@@ -122,14 +129,18 @@ void bouclage_case(const EntryCalls& c, Rng& rng, std::string& out) {
     std::vector<int> d1 = ends(rng, som, md, -1, 15 * s), d2 = ends(rng, som, md, -1, 15 * s);
     // Now and then NaN and infinite weights: scores per unit of weight that are not finite.
     std::vector<double> dw = costs(rng, md, rng.chance(1, 4));
-    std::vector<int> param(13);
-    for (int i = 0; i < 13; ++i) param[i] = rng.range(0, 2);
+    std::vector<int> param(NETSTAGE2_PARAM_COUNT);
+    for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i) param[i] = rng.range(0, 2);
     // Each stop scenario on in one call of eight, so that most calls loop for a while.
-    for (int i : {0, 1, 2, 11}) param[i] = rng.chance(1, 8) ? 1 : 2 * rng.range(0, 1);
-    for (int i : {3, 4, 5, 12}) param[i] = rng.range(0, 120);
-    param[6] = rng.range(0, 4);
-    std::vector<int> o1(room(md) + 2, -77), o2(room(md) + 2, -88);
-    std::vector<double> ow(room(md) + 2, -9.5);
+    for (int i :
+         {NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_LARGE, NETSTAGE2_STOP_TAILLE})
+        param[i] = rng.chance(1, 8) ? 1 : 2 * rng.range(0, 1);
+    for (int i : {NETSTAGE2_STOP_POINTS_PCT, NETSTAGE2_STOP_SUP_PCT, NETSTAGE2_STOP_LARGE_PCT,
+                  NETSTAGE2_STOP_TAILLE_PCT})
+        param[i] = rng.range(0, 120);
+    param[NETSTAGE2_LARGE_SIZE] = rng.range(0, 4);
+    std::vector<int> o1(rows(netstage2_bouclage_room(md)), -77), o2(o1.size(), -88);
+    std::vector<double> ow(o1.size(), -9.5);
     // Mostly the sizes of the arrays; in one call of four, counts drawn as for the other entry
     // points (smaller, zero or negative).
     const bool counts = rng.chance(1, 4);
@@ -149,10 +160,8 @@ void dijkstra_case(const EntryCalls& c, Rng& rng, std::string& out) {
     std::vector<int> a1 = ends(rng, som, m, -1, 13 * s), a2 = ends(rng, som, m, -1, 13 * s);
     std::vector<double> w = costs(rng, m, true);
     std::vector<int> p1 = ends(rng, som, d, -1, 13 * s), p2 = ends(rng, som, d, -1, 13 * s);
-    // Room for every row the call can write: at most two per link, and per demand n - 1.
-    const std::size_t rows = 2 * room(m) + 2;
-    std::vector<int> r1(rows, -77), r2(rows, -88);
-    std::vector<double> rw(rows, -9.5);
+    std::vector<int> r1(rows(netstage3_dijkstra_room(n, m, d)), -77), r2(r1.size(), -88);
+    std::vector<double> rw(r1.size(), -9.5);
     c.dijkstra(a1.data(), a2.data(), w.data(), som.data(), r1.data(), r2.data(), rw.data(),
                p1.data(), p2.data(), count(rng, n), count(rng, m), count(rng, d));
     put_ints(out, "D res1", r1);

@@ -16,6 +16,10 @@
 #include <type_traits>
 #include <vector>
 
+#include <netstage/netstage1.h>
+#include <netstage/netstage2.h>
+#include <netstage/netstage3.h>
+
 #include "batch.h"
 
 // int ns_call_stdcall(fn, args, n): pushes args[n-1] .. args[0], calls fn, and returns the stack
@@ -146,8 +150,9 @@ void known_netstage1() {
         {"Kruskal keeps host labels", {7, 7, 3}, {{2, 3, 1.0}}},
     };
     for (auto& c : cases) {
-        std::vector<int> r1(3, -77), r2(3, -88);
-        std::vector<double> rw(3, -9.5);
+        const std::size_t room = static_cast<std::size_t>(netstage1_kruskal_room(3)) + 1;
+        std::vector<int> r1(room, -77), r2(room, -88);
+        std::vector<double> rw(room, -9.5);
         kruskal(som, c.per.data(), r1.data(), r2.data(), rw.data(), s1, s2, w, 3, 3);
         expect_rows(c.what, c.rows, r1, r2, rw);
     }
@@ -169,10 +174,15 @@ struct LoopCase {
 };
 
 std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
-    std::vector<int> p(13, 0);
-    p[7] = 1;
+    std::vector<int> p(NETSTAGE2_PARAM_COUNT, 0);
+    p[NETSTAGE2_SCORE_POINTS] = 1;
     for (auto [k, v] : set) p[k] = v;
     return p;
+}
+
+// Scenario 1 (the share of secured points) on, at `pct` percent.
+std::vector<int> points_at(int pct) {
+    return params({{NETSTAGE2_STOP_POINTS, 1}, {NETSTAGE2_STOP_POINTS_PCT, pct}});
 }
 
 [[maybe_unused]] void known_netstage2() {
@@ -183,17 +193,19 @@ std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
     const std::vector<Row> r14 = {{1, 4, 5.0}};
     const LoopCase cases[] = {
         {"chain, no scenario", id, sup0, tail, c1, c2, d1, d2, dw, params({}), r14},
-        {"chain, scenario 1 at 100", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 100}}), r14},
-        {"chain, scenario 1 at 50", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 50}}), r14},
-        {"chain, scenario 1 at 25", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 25}}), {}},
-        {"chain, scenario 1 at 26", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 26}}), r14},
-        {"chain, scenario 1 at 0", id, sup0, tail, c1, c2, d1, d2, dw, params({{0, 1}, {3, 0}}), {}},
+        {"chain, scenario 1 at 100", id, sup0, tail, c1, c2, d1, d2, dw, points_at(100), r14},
+        {"chain, scenario 1 at 50", id, sup0, tail, c1, c2, d1, d2, dw, points_at(50), r14},
+        {"chain, scenario 1 at 25", id, sup0, tail, c1, c2, d1, d2, dw, points_at(25), {}},
+        {"chain, scenario 1 at 26", id, sup0, tail, c1, c2, d1, d2, dw, points_at(26), r14},
+        {"chain, scenario 1 at 0", id, sup0, tail, c1, c2, d1, d2, dw, points_at(0), {}},
         {"chain, scenario 2 without sup points", id, sup0, tail, c1, c2, d1, d2, dw,
-         params({{1, 1}, {4, 100}}), {}},
-        {"chain, sup points on loop 1", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw, params({{9, 1}}),
-         {{1, 3, 2.0}}},
+         params({{NETSTAGE2_STOP_SUP, 1}, {NETSTAGE2_STOP_SUP_PCT, 100}}), {}},
+        {"chain, sup points on loop 1", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw,
+         params({{NETSTAGE2_SUP_ON_ONE_LOOP, 1}}), {{1, 3, 2.0}}},
         {"chain, sup points and scenario 1 at 50", id, {1, 0, 0, 1}, tail, c1, c2, d1, d2, dw,
-         params({{9, 1}, {0, 1}, {3, 50}}), {}},
+         params({{NETSTAGE2_SUP_ON_ONE_LOOP, 1}, {NETSTAGE2_STOP_POINTS, 1},
+                 {NETSTAGE2_STOP_POINTS_PCT, 50}}),
+         {}},
         {"two sub-networks", {1, 2, 3, 4, 5, 6, 7, 8}, std::vector<int>(8, 0), std::vector<int>(8, 1),
          {1, 2, 3, 5, 6, 7}, {2, 3, 4, 6, 7, 8}, {5, 1}, {8, 4}, {7.0, 5.0}, params({}),
          {{5, 8, 7.0}, {1, 4, 5.0}}},
@@ -207,7 +219,8 @@ std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
     for (const LoopCase& c : cases) {
         LoopCase k = c;
         std::vector<double> cw(k.c1.size(), 1.0);
-        const std::size_t room = k.d1.size() + 1;
+        const std::size_t room =
+            static_cast<std::size_t>(netstage2_bouclage_room(static_cast<int>(k.d1.size()))) + 1;
         std::vector<int> o1(room, -77), o2(room, -88);
         std::vector<double> ow(room, -9.5);
         bouclage(k.id.data(), k.sup.data(), k.tail.data(), k.c1.data(), k.c2.data(), cw.data(),
@@ -232,10 +245,12 @@ std::vector<int> params(std::initializer_list<std::pair<int, int>> set) {
          {{1, 2, 1.0}, {2, 1, 1.0}, {2, 3, 1.0}, {3, 2, 1.0}, {3, 4, 2.0}, {4, 3, 2.0}}},
     };
     for (auto& c : cases) {
-        std::vector<int> r1(8, -77), r2(8, -88);
-        std::vector<double> rw(8, -9.5);
+        const int nb_ar_sup = static_cast<int>(c.p1.size());
+        const std::size_t room = static_cast<std::size_t>(netstage3_dijkstra_room(4, 4, nb_ar_sup)) + 1;
+        std::vector<int> r1(room, -77), r2(room, -88);
+        std::vector<double> rw(room, -9.5);
         dijkstra(a1, a2, w, som, r1.data(), r2.data(), rw.data(), c.p1.data(), c.p2.data(), 4, 4,
-                 static_cast<int>(c.p1.size()));
+                 nb_ar_sup);
         expect_rows(c.what, c.rows, r1, r2, rw);
     }
 }

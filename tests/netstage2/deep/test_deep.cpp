@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "arrays.h"
-#include "reseau.h"
+#include "appel.h"
 
 namespace {
 
-using netstage2_test::kIdSentinelle;
-using netstage2_test::kPoidsSentinelle;
-using netstage2_test::Lien;
-using netstage2_test::Reseau;
-using netstage2_test::Sortie;
+using netstage2::test::kIdSentinelle;
+using netstage2::test::kPoidsSentinelle;
+using netstage2::test::Lien;
+using netstage2::test::Entree;
+using netstage2::test::Sortie;
 
 struct Ligne {
     int id1, id2;
@@ -29,10 +29,10 @@ struct Ligne {
 };
 
 // The rows written; every row past them must keep the sentinel row the host put there.
-std::vector<Ligne> lance(const Reseau& r) {
-    const Sortie s = netstage2_test::lance(&Bouclage, r);
+std::vector<Ligne> lance(const Entree& r) {
+    const Sortie s = netstage2::test::lance(&Bouclage, r);
     std::vector<Ligne> l;
-    for (const Lien& a : netstage2_test::lignes(s)) l.push_back({a.id1, a.id2, a.poids});
+    for (const Lien& a : netstage2::test::lignes(s)) l.push_back({a.id1, a.id2, a.poids});
     for (std::size_t j = l.size(); j < s.id1.size(); ++j)
         EXPECT_TRUE(s.id1[j] == kIdSentinelle && s.id2[j] == kIdSentinelle &&
                     netstage::test::bits(s.poids[j]) == netstage::test::bits(kPoidsSentinelle))
@@ -45,13 +45,13 @@ std::vector<Ligne> lance(const Reseau& r) {
 // available link secures two points: all of them are added, the latest first.
 TEST(BouclageLarge, StarOfFourThousandLeaves) {
     const int m = 4000;
-    Reseau a;
+    Entree a;
     for (int v = 0; v <= m; ++v) a.id.push_back(v);
     a.sup.assign(a.id.size(), 0);
     a.taille.assign(a.id.size(), 1);
     for (int v = 1; v <= m; ++v) a.cours.push_back({0, v, 1.0});
     for (int k = 1; k <= m / 2; ++k) a.disp.push_back({2 * k - 1, 2 * k, 1.0});
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     std::vector<Ligne> attendu;
     for (int k = m / 2; k >= 1; --k) attendu.push_back({2 * k - 1, 2 * k, 1.0});
     EXPECT_EQ(lance(a), attendu);
@@ -63,15 +63,15 @@ TEST(BouclageLarge, StarOfFourThousandLeaves) {
 // hangs off the loop, and (1, 3) secures it at the best score of 1/2.
 TEST(BouclageLarge, ChainOfferedTheCompleteGraph) {
     const int n = 2000;
-    Reseau a;
+    Entree a;
     for (int v = 1; v <= n; ++v) a.id.push_back(v);
     a.sup.assign(a.id.size(), 0);
     a.taille.assign(a.id.size(), 1);
     for (int v = 1; v < n; ++v) a.cours.push_back({v, v + 1, 1.0});
     for (int i = 1; i <= n; ++i)
         for (int j = i + 1; j <= n; ++j) a.disp.push_back({i, j, static_cast<double>(j - i)});
-    a.param[7] = 1;
-    a.param[10] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
+    a.param[NETSTAGE2_PER_WEIGHT] = 1;
     EXPECT_EQ(lance(a), (std::vector<Ligne>{{2, n, n - 2.0}, {1, 3, 2.0}}));
 }
 

@@ -1,6 +1,7 @@
 #include "generateur.h"
 
 #include <netstage/netstage1.h>
+#include <netstage/netstage2.h>
 
 #include <algorithm>
 #include <climits>
@@ -10,7 +11,7 @@
 
 #include "rng.h"
 
-namespace netstage2_test {
+namespace netstage2::test {
 namespace {
 
 using netstage::test::Rng;
@@ -160,8 +161,8 @@ std::vector<Lien> collier(Rng& r, std::vector<int> g, int mode_poids, std::vecto
 
 }  // namespace
 
-static Reseau genere(Rng& r, int n) {
-    Reseau res;
+static Entree genere(Rng& r, int n) {
+    Entree res;
     // Necklaces of equal cycles with small tailles and no sup give loops that tie on every
     // criterion of the main-loop choice.
     const int mode_cours = r.range(0, 14);
@@ -243,16 +244,20 @@ static Reseau genere(Rng& r, int n) {
 
     // Parameters.
     const bool scenarios = r.chance(1, 2);
-    for (int e : {0, 1, 2, 11}) {
+    for (int e :
+         {NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_LARGE, NETSTAGE2_STOP_TAILLE}) {
         const int s = r.range(0, 9);
         res.param[static_cast<std::size_t>(e)] = scenarios ? (s < 5 ? 0 : s < 9 ? 1 : 2) : 0;
     }
-    for (int e : {3, 4, 5, 12}) res.param[static_cast<std::size_t>(e)] = r.range(0, 120);
-    res.param[6] = n > 0 && r.chance(1, 2) ? un_de(r, res.taille) : r.range(-10, 110);
-    res.param[7] = r.range(0, 2);
-    res.param[8] = r.range(-5, 5);
-    res.param[9] = r.range(0, 2);
-    res.param[10] = r.range(0, 2);
+    for (int e : {NETSTAGE2_STOP_POINTS_PCT, NETSTAGE2_STOP_SUP_PCT, NETSTAGE2_STOP_LARGE_PCT,
+                  NETSTAGE2_STOP_TAILLE_PCT})
+        res.param[static_cast<std::size_t>(e)] = r.range(0, 120);
+    res.param[NETSTAGE2_LARGE_SIZE] =
+        n > 0 && r.chance(1, 2) ? un_de(r, res.taille) : r.range(-10, 110);
+    res.param[NETSTAGE2_SCORE_POINTS] = r.range(0, 2);
+    res.param[NETSTAGE2_UNUSED] = r.range(-5, 5);
+    res.param[NETSTAGE2_SUP_ON_ONE_LOOP] = r.range(0, 2);
+    res.param[NETSTAGE2_PER_WEIGHT] = r.range(0, 2);
 
     // Counts.
     const int tc = r.range(0, 99);
@@ -265,16 +270,16 @@ static Reseau genere(Rng& r, int n) {
     return res;
 }
 
-Reseau genere(std::uint64_t graine) {
+Entree genere(std::uint64_t graine) {
     Rng r(graine);
     const int t = r.range(0, 99);
     const int n = t < 4 ? r.range(0, 3) : t < 80 ? r.range(3, 16) : t < 96 ? r.range(12, 36) : r.range(36, 60);
     return genere(r, n);
 }
 
-Reseau genere_grand(std::uint64_t graine) {
+Entree genere_grand(std::uint64_t graine) {
     Rng r(graine);
     return genere(r, r.range(61, 200));
 }
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test

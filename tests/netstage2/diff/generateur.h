@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "reseau.h"
+#include "appel.h"
 
-namespace netstage2_test {
+namespace netstage2::test {
 
 // One input of up to 60 points. The draw mixes: current links that are Kruskal trees over random
 // candidates, partial trees, necklaces of equal cycles and arbitrary graphs; one to three groups of points, some held together by available links only;
@@ -14,10 +14,10 @@ namespace netstage2_test {
 // sides; available links that are current links; sup in {-1, 0, 1, 2}; tailles tied, small, random,
 // negative or near 2^31; weights distinct, tied, zero, negative, NaN or infinite; random parameter
 // tables; counts that are negative or smaller than their arrays.
-Reseau genere(std::uint64_t graine);
+Entree genere(std::uint64_t graine);
 // The same draw with 61 to 200 points: many links added one after the other.
-Reseau genere_grand(std::uint64_t graine);
+Entree genere_grand(std::uint64_t graine);
 
-}  // namespace netstage2_test
+}  // namespace netstage2::test
 
 #endif  // NETSTAGE2_DIFF_GENERATEUR_H

@@ -5,6 +5,8 @@
 // entered. Nothing here is clever, so that each step can be checked by reading it.
 #include "reference.h"
 
+#include <netstage/netstage2.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -508,7 +510,7 @@ struct Graphe {
         for (Elt_pt_graphe* e = first; e != nullptr; e = suivant(e)) {
             const Point_graphe* p = e->pt_graphe;
             const bool sup1 = p->som->sup == 1;
-            const bool grand = p->som->taille >= param_bouclage[6];
+            const bool grand = p->som->taille >= param_bouclage[NETSTAGE2_LARGE_SIZE];
             ++nb_pt;
             somm_taill += p->som->taille;
             if (sup1) ++nb_pt_sup;
@@ -524,17 +526,18 @@ struct Graphe {
         somm_taill_secu = borne(dec, somm_taill_secu);
         auto sous_seuil = [](double part, int seuil) { return part < seuil / 100.0; };
         bool scena1 = true, scena2 = true, scena3 = true, scena4 = true;
-        if (param_bouclage[0] == 1)
-            scena1 = sous_seuil(static_cast<double>(nb_pt_secu) / static_cast<double>(nb_pt), param_bouclage[3]);
-        if (param_bouclage[1] == 1)
+        if (param_bouclage[NETSTAGE2_STOP_POINTS] == 1)
+            scena1 = sous_seuil(static_cast<double>(nb_pt_secu) / static_cast<double>(nb_pt),
+                                param_bouclage[NETSTAGE2_STOP_POINTS_PCT]);
+        if (param_bouclage[NETSTAGE2_STOP_SUP] == 1)
             scena2 = sous_seuil(static_cast<double>(nb_pt_secu_sup) / static_cast<double>(nb_pt_sup),
-                                param_bouclage[4]);
-        if (param_bouclage[2] == 1)
+                                param_bouclage[NETSTAGE2_STOP_SUP_PCT]);
+        if (param_bouclage[NETSTAGE2_STOP_LARGE] == 1)
             scena3 = sous_seuil(static_cast<double>(nb_pt_secu_taill) / static_cast<double>(nb_pt_taill),
-                                param_bouclage[5]);
-        if (param_bouclage[11] == 1)
+                                param_bouclage[NETSTAGE2_STOP_LARGE_PCT]);
+        if (param_bouclage[NETSTAGE2_STOP_TAILLE] == 1)
             scena4 = sous_seuil(static_cast<double>(somm_taill_secu) / static_cast<double>(somm_taill),
-                                param_bouclage[12]);
+                                param_bouclage[NETSTAGE2_STOP_TAILLE_PCT]);
         return scena1 && scena2 && scena3 && scena4;
     }
 };
@@ -616,9 +619,9 @@ struct List_aretes_bis {
     void calcule_truc(const int* list_param_bouclage) {
         for (Elt_arete_bis* e = first; e != nullptr; e = apres(this, e)) {
             Arete_bis* a = e->art_bis;
-            const Somme gain = list_param_bouclage[7] == 1 ? a->nb_somm_secu : a->som_tail_secu;
+            const Somme gain = list_param_bouclage[NETSTAGE2_SCORE_POINTS] == 1 ? a->nb_somm_secu : a->som_tail_secu;
             a->truc = static_cast<double>(gain);
-            if (list_param_bouclage[10] != 0) a->truc = static_cast<double>(gain) / a->poids;
+            if (list_param_bouclage[NETSTAGE2_PER_WEIGHT] != 0) a->truc = static_cast<double>(gain) / a->poids;
             if (std::isnan(a->truc)) ++mes->scores_nan;
         }
     }
@@ -709,7 +712,7 @@ void Bouclage_avec(const Decisions& decisions, int* tab_som_id, int* tab_som_sup
             Graphe* graph_pre_bouclage = nullptr;
             List_aretes_bis* liste_ar_disp = nullptr;
             auto construit = [&]() {
-                graph_pre_bouclage = new Graphe(liste_ar_graph_cours, tab_param_bouclage[9], id_sr, dec, mes);
+                graph_pre_bouclage = new Graphe(liste_ar_graph_cours, tab_param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP], id_sr, dec, mes);
                 liste_ar_disp = new List_aretes_bis(tab_ar_disp_id1, tab_ar_disp_id2, tab_ar_disp_poi,
                                                     nb_ar_disp, liste_som, graph_pre_bouclage, id_sr, dec, mes);
                 graph_pre_bouclage->cherche_boucle();

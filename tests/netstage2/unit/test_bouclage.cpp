@@ -7,6 +7,7 @@
 #include <tuple>
 #include <vector>
 
+#include "arrays.h"
 #include "small_stack.h"
 
 namespace {
@@ -23,11 +24,12 @@ struct Appel {
     std::vector<double> cp;
     std::vector<int> d1, d2;
     std::vector<double> dp;
-    std::vector<int> param = std::vector<int>(13, 0);
+    std::vector<int> param = std::vector<int>(NETSTAGE2_PARAM_COUNT, 0);
 
     // The rows written; the output arrays start with a sentinel row that must survive past them.
     std::vector<Ligne> lance() {
-        const std::size_t place = d1.size() + 1;
+        const std::size_t place =
+            static_cast<std::size_t>(netstage2_bouclage_room(static_cast<int>(d1.size()))) + 1;
         std::vector<int> s1(place, -7), s2(place, -7);
         std::vector<double> sp(place, -7.0);
         if (cp.size() < c1.size()) cp.resize(c1.size(), 1.0);
@@ -36,9 +38,10 @@ struct Appel {
                  static_cast<int>(ids.size()), static_cast<int>(c1.size()),
                  static_cast<int>(d1.size()));
         std::vector<Ligne> lignes;
-        std::size_t j = 0;
-        for (; j < place && s1[j] != -7; ++j) lignes.push_back({s1[j], s2[j], sp[j]});
-        for (; j < place; ++j) EXPECT_TRUE(s1[j] == -7 && s2[j] == -7 && sp[j] == -7.0) << j;
+        const std::size_t ecrites = netstage::test::rows_written(s1, -7);
+        for (std::size_t j = 0; j < ecrites; ++j) lignes.push_back({s1[j], s2[j], sp[j]});
+        for (std::size_t j = ecrites; j < place; ++j)
+            EXPECT_TRUE(s1[j] == -7 && s2[j] == -7 && sp[j] == -7.0) << j;
         return lignes;
     }
 };
@@ -54,7 +57,7 @@ TEST(Bouclage, SubNetworkWithoutCurrentLinkIsSkipped) {
     a.d1 = {4, 5, 1};
     a.d2 = {5, 6, 3};
     a.dp = {1.0, 1.0, 2.5};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{1, 3, 2.5}}));
 }
 
@@ -70,7 +73,7 @@ TEST(Bouclage, CandidateEndWithoutAPointIsNeverAdded) {
     a.d1 = {1, 9};
     a.d2 = {9, 4};
     a.dp = {1.0, 1.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{}));
 }
 
@@ -84,7 +87,7 @@ TEST(Bouclage, BranchOfIdentifierZeroIsSecured) {
     a.d1 = {6};
     a.d2 = {8};
     a.dp = {3.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{6, 8, 3.0}}));
 }
 
@@ -102,8 +105,8 @@ TEST(Bouclage, LargeSizesDoNotWrap) {
     a.d2 = {6, 7};
     a.dp = {1.0, 1.0};
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{2, 6, 1.0}, {2, 7, 1.0}}));
-    a.param[11] = 1;
-    a.param[12] = 50;
+    a.param[NETSTAGE2_STOP_TAILLE] = 1;
+    a.param[NETSTAGE2_STOP_TAILLE_PCT] = 50;
     EXPECT_EQ(a.lance(), (std::vector<Ligne>{{2, 6, 1.0}}));
 }
 
@@ -125,7 +128,7 @@ TEST(Bouclage, MillionPointChain) {
     a.d1 = {n};
     a.d2 = {1};
     a.dp = {42.0};
-    a.param[7] = 1;
+    a.param[NETSTAGE2_SCORE_POINTS] = 1;
     std::vector<Ligne> lignes;
     ASSERT_TRUE(netstage::test::run_on_small_stack([&] { lignes = a.lance(); }));
     EXPECT_EQ(lignes, (std::vector<Ligne>{{n, 1, 42.0}}));

@@ -2,6 +2,8 @@
 // graph; the skipping closing walk and the in-place rebuild against their plain forms.
 #include <gtest/gtest.h>
 
+#include <netstage/netstage2.h>
+
 #include <algorithm>
 #include <string>
 #include <utility>
@@ -441,14 +443,14 @@ TEST(BouclesRapides, AnalysisInTheArraysIsTheWrittenOne) {
             taille.push_back(rng.range(-1, 5));
         }
         const int param1 = rng.range(0, 2);
-        std::vector<int> p(13, 0);
-        p[0] = 1;
-        p[3] = rng.range(0, 100);
-        p[1] = rng.range(0, 1);
-        p[4] = rng.range(0, 100);
-        p[6] = rng.range(0, 4);
-        p[7] = rng.range(0, 1);
-        p[10] = rng.range(0, 1);
+        std::vector<int> p(NETSTAGE2_PARAM_COUNT, 0);
+        p[NETSTAGE2_STOP_POINTS] = 1;
+        p[NETSTAGE2_STOP_POINTS_PCT] = rng.range(0, 100);
+        p[NETSTAGE2_STOP_SUP] = rng.range(0, 1);
+        p[NETSTAGE2_STOP_SUP_PCT] = rng.range(0, 100);
+        p[NETSTAGE2_LARGE_SIZE] = rng.range(0, 4);
+        p[NETSTAGE2_SCORE_POINTS] = rng.range(0, 1);
+        p[NETSTAGE2_PER_WEIGHT] = rng.range(0, 1);
         Reseau ecrit = Reseau::simple(n, liens, sup, taille, param1);
         Reseau en_place = Reseau::simple(n, liens, sup, taille, param1);
         std::vector<int> a1, a2;

@@ -2,6 +2,8 @@
 // NaN and infinities), the best available candidate, the dump, and the stop test.
 #include <gtest/gtest.h>
 
+#include <netstage/netstage2.h>
+
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -19,10 +21,11 @@ using netstage2::test::capture;
 using netstage2::test::Reseau;
 using Liens = std::vector<std::pair<int, int>>;
 
-int params(int p7, int p10, std::vector<int>& t) {
-    t.assign(13, 0);
-    t[7] = p7;
-    t[10] = p10;
+// The table with only the score entries set: by points (1) or taille, per unit of weight (1).
+int params(int score_points, int per_weight, std::vector<int>& t) {
+    t.assign(NETSTAGE2_PARAM_COUNT, 0);
+    t[NETSTAGE2_SCORE_POINTS] = score_points;
+    t[NETSTAGE2_PER_WEIGHT] = per_weight;
     return 0;
 }
 
@@ -74,7 +77,7 @@ TEST(Candidats, AvailabilityAndGainsOnTheChain) {
 TEST(Candidats, ScoresAndOrder) {
     using Ordre = std::vector<std::pair<int, int>>;
     struct Cas {
-        int p7, p10;
+        int score_points, per_weight;
         Ordre ordre;
     };
     const Cas cas[] = {
@@ -86,11 +89,11 @@ TEST(Candidats, ScoresAndOrder) {
     for (const Cas& k : cas) {
         Chaine c;
         std::vector<int> p;
-        params(k.p7, k.p10, p);
+        params(k.score_points, k.per_weight, p);
         Choix_candidat choix(c.liste, c.r.graphe.get());
         const Arete_bis* meilleur = choix.meilleur(p.data());
         c.liste.trier(p.data());
-        EXPECT_EQ(c.ordre(), k.ordre) << k.p7 << " " << k.p10;
+        EXPECT_EQ(c.ordre(), k.ordre) << k.score_points << " " << k.per_weight;
         EXPECT_EQ(meilleur, c.liste.last->art_bis);
     }
     Chaine c;
@@ -141,7 +144,9 @@ std::vector<int> ordre_des_scores(const std::vector<double>& scores) {
     for (Elt_arete_bis* e = l.first; e; e = e->suiv) {
         for (std::size_t i = 0; i < entree.size(); ++i)
             if (entree[i] == e->art_bis) ordre.push_back(static_cast<int>(i));
-        if (e->suiv) EXPECT_EQ(e->suiv->prec, e);
+        if (e->suiv) {
+            EXPECT_EQ(e->suiv->prec, e);
+        }
     }
     if (l.first) {
         EXPECT_EQ(l.first->prec, nullptr);
@@ -291,24 +296,32 @@ TEST(ContinueBouclage, SharesAgainstThresholds) {
         std::vector<std::pair<int, int>> entrees;  // (entry, value)
         bool continue_;
     };
+    enum : int {
+        POINTS = NETSTAGE2_STOP_POINTS, POINTS_PCT = NETSTAGE2_STOP_POINTS_PCT,
+        SUP = NETSTAGE2_STOP_SUP, SUP_PCT = NETSTAGE2_STOP_SUP_PCT,
+        LARGE = NETSTAGE2_STOP_LARGE, LARGE_PCT = NETSTAGE2_STOP_LARGE_PCT,
+        LARGE_SIZE = NETSTAGE2_LARGE_SIZE,
+        TAILLE = NETSTAGE2_STOP_TAILLE, TAILLE_PCT = NETSTAGE2_STOP_TAILLE_PCT,
+    };
     const Cas cas[] = {
         {{}, true},
-        {{{0, 1}, {3, 25}}, false},  // 1/4 is not below 0.25
-        {{{0, 1}, {3, 26}}, true},
-        {{{0, 1}, {3, 0}}, false},
-        {{{0, 2}, {3, 0}}, true},    // a switch is on only at 1
-        {{{0, 1}, {3, 100}}, true},
-        {{{1, 1}, {4, 100}}, false},  // no sup point: 0/0
-        {{{2, 1}, {5, 50}, {6, 35}}, true},   // one large point, not secured
-        {{{2, 1}, {5, 50}, {6, 41}}, false},  // no large point
-        {{{2, 1}, {5, 33}, {6, 20}}, false},  // 1 of 3 large points (20, 30, 40)
-        {{{2, 1}, {5, 34}, {6, 20}}, true},
-        {{{11, 1}, {12, 20}}, false},         // taille 20/100
-        {{{11, 1}, {12, 21}}, true},
-        {{{0, 1}, {3, 26}, {11, 1}, {12, 20}}, false},  // any one scenario reached stops
+        {{{POINTS, 1}, {POINTS_PCT, 25}}, false},  // 1/4 is not below 0.25
+        {{{POINTS, 1}, {POINTS_PCT, 26}}, true},
+        {{{POINTS, 1}, {POINTS_PCT, 0}}, false},
+        {{{POINTS, 2}, {POINTS_PCT, 0}}, true},    // a switch is on only at 1
+        {{{POINTS, 1}, {POINTS_PCT, 100}}, true},
+        {{{SUP, 1}, {SUP_PCT, 100}}, false},  // no sup point: 0/0
+        {{{LARGE, 1}, {LARGE_PCT, 50}, {LARGE_SIZE, 35}}, true},   // one large point, not secured
+        {{{LARGE, 1}, {LARGE_PCT, 50}, {LARGE_SIZE, 41}}, false},  // no large point
+        {{{LARGE, 1}, {LARGE_PCT, 33}, {LARGE_SIZE, 20}}, false},  // 1 of 3 large (20, 30, 40)
+        {{{LARGE, 1}, {LARGE_PCT, 34}, {LARGE_SIZE, 20}}, true},
+        {{{TAILLE, 1}, {TAILLE_PCT, 20}}, false},         // taille 20/100
+        {{{TAILLE, 1}, {TAILLE_PCT, 21}}, true},
+        // Any one scenario reached stops.
+        {{{POINTS, 1}, {POINTS_PCT, 26}, {TAILLE, 1}, {TAILLE_PCT, 20}}, false},
     };
     for (const Cas& c : cas) {
-        std::vector<int> p(13, 0);
+        std::vector<int> p(NETSTAGE2_PARAM_COUNT, 0);
         for (auto [k, v] : c.entrees) p[static_cast<std::size_t>(k)] = v;
         EXPECT_EQ(r.graphe->continue_bouclage(p.data()), c.continue_) << c.entrees.size();
     }

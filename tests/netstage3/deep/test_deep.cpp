@@ -16,7 +16,7 @@
 
 namespace {
 
-using n3test::Entree;
+using netstage3::test::Entree;
 using netstage::test::run_on_small_stack;
 
 struct Ligne {
@@ -28,10 +28,11 @@ struct Ligne {
     }
 };
 
-// Runs Dijkstra with output arrays of `room` rows plus two spare ones, and returns the rows written;
-// every row after them must keep its sentinel.
-std::vector<Ligne> route(Entree& e, std::size_t room) {
-    const std::size_t n = room + 2;
+// Runs Dijkstra with output arrays of the documented room plus two spare rows, and returns the rows
+// written; every row after them must keep its sentinel.
+std::vector<Ligne> route(Entree& e) {
+    const std::size_t n =
+        static_cast<std::size_t>(netstage3_dijkstra_room(e.nb_som, e.nb_are, e.nb_ar_sup)) + 2;
     std::vector<int> r1(n), r2(n);
     std::vector<double> rp(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -43,10 +44,11 @@ std::vector<Ligne> route(Entree& e, std::size_t room) {
              r2.data(), rp.data(), e.lis_sup1.data(), e.lis_sup2.data(), e.nb_som, e.nb_are,
              e.nb_ar_sup);
     std::vector<Ligne> lignes;
-    std::size_t i = 0;
-    for (; i < n && !netstage::test::est_sentinelle(rp[i], i); ++i) lignes.push_back({r1[i], r2[i], rp[i]});
-    for (; i < n; ++i) {
-        EXPECT_TRUE(r1[i] == netstage::test::sentinelle_id(i) && r2[i] == netstage::test::sentinelle_id(i + 1000) &&
+    const std::size_t ecrites = netstage::test::rows_written(r1);
+    for (std::size_t i = 0; i < ecrites; ++i) lignes.push_back({r1[i], r2[i], rp[i]});
+    for (std::size_t i = ecrites; i < n; ++i) {
+        EXPECT_TRUE(r1[i] == netstage::test::sentinelle_id(i) &&
+                    r2[i] == netstage::test::sentinelle_id(i + 1000) &&
                     netstage::test::est_sentinelle(rp[i], i))
             << "row " << i << " was written past the rows";
     }
@@ -80,7 +82,7 @@ TEST(DijkstraDeep, MillionVertexChainOnASmallStack) {
     e.nb_are = n - 1;
     e.nb_ar_sup = 2;
     std::vector<Ligne> lignes;
-    ASSERT_TRUE(run_on_small_stack([&] { lignes = route(e, 2 * static_cast<std::size_t>(n - 1)); }));
+    ASSERT_TRUE(run_on_small_stack([&] { lignes = route(e); }));
     ASSERT_EQ(lignes, pas_dans_les_deux_sens(1, n));
 }
 
@@ -107,7 +109,7 @@ TEST(DijkstraLarge, StarOfFourThousandLeaves) {
     e.nb_som = m + 1;
     e.nb_are = m;
     e.nb_ar_sup = static_cast<int>(e.lis_sup1.size());
-    const std::vector<Ligne> lignes = route(e, 2 * static_cast<std::size_t>(m));
+    const std::vector<Ligne> lignes = route(e);
     ASSERT_EQ(lignes, std::vector<Ligne>(attendu.begin(), attendu.end()));
 }
 
@@ -128,8 +130,8 @@ TEST(DijkstraLarge, CompleteGraphOfTwoThousandVertices) {
     e.nb_som = n;
     e.nb_are = static_cast<int>(e.lis_ar1.size());
     e.nb_ar_sup = 2;
-    // The documented room: nb_ar_sup * (nb_som - 1) rows.
-    const std::vector<Ligne> lignes = route(e, 2 * static_cast<std::size_t>(n - 1));
+    // The room is nb_ar_sup * (nb_som - 1) rows here, far below two per link.
+    const std::vector<Ligne> lignes = route(e);
     ASSERT_EQ(lignes, pas_dans_les_deux_sens(0, n));
 }
 

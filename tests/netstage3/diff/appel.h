@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <netstage/netstage3.h>
+
 #include "arrays.h"
 
-namespace n3test {
+namespace netstage3::test {
 
 using DijkstraFn = void (*)(int*, int*, double*, int*, int*, int*, double*, int*, int*, int, int,
                             int);
@@ -27,9 +29,9 @@ struct Entree {
     int nb_som = 0, nb_are = 0, nb_ar_sup = 0;
 };
 
-// Room for every possible row (at most two per link) and a margin, so that a stray write shows.
+// The documented room (netstage3_dijkstra_room) and a margin, so that a stray write shows.
 inline std::size_t taille_sortie(const Entree& e) {
-    return static_cast<std::size_t>(e.nb_are > 0 ? 2 * e.nb_are : 0) + 3;
+    return static_cast<std::size_t>(netstage3_dijkstra_room(e.nb_som, e.nb_are, e.nb_ar_sup)) + 3;
 }
 using netstage::test::sentinelle_id;
 using netstage::test::sentinelle_poids;
@@ -86,6 +88,6 @@ inline std::string decrit(const Entree& e) {
     return out.str();
 }
 
-}  // namespace n3test
+}  // namespace netstage3::test
 
 #endif  // NETSTAGE3_TEST_APPEL_H

@@ -19,7 +19,7 @@
 
 namespace {
 
-using n3test::Entree;
+using netstage3::test::Entree;
 using netstage::test::Rng;
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
@@ -126,7 +126,7 @@ std::vector<std::vector<int>> ordres_bibliotheque(const Entree& e) {
 
 std::vector<std::vector<int>> ordres_modele(const Entree& e) {
     Entree x = e;
-    std::vector<int> r1(n3test::taille_sortie(e)), r2(r1.size());
+    std::vector<int> r1(netstage3::test::taille_sortie(e)), r2(r1.size());
     std::vector<double> rp(r1.size());
     std::vector<std::vector<int>> res;
     ref3::Dijkstra(x.lis_ar1.data(), x.lis_ar2.data(), x.poids.data(), x.lis_som.data(), r1.data(),
@@ -147,10 +147,10 @@ TEST_P(Aleatoire, RowsAndCarriedOrderMatchTheModel) {
         const std::uint64_t graine = 0x3D1C000000ull + static_cast<std::uint64_t>(shard) * 100000 + i;
         const Entree e = cas(graine);
         const std::string diff =
-            n3test::difference(n3test::appelle(&Dijkstra, e), n3test::appelle(&modele, e));
-        ASSERT_EQ(diff, "") << "seed " << graine << "\n" << n3test::decrit(e);
+            netstage3::test::difference(netstage3::test::appelle(&Dijkstra, e), netstage3::test::appelle(&modele, e));
+        ASSERT_EQ(diff, "") << "seed " << graine << "\n" << netstage3::test::decrit(e);
         ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e))
-            << "vertex order, seed " << graine << "\n" << n3test::decrit(e);
+            << "vertex order, seed " << graine << "\n" << netstage3::test::decrit(e);
     }
 }
 
@@ -179,8 +179,8 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
         e.nb_are = m;
         e.nb_ar_sup = d;
         const std::string diff =
-            n3test::difference(n3test::appelle(&Dijkstra, e), n3test::appelle(&modele, e));
-        ASSERT_EQ(diff, "") << "case " << i << "\n" << n3test::decrit(e);
+            netstage3::test::difference(netstage3::test::appelle(&Dijkstra, e), netstage3::test::appelle(&modele, e));
+        ASSERT_EQ(diff, "") << "case " << i << "\n" << netstage3::test::decrit(e);
         ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e)) << "case " << i;
     }
 }

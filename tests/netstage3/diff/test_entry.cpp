@@ -16,8 +16,8 @@
 
 namespace {
 
-using n3test::Entree;
-using n3test::Etat;
+using netstage3::test::Entree;
+using netstage3::test::Etat;
 
 void modele(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,
             int ns, int na, int nd) {
@@ -26,7 +26,7 @@ void modele(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, i
 
 struct Impl {
     const char* nom;
-    n3test::DijkstraFn f;
+    netstage3::test::DijkstraFn f;
 };
 const Impl kImpls[] = {{"library", &Dijkstra}, {"model", &modele}};
 
@@ -66,11 +66,11 @@ Entree entree(std::vector<int> som, const std::vector<Lien>& liens, const std::v
 // The state the call must leave: the expected rows, then the host's values.
 Etat attendu(const Entree& e, const std::vector<Ligne>& lignes) {
     Etat s{e, {}, {}, {}};
-    const std::size_t n = n3test::taille_sortie(e);
+    const std::size_t n = netstage3::test::taille_sortie(e);
     for (std::size_t i = 0; i < n; ++i) {
-        s.res1.push_back(i < lignes.size() ? lignes[i].r1 : n3test::sentinelle_id(i));
-        s.res2.push_back(i < lignes.size() ? lignes[i].r2 : n3test::sentinelle_id(i + 1000));
-        s.respoi.push_back(i < lignes.size() ? lignes[i].poids : n3test::sentinelle_poids(i));
+        s.res1.push_back(i < lignes.size() ? lignes[i].r1 : netstage3::test::sentinelle_id(i));
+        s.res2.push_back(i < lignes.size() ? lignes[i].r2 : netstage3::test::sentinelle_id(i + 1000));
+        s.respoi.push_back(i < lignes.size() ? lignes[i].poids : netstage3::test::sentinelle_poids(i));
     }
     return s;
 }
@@ -78,7 +78,7 @@ Etat attendu(const Entree& e, const std::vector<Ligne>& lignes) {
 void verifie(const std::string& nom, const Entree& e, const std::vector<Ligne>& lignes) {
     const Etat voulu = attendu(e, lignes);
     for (const Impl& impl : kImpls)
-        EXPECT_EQ(n3test::difference(n3test::appelle(impl.f, e), voulu), "")
+        EXPECT_EQ(netstage3::test::difference(netstage3::test::appelle(impl.f, e), voulu), "")
             << nom << " (" << impl.nom << ")";
 }
 

@@ -57,10 +57,11 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-// Runs `netplan ARGS` through the shell; ARGS must be quoted by the caller where needed.
-inline Outcome netplan(const std::string& args) {
+// Runs `netplan ARGS` through the shell, after `before` (e.g. "cd DIR &&", "HOME=DIR", "umask 077;");
+// ARGS must be quoted by the caller where needed.
+inline Outcome netplan_after(const std::string& before, const std::string& args) {
     Outcome r;
-    const std::string cmd = std::string("'") + NETPLAN_EXE + "' " + args + " 2>&1";
+    const std::string cmd = "(" + before + " '" + NETPLAN_EXE + "' " + args + ") 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     char buf[4096];
@@ -70,6 +71,8 @@ inline Outcome netplan(const std::string& args) {
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
 }
+
+inline Outcome netplan(const std::string& args) { return netplan_after("", args); }
 
 inline std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 

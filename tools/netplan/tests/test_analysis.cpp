@@ -1,7 +1,14 @@
-// The points on a loop of the designed network, which the summary and the map report.
+// What the design achieved as the summary reports it: points on a loop, parts, sub-networks,
+// demand paths, the candidates left after the tree, and exact cost sums.
+#include "reports/cost_sum.h"
 #include "stages/analysis.h"
+#include "stages/demand_paths.h"
+#include "stages/parts.h"
+#include "stages/tree_split.h"
 
 #include <gtest/gtest.h>
+
+#include <tuple>
 
 namespace {
 
@@ -55,13 +62,106 @@ TEST(OnALoop, LongRing) {
     EXPECT_EQ(std::count(on.begin(), on.end(), true), n);
 }
 
-TEST(CountDemands, RoutedSamePointNoPath) {
-    const Points p = points(4);
-    const auto c = netplan::count_demands(p, links({{1, 2}, {2, 3}}),
-                                          netplan::Demands{{10, 30, 20, 40}, {30, 10, 20, 10}});
-    EXPECT_EQ(c.routed, 2);
+// Distances and path lengths come from the route rows alone: of two paths of equal distance the
+// one with fewer links counts; a point to itself and a demand with no path are not routed.
+TEST(DemandPaths, OverTheRouteRows) {
+    const Points p = points(5);
+    netplan::Routes r;
+    for (auto [a, b, c] : {std::tuple{2, 1, 1.0}, {3, 2, 1.0}, {3, 1, 2.0}, {5, 4, 0.0}}) {
+        r.point.push_back(a * 10), r.predecessor.push_back(b * 10), r.cost.push_back(c);
+    }
+    const netplan::Demands d{{10, 10, 30, 40, 10, 40}, {30, 20, 10, 10, 10, 50}};
+    const auto paths = netplan::demand_paths(p, r, d);
+    struct Want {
+        bool routed;
+        double distance;
+        int links;
+    };
+    const Want want[] = {{true, 2, 1}, {true, 1, 1}, {true, 2, 1}, {false, 0, 0}, {false, 0, 0}, {true, 0, 1}};
+    ASSERT_EQ(paths.size(), std::size(want));
+    for (size_t k = 0; k < paths.size(); ++k) {
+        EXPECT_EQ(paths[k].routed, want[k].routed) << k;
+        EXPECT_EQ(paths[k].distance, want[k].distance) << k;
+        EXPECT_EQ(paths[k].links, want[k].links) << k;
+    }
+    const auto c = netplan::count_demands(d, paths);
+    EXPECT_EQ(c.routed, 4);
     EXPECT_EQ(c.same_point, 1);
     EXPECT_EQ(c.no_path, 1);
+}
+
+TEST(Parts, CountAndLargestFive) {
+    const netplan::Parts a = netplan::network_parts(points(6), links({{1, 2}, {2, 3}, {4, 5}}));
+    EXPECT_EQ(a.count, 3);
+    EXPECT_EQ(a.largest, (std::vector<int>{3, 2, 1}));
+    const netplan::Parts b = netplan::network_parts(points(7), links({}));
+    EXPECT_EQ(b.count, 7);
+    EXPECT_EQ(b.largest, (std::vector<int>{1, 1, 1, 1, 1}));
+}
+
+// Sub-networks are numbered as Bouclage numbers them: available links first, then current ones;
+// a point on no link is in none, and one without a current link or of two points is not looped.
+TEST(Subnetworks, NumberedByFirstAppearance) {
+    netplan::Design d;
+    d.available = links({{5, 6}, {3, 1}});
+    d.tree = links({{2, 3}});
+    const Links built = links({{1, 2}});
+    const std::vector<bool> on = {true, true, false, false, false, false, false};
+    const auto s = netplan::subnetworks(points(7), d, built, on);
+    ASSERT_EQ(s.size(), 2u);
+    EXPECT_EQ(s[0].number, 1);
+    EXPECT_EQ(s[0].points, 2);
+    EXPECT_FALSE(s[0].looped);
+    EXPECT_EQ(s[1].number, 2);
+    EXPECT_EQ(s[1].points, 3);
+    EXPECT_EQ(s[1].on_loop, 2);
+    EXPECT_TRUE(s[1].looped);
+}
+
+// Each tree row takes the first identical candidate (same ends in the same order, same cost).
+TEST(NotInTree, RemovesTheFirstIdenticalCandidate) {
+    Links cand;
+    for (auto [a, b, c] : {std::tuple{1, 2, 1.0}, {1, 2, 1.0}, {2, 1, 1.0}, {2, 3, 5.0}, {1, 2, 2.0}})
+        cand.add(a, b, c);
+    Links tree;
+    tree.add(2, 3, 5.0);
+    tree.add(1, 2, 1.0);
+    const Links left = netplan::not_in_tree(cand, tree);
+    ASSERT_EQ(left.size(), 3);
+    EXPECT_EQ((std::vector<int>{left.a[0], left.a[1], left.a[2]}), (std::vector<int>{1, 2, 1}));
+    EXPECT_EQ((std::vector<double>{left.cost[0], left.cost[1], left.cost[2]}),
+              (std::vector<double>{1.0, 1.0, 2.0}));
+}
+
+// Sums are exact in the decimals the costs print as, whatever their order, and always a number.
+TEST(CostSum, ExactInAnyOrder) {
+    struct Case {
+        std::vector<double> costs;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{}, "0"},
+        {{656.31}, "656.31"},
+        {{0.1, 0.2}, "0.3"},
+        {{600.01, 56.2, 0.1}, "656.31"},
+        {{1e16, 1, 1}, "10000000000000002"},
+        {{1, 1, 1e16}, "10000000000000002"},
+        {{1e308, 1e308}, "2e308"},             // beyond a double: the exact decimal
+        {{1e300, 1e-300}, "1e+300"},           // too wide for exact decimals: compensated
+        {{0.0, -0.0, 5e-324}, "5e-324"},
+    };
+    for (const Case& c : cases) {
+        netplan::CostSum forward, backward;
+        for (double v : c.costs) forward.add(v);
+        for (auto it = c.costs.rbegin(); it != c.costs.rend(); ++it) backward.add(*it);
+        EXPECT_EQ(forward.text(), c.text);
+        EXPECT_EQ(backward.text(), c.text);
+    }
+    netplan::CostSum a, b;
+    a.add(0.1);
+    b.add(0.2);
+    a.add(b);
+    EXPECT_EQ(a.value(), 0.3);
 }
 
 }  // namespace

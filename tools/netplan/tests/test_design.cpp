@@ -11,9 +11,12 @@
 // 1-4 is added, then 1-6 secures 5 and 6 (160 / 6) against 3-5 securing 5 (100 / 4): 1-6.
 // With --stop-points 50, 4 of the 6 linked points are secured after 1-4 and the looping stops.
 // With --score points --no-per-cost, 1-6 secures 5 points against 3 for 1-4 and closes one loop.
-// Dijkstra: 6 -> 1 goes direct (6 < 9), 5 -> 2 by 4 and 3 (5 < 7); 3 -> 3 and 7 -> 1 give no row.
+// Dijkstra: 6 -> 1 goes direct (6 < 9), 5 -> 2 by 4 and 3 (5 < 7); 3 -> 3 and 7 -> 1 give no row,
+// and demand_report.csv says so: 6 -> 1 at 6 on 1 link, 5 -> 2 at 5 on 3, the others not routed.
 // Without 1-6, 6 -> 1 costs 9 by 5, 4 and by 5, 4, 3, 2: the path settled first (by 4) is kept.
 #include "support.h"
+
+#include "stages/looping_options.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -24,6 +27,7 @@
 namespace {
 
 using namespace netplan_test;
+using netplan_test::netplan;
 using nlohmann::json;
 
 struct Case {
@@ -31,6 +35,7 @@ struct Case {
     const char* options;
     const char* loops;       // loops.csv
     const char* routes;      // routes.csv
+    const char* report;      // demand_report.csv after its header
     int points_on_loop;      // of 7
 };
 
@@ -40,11 +45,11 @@ const char* const kTree = "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n";
 
 const Case kCases[] = {
     {"defaults", "", "id1,id2,cost\n1,4,5\n1,6,6\n",
-     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", 6},
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6},
     {"stop_points_50", "--stop-points 50", "id1,id2,cost\n1,4,5\n",
-     "point,predecessor,cost\n1,4,5\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", 4},
+     "point,predecessor,cost\n1,4,5\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", "6,1,1,9,3\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 4},
     {"points_not_per_cost", "--score points --no-per-cost", "id1,id2,cost\n1,6,6\n",
-     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", 6},
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6},
 };
 
 class Design : public ::testing::TestWithParam<Case> {};
@@ -58,6 +63,7 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
     EXPECT_EQ(read(s / "out" / "loops.csv"), c.loops);
     EXPECT_EQ(read(s / "out" / "routes.csv"), c.routes);
+    EXPECT_EQ(read(s / "out" / "demand_report.csv"), std::string("origin,destination,routed,distance,links\n") + c.report);
     EXPECT_NE(r.output.find("links.csv: 1 link left out"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("line 10)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("demands.csv: 1 demand left out"), std::string::npos) << r.output;
@@ -97,7 +103,8 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
 INSTANTIATE_TEST_SUITE_P(Fixture, Design, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The named options land on the table entries Bouclage reads, as summary.json records them.
+// The named options land on the table entries Bouclage reads, as summary.json records them (by
+// the names of enum netstage2_param).
 TEST(Options, MapOntoTheLoopingTable) {
     struct Mapping {
         const char* options;
@@ -117,7 +124,11 @@ TEST(Options, MapOntoTheLoopingTable) {
                               " " + m.options);
         ASSERT_EQ(r.status, 0) << m.options << "\n" << r.output;
         const json sum = json::parse(read(s / "out" / "summary.json"));
-        EXPECT_EQ(sum["looping_table"].get<std::vector<int>>(), m.table) << m.options;
+        std::vector<int> table;
+        for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i)
+            table.push_back(sum["looping_table"][::netplan::table_entry_name(i)].get<int>());
+        EXPECT_EQ(table, m.table) << m.options;
+        EXPECT_EQ(sum["looping_table"].size(), static_cast<size_t>(NETSTAGE2_PARAM_COUNT));
     }
 }
 
@@ -171,6 +182,30 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
     EXPECT_NE(svg.find(">Hub &lt;A&amp;B&gt;</text>"), std::string::npos);
     EXPECT_NE(svg.find(">netplan design: in</text>"), std::string::npos);
     EXPECT_EQ(svg.find(in.string()), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Rows are counted by an identifier that is no point: with the lowest identifiers taken, the
+// next free one serves, and every row written is still counted.
+TEST(Rows, CountedWhenTheLowestIdentifiersArePoints) {
+    Scratch s;
+    const fs::path in = s / "in";
+    fs::create_directories(in);
+    write(in / "points.csv", "id,sup,taille\n-2147483648,1,5\n-2147483647,0,5\n-2147483646,0,5\n7,0,5\n");
+    write(in / "links.csv",
+          "id1,id2,cost,built\n-2147483648,-2147483647,1,0\n-2147483647,-2147483646,1,0\n"
+          "-2147483646,-2147483648,3,0\n-2147483646,7,1,0\n7,-2147483648,5,0\n");
+    write(in / "demands.csv", "origin,destination\n7,-2147483647\n");
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(read(s / "out" / "tree.csv"),
+              "id1,id2,cost\n-2147483648,-2147483647,1\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
+    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n-2147483646,-2147483648,3\n7,-2147483648,5\n");
+    EXPECT_EQ(read(s / "out" / "routes.csv"),
+              "point,predecessor,cost\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
 }
 
 }  // namespace

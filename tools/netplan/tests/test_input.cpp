@@ -19,9 +19,11 @@ struct Bad {
 void PrintTo(const Bad& b, std::ostream* os) { *os << b.name; }
 
 const Bad kBad[] = {
-    {"missing_column", "points.csv", "id,sup\n1,1\n", "points.csv:1: missing column 'taille'", "columns are"},
-    {"extra_column", "links.csv", "id1,id2,cost,built,owner\n1,2,1,1,x\n", "links.csv:1:5:", "extra column 'owner'"},
-    {"repeated_column", "demands.csv", "origin,origin\n1,2\n", "demands.csv:1:2:", "repeated"},
+    {"missing_column", "points.csv", "id,sup\n1,1\n", "points.csv:1: missing column 'taille'", "columns are id,sup,taille,lon?,lat?,name?"},
+    {"unknown_column", "links.csv", "id1,id2,cost,built,owner\n1,2,1,1,x\n", "links.csv:1:5:", "unknown column 'owner'"},
+    {"unknown_and_missing", "points.csv", "id,sup,size\n1,1,5\n", "points.csv:1:3:", "unknown column 'size'; missing column 'taille'"},
+    {"repeated_in_another_case", "points.csv", "id,sup,taille,ID\n1,1,5,1\n", "points.csv:1:4:", "column 'id' is repeated (first as column 1)"},
+    {"repeated_column", "demands.csv", "origin,origin\n1,2\n", "demands.csv:1:2:", "column 'origin' is repeated"},
     {"extra_field", "links.csv", "id1,id2,cost,built\n1,2,1,1\n2,3,2,0,7\n", "links.csv:3:5:", "extra field"},
     {"missing_field", "points.csv", "id,sup,taille,lon,lat\n1,1,1000,8,50\n2,0,200\n", "points.csv:3:4:", "missing field 'lon'"},
     {"not_a_number", "points.csv", "id,sup,taille\n1,one,10\n", "points.csv:2:2:", "sup 'one' is not a whole number"},
@@ -33,6 +35,11 @@ const Bad kBad[] = {
     {"duplicate_point", "points.csv", "id,sup,taille\n1,1,5\n2,0,5\n1,0,7\n", "points.csv:4:1:", "repeated (first on line 2)"},
     {"nan_cost", "links.csv", "id1,id2,cost,built\n1,2,1,1\n2,3,nan,0\n", "links.csv:3:3:", "NaN"},
     {"nan_cost_upper", "links.csv", "id1,id2,cost,built\n1,2,NaN,0\n", "links.csv:2:3:", "NaN"},
+    {"costs_beyond_double", "links.csv", "id1,id2,cost,built\n1,2,1e308,1\n2,3,1e308,0\n", "links.csv:3:3:", "all costs together must stay finite"},
+    {"negative_cost_built", "links.csv", "id1,id2,cost,built\n1,2,-0.5,1\n", "links.csv:2:3:", "cost '-0.5' is negative: a building cost is 0 or more"},
+    {"negative_taille", "points.csv", "id,sup,taille\n1,1,-1\n", "points.csv:2:3:", "taille '-1' is negative: a size is 0 or more"},
+    {"sup_range", "points.csv", "id,sup,taille\n1,2,5\n", "points.csv:2:2:", "sup '2' is not 0 or 1 (1 marks a hub)"},
+    {"no_point", "points.csv", "id,sup,taille\n\n", "points.csv:1:", "at least one point"},
     {"infinite_cost", "links.csv", "id1,id2,cost,built\n1,2,inf,0\n", "links.csv:2:3:", "infinite"},
     {"built_flag", "links.csv", "id1,id2,cost,built\n1,2,1,yes\n", "links.csv:2:4:", "built 'yes'"},
     {"built_flag_range", "links.csv", "id1,id2,cost,built\n1,2,1,2\n", "links.csv:2:4:", "not 0 or 1"},
@@ -78,47 +85,18 @@ TEST(BadInputFolder, MissingFileAndFolder) {
     EXPECT_FALSE(fs::exists(s / "out"));
 }
 
-// Accepted forms: CRLF line ends, a byte order mark, quoted fields, columns in another order,
-// blank lines; the rows are the fixture's.
+// Accepted forms: CRLF line ends, a byte order mark, quoted fields, columns in another order and
+// any case with surrounding spaces, blank lines; the rows are the fixture's.
 TEST(Input, AcceptsOrdinaryCsvVariants) {
     Scratch s;
     const fs::path in = s.fixture_copy();
     write(in / "points.csv",
-          "\xEF\xBB\xBFtaille,id,sup\r\n1000,1,1\r\n200,2,0\r\n\r\n300,\"3\",0\r\n150,4,0\r\n"
+          "\xEF\xBB\xBF Taille ,\"ID\",Sup\r\n1000,1,1\r\n200,2,0\r\n\r\n300,\"3\",0\r\n150,4,0\r\n"
           "100,5,0\r\n60,6,0\r\n10,7,0");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n");
     EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n1,4,5\n1,6,6\n");
-}
-
-// An earlier run's folder is replaced whole; a folder of other files, or a failing run, leaves
-// OUT_DIR as it was.
-TEST(OutputFolder, ReplacedOnlyWhenItHoldsAnEarlierRun) {
-    Scratch s;
-    const fs::path in = s.fixture_copy(), out = s / "out";
-    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out)).status, 0);
-    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
-    EXPECT_EQ(read(out / "loops.csv"), "id1,id2,cost\n1,4,5\n");
-
-    write(in / "links.csv", "id1,id2,cost,built\n1,2,nan,0\n");
-    EXPECT_EQ(netplan("design " + q(in) + " --out " + q(out)).status, 1);
-    EXPECT_EQ(read(out / "loops.csv"), "id1,id2,cost\n1,4,5\n");
-
-    const fs::path mine = s / "mine";
-    fs::create_directories(mine);
-    write(mine / "notes.txt", "keep");
-    const Outcome r = netplan("design " + q(s.fixture_copy("in2")) + " --out " + q(mine));
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("holds files that netplan did not write"), std::string::npos) << r.output;
-    EXPECT_EQ(read(mine / "notes.txt"), "keep");
-    EXPECT_EQ(std::distance(fs::directory_iterator(mine), fs::directory_iterator()), 1);
-
-    write(s / "file", "x");
-    EXPECT_EQ(netplan("design " + q(s / "in2") + " --out " + q(s / "file")).status, 1);
-    int hidden = 0;  // no temporary folder is left beside any OUT_DIR
-    for (const auto& e : fs::directory_iterator(s.dir())) hidden += e.path().filename().string()[0] == '.';
-    EXPECT_EQ(hidden, 0);
 }
 
 }  // namespace

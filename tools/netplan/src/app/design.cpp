@@ -1,64 +1,107 @@
 #include "app/design.h"
 
-#include "stages/analysis.h"
-#include "inputs/input_error.h"
 #include "app/out_dir.h"
+#include "app/progress.h"
 #include "inputs/read_input.h"
-#include "stages/stages.h"
+#include "maps/write_svg.h"
+#include "planning/design_looping.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
-#include "maps/write_svg.h"
 #include "reports/write_tables.h"
+#include "stages/analysis.h"
+#include "stages/demand_paths.h"
+#include "stages/stages.h"
 
+#include <chrono>
 #include <exception>
 #include <vector>
 
 namespace netplan {
 
-const char* const kOutputFiles[6] = {"tree.csv",        "loops.csv",  "routes.csv",
-                                     "network.geojson", "design.svg", "summary.json"};
-
 namespace {
 
-void warn_dropped(std::FILE* err, const std::string& file, const char* what, const Dropped& d) {
+using Clock = std::chrono::steady_clock;
+
+void warn_dropped(Progress& p, const std::string& file, const char* what, const Dropped& d) {
     if (d.count == 0) return;
     std::string lines;
     for (int l : d.first_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
     if (d.count > static_cast<int>(d.first_lines.size())) lines += ", ...";
-    std::fprintf(err, "netplan: warning: %s: %d %s%s left out, naming a point that is not in "
-                      "points.csv (line%s %s)\n",
-                 file.c_str(), d.count, what, d.count > 1 ? "s" : "", d.count > 1 ? "s" : "",
-                 lines.c_str());
+    const char* s = d.count > 1 ? "s" : "";
+    p.warn(file + ": " + std::to_string(d.count) + " " + what + s +
+           " left out, naming a point that is not in points.csv (line" + s + " " + lines + ")");
+}
+
+Input read_inputs(const DesignRequest& r, Progress& p) {
+    p.start("reading " + r.input_dir);
+    Input in = read_input(r.input_dir);
+    p.done(std::to_string(in.points.size()) + " points, " +
+           std::to_string(in.built.size() + in.candidates.size()) + " links, " +
+           std::to_string(in.demands.size()) + " demands");
+    warn_dropped(p, r.input_dir + "/links.csv", "link", in.dropped_links);
+    warn_dropped(p, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
+    return in;
+}
+
+// What a design run has made, for the files written from it.
+struct Outcome {
+    const Input& in;
+    const Design& d;
+    std::vector<bool> on_loop;
+    std::vector<DemandPath> paths;
+    Summary s;
+};
+
+// Every output file but summary.json, which is written last with the run's own time: one line
+// per file.
+void write_outputs(OutputFolder& f, const Outcome& o) {
+    write_links_csv(f.file("tree.csv"), o.d.tree);
+    write_links_csv(f.file("loops.csv"), o.d.loops);
+    write_routes_csv(f.file("routes.csv"), o.d.routes);
+    write_demand_report_csv(f.file("demand_report.csv"), o.in.demands, o.paths);
+    write_geojson(f.file("network.geojson"), o.in, o.d, o.on_loop);
+    write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s);
+}
+
+double library_ms(const StageTimes& t) {
+    return t.prekruskal_ms + t.kruskal_ms + t.bouclage_ms + t.dijkstra_ms;
 }
 
 }  // namespace
 
 int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
     try {
-        const Input in = read_input(r.input_dir);
-        warn_dropped(err, r.input_dir + "/links.csv", "link", in.dropped_links);
-        warn_dropped(err, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
-        OutputFolder folder(r.out_dir, {std::begin(kOutputFiles), std::end(kOutputFiles)});
+        const auto t0 = Clock::now();
+        Progress progress(err, r.quiet);
+        const Input in = read_inputs(r, progress);
+        OutputFolder folder(r.out_dir, r.overwrite, NETPLAN_VERSION);
 
-        const Design d = run_stages(in, r.table);
-        const std::vector<bool> on_loop = on_a_loop(in.points, d.network);
-        const Summary s = summarize(r.input_dir, in, d, r.table, on_loop);
+        const planning::LoopedDesign looped =
+            planning::design_with_looping(in, r.table, r.looping, progress.hook());
+        const Design& d = looped.design;
+        progress.start("measuring the design");
+        Outcome o{in, d, on_a_loop(in.points, d.network), {}, {}};
+        o.paths = demand_paths(in.points, d.routes, in.demands);
+        o.s = summarize(r.input_dir, in, d, r.table, o.on_loop, o.paths);
+        o.s.looping = looped.looping;
+        progress.done();
 
-        write_links_csv(folder.file("tree.csv"), d.tree);
-        write_links_csv(folder.file("loops.csv"), d.loops);
-        write_routes_csv(folder.file("routes.csv"), d.routes);
-        write_geojson(folder.file("network.geojson"), in, d, on_loop);
-        write_svg(folder.file("design.svg"), in, d, on_loop, s);
-        write_summary_json(folder.file("summary.json"), s);
+        progress.start("writing " + r.out_dir);
+        write_outputs(folder, o);
+        const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
+        o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
+                            library_ms(d.ms) - bound_ms;
+        write_summary_json(folder.file("summary.json"), o.s);
         folder.commit();
+        progress.done();
 
-        print_summary(out, s);
-        std::fprintf(out, "outputs    %s/ (tree.csv, loops.csv, routes.csv, network.geojson, "
-                          "design.svg, summary.json)\n",
-                     r.out_dir.c_str());
+        if (!r.quiet) {
+            print_summary(out, o.s);
+            std::string names;
+            for (const std::string& f : folder.files()) names += (names.empty() ? "" : ", ") + f;
+            std::fprintf(out, "outputs    %s/ (%s)\n", r.out_dir.c_str(), names.c_str());
+        }
         return 0;
-    } catch (const InputError& e) {
-        std::fprintf(err, "netplan: error: %s\n", e.what());
     } catch (const std::exception& e) {
         std::fprintf(err, "netplan: error: %s\n", e.what());
     }

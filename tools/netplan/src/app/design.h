@@ -1,6 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
+#include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
@@ -11,13 +12,13 @@ namespace netplan {
 struct DesignRequest {
     std::string input_dir, out_dir;
     LoopingTable table{};
+    planning::LoopingChoice looping;  // greedy (Bouclage) unless optimal
+    bool overwrite = false;  // replace OUT_DIR whatever it holds
+    bool quiet = false;      // errors only: no progress, no warnings, no summary
 };
 
-// The files written into OUT_DIR, which is replaced only when it holds nothing else.
-extern const char* const kOutputFiles[6];
-
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write
-// (OUT_DIR is then as it was). Messages go to `err`, the summary to `out`.
+// (OUT_DIR is then as it was). Errors and progress go to `err`, the summary to `out`.
 int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err);
 
 }  // namespace netplan

@@ -1,5 +1,10 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/design.h"
+#include "app/design_help.h"
+#include "app/interrupt.h"
+#include "app/out_dir.h"
+#include "planning/method_options.h"
+#include "inputs/fields.h"
 #include "stages/looping_options.h"
 
 #include <CLI/CLI.hpp>
@@ -7,54 +12,120 @@
 #include <cstdio>
 #include <stdexcept>
 
-int main(int argc, char** argv) {
-    CLI::App app{"netplan: designs a backhaul network with the netstage libraries"};
-    app.require_subcommand(1);
-    CLI::App* design = app.add_subcommand(
-        "design",
-        "Tree (PreKruskal, Kruskal), loops (Bouclage) and routes (Dijkstra) for INPUT_DIR, which "
-        "holds points.csv (id,sup,taille[,lon,lat][,name]), links.csv (id1,id2,cost,built) and "
-        "demands.csv (origin,destination)");
+namespace {
 
-    netplan::DesignRequest req;
+// Whole numbers in a range, checked on the text so that 80.5 gets the right words.
+CLI::Validator whole(int low, int high, const std::string& words) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            int v = 0;
+            if (netplan::parse_int32(text, v) || v < low || v > high)
+                return "'" + text + "' is not " + words;
+            return "";
+        },
+        "");
+}
+
+struct LoopingFlags {
     netplan::LoopingOptions o;
     std::string score = "taille", params;
+    bool per_cost = false, no_per_cost = false;
     int stop_points = 0, stop_hubs = 0, stop_large = 0, stop_taille = 0;
-    design->add_option("INPUT_DIR", req.input_dir, "folder of the three CSV files")->required();
-    design->add_option("--out", req.out_dir, "output folder, written whole at the end")->required();
+    CLI::Option* raw = nullptr;
+};
 
+void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
+    design->add_option("INPUT_DIR", req.input_dir, "folder of points.csv, links.csv and demands.csv")
+        ->required();
+    design->add_option("--out", req.out_dir, "output folder (parents are created), written whole at the end")
+        ->required()
+        ->type_name("OUT_DIR")
+        ->check(CLI::Validator([](std::string& s) { return s.empty() ? "an empty path names no folder" : ""; }, ""));
+    design->add_flag("--overwrite", req.overwrite,
+                     "replace OUT_DIR even when it holds files netplan did not write or that changed");
+    design->add_flag("--quiet", req.quiet, "print errors only: no progress, warnings or summary");
+}
+
+void add_looping_options(CLI::App* design, LoopingFlags& f) {
     std::vector<CLI::Option*> named;
-    named.push_back(design->add_option("--score", score, "score links by the points or the taille they secure")
-                        ->check(CLI::IsMember({"points", "taille"}))
-                        ->default_str("taille"));
-    named.push_back(design->add_flag("--per-cost,!--no-per-cost", o.per_cost,
-                                     "divide the score by the link's cost (default: yes)"));
-    named.push_back(design->add_flag("--hubs-on-one-loop", o.hubs_on_one_loop,
-                                     "hub points (sup = 1 or more) start on one common loop"));
-    auto pct = [&](const char* name, int& v, const char* what) {
-        named.push_back(design->add_option(name, v, what)->check(CLI::Range(0, 100))->type_name("PCT"));
+    named.push_back(design->add_option("--score", f.score,
+                                       "rank candidate links by the points they bring onto a loop "
+                                       "(points) or by the sum of those points' taille (taille, the default); "
+                                       "NETSTAGE2_SCORE_POINTS")
+                        ->check(CLI::IsMember({"points", "taille"}).description(""))
+                        ->type_name("points|taille"));
+    CLI::Option* per = design->add_flag("--per-cost", f.per_cost, "divide that score by the link's cost (the default); NETSTAGE2_PER_WEIGHT");
+    CLI::Option* no_per = design->add_flag("--no-per-cost", f.no_per_cost, "rank by the score alone");
+    per->excludes(no_per);
+    named.push_back(per);
+    named.push_back(no_per);
+    named.push_back(design->add_flag("--hubs-on-one-loop", f.o.hubs_on_one_loop,
+                                     "the hubs (sup 1) start on one common loop; NETSTAGE2_SUP_ON_ONE_LOOP"));
+    const CLI::Validator pct = whole(0, 100, "a whole percentage from 0 to 100");
+    auto stop = [&](const char* name, int& v, const char* what) {
+        named.push_back(design->add_option(name, v, what)->check(pct)->type_name("PCT"));
     };
-    pct("--stop-points", stop_points, "stop once this share of points is on a loop");
-    pct("--stop-hubs", stop_hubs, "stop once this share of hub points is on a loop");
-    pct("--stop-large", stop_large, "stop once this share of large points is on a loop");
-    pct("--stop-taille", stop_taille, "stop once this share of taille is on a loop");
-    named.push_back(design->add_option("--large-size", o.large_size, "taille from which a point is large")
-                        ->default_str("10000"));
-    CLI::Option* raw = design->add_option("--params", params,
-                                          "the 13 looping entries a,b,... (instead of the named options)");
-    for (CLI::Option* n : named) raw->excludes(n);
+    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop; "
+         "NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_POINTS_PCT");
+    stop("--stop-hubs", f.stop_hubs, "... once PCT% of its hubs are on a loop; NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_SUP_PCT");
+    stop("--stop-large", f.stop_large, "... once PCT% of its large points are on a loop; NETSTAGE2_STOP_LARGE, "
+         "NETSTAGE2_STOP_LARGE_PCT");
+    stop("--stop-taille", f.stop_taille, "... once PCT% of its taille is on a loop; NETSTAGE2_STOP_TAILLE, "
+         "NETSTAGE2_STOP_TAILLE_PCT");
+    named.push_back(design->add_option("--large-size", f.o.large_size,
+                                       "taille from which a point is large (default 10000); NETSTAGE2_LARGE_SIZE")
+                        ->check(whole(0, 2147483647, "a whole number of 0 or more"))
+                        ->type_name("N"));
+    std::string entries;
+    for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i)
+        entries += std::string(i ? ", " : "") + netplan::table_entry_name(i);
+    f.raw = design->add_option("--params", f.params,
+                               "the 13 entries of the looping table, instead of the named options, "
+                               "in the order of enum netstage2_param: " + entries)
+                ->type_name("LIST");
+    for (CLI::Option* n : named) f.raw->excludes(n);
+}
 
+// The table Bouclage reads, from the options given; throws std::invalid_argument.
+netplan::LoopingTable looping_table(CLI::App* design, LoopingFlags& f) {
+    if (f.raw->count()) return netplan::parse_params(f.params);
+    f.o.score_points = f.score == "points";
+    f.o.per_cost = !f.no_per_cost;
+    const auto set = [&](const char* name, int v, std::optional<int>& into) {
+        if (design->count(name)) into = v;
+    };
+    set("--stop-points", f.stop_points, f.o.stop_points);
+    set("--stop-hubs", f.stop_hubs, f.o.stop_hubs);
+    set("--stop-large", f.stop_large, f.o.stop_large);
+    set("--stop-taille", f.stop_taille, f.o.stop_taille);
+    return netplan::to_table(f.o);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    netplan::watch_interrupts();
+    CLI::App app{"netplan " NETPLAN_VERSION ": designs a backhaul network with the netstage libraries"};
+    app.set_version_flag("--version", "netplan " NETPLAN_VERSION);
+    app.failure_message([](const CLI::App*, const CLI::Error& e) {
+        return std::string("netplan: error: ") + e.what() + "\nnetplan: run with --help for more information.\n";
+    });
+    app.require_subcommand(1);
+    CLI::App* design = app.add_subcommand("design", netplan::kDesignHelp);
+    design->footer(netplan::kDesignFooter);
+
+    netplan::DesignRequest req;
+    LoopingFlags flags;
+    add_output_options(design, req);
+    add_looping_options(design, flags);
+    netplan::planning::LoopingFlags method;
+    netplan::planning::add_method_options(design, method);
     try {
         app.parse(argc, argv);
-        o.score_points = score == "points";
-        auto set = [&](const char* name, int v, std::optional<int>& into) {
-            if (design->count(name)) into = v;
-        };
-        set("--stop-points", stop_points, o.stop_points);
-        set("--stop-hubs", stop_hubs, o.stop_hubs);
-        set("--stop-large", stop_large, o.stop_large);
-        set("--stop-taille", stop_taille, o.stop_taille);
-        req.table = raw->count() ? netplan::parse_params(params) : netplan::to_table(o);
+        req.table = looping_table(design, flags);
+        req.looping = netplan::planning::looping_choice(req.table, method);
+        if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
+            throw std::invalid_argument(*why);
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     } catch (const std::invalid_argument& e) {

@@ -1,7 +1,9 @@
-// out_dir.h -- an output folder that appears whole or not at all.
+// out_dir.h -- an output folder that appears whole or not at all, and replaces only what netplan
+// wrote itself.
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,25 +15,36 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The files are written into a fresh temporary folder beside OUT_DIR; commit() puts that folder in
-// OUT_DIR's place. Until then OUT_DIR is untouched, and a folder that is not committed is removed
-// with everything in it. An existing OUT_DIR is replaced only when it is empty or holds nothing but
-// the files of an earlier run (`ours`), so a mistyped --out cannot erase a folder of other files.
+// Why `out_dir` may never be an output folder (a usage error): it is empty, or it is, or holds,
+// the input folder, the current folder, the root or the home folder. Nothing when it may be.
+std::optional<std::string> unsafe_out_dir(const std::string& out_dir, const std::string& input_dir);
+
+// The files are written into a fresh temporary folder beside OUT_DIR (missing parents are
+// created, the folder's mode follows the umask); commit() writes the stamp of the files asked for
+// with file() and puts the folder in OUT_DIR's place. Until then OUT_DIR is untouched, and what
+// was not committed is removed, on an interrupt too. An existing OUT_DIR is replaced only when it
+// is empty or holds nothing but unchanged files of its stamp, unless `overwrite`.
 class OutputFolder {
 public:
-    OutputFolder(const std::string& out_dir, std::vector<std::string> ours);
+    OutputFolder(const std::string& out_dir, bool overwrite, std::string version);
     ~OutputFolder();
     OutputFolder(const OutputFolder&) = delete;
     OutputFolder& operator=(const OutputFolder&) = delete;
 
-    const std::filesystem::path& dir() const { return tmp_; }
-    std::filesystem::path file(const std::string& name) const { return tmp_ / name; }
+    // The path to write output `name` to; the name joins the files of the stamp.
+    std::filesystem::path file(const std::string& name);
+    const std::vector<std::string>& files() const { return files_; }
     void commit();
 
 private:
-    bool replaceable() const;
+    void make_folders(const std::string& out_dir);
+    void discard();
+    void check_replaceable(const char* when) const;
     std::filesystem::path out_, tmp_;
-    std::vector<std::string> ours_;
+    std::vector<std::filesystem::path> made_parents_;  // outermost first
+    std::vector<std::string> files_;
+    bool overwrite_;
+    std::string version_;
     bool committed_ = false;
 };
 

@@ -37,6 +37,7 @@ CsvTable read_csv(const std::string& path) {
     if (!in) throw InputError(path, 0, 0, std::string("cannot open: ") + std::strerror(errno));
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (in.bad()) throw InputError(path, 0, 0, "cannot read the file");
+    const FileDigest digest{text.size(), sha256_hex(text)};
     if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
 
     csv_parser parser;
@@ -63,6 +64,7 @@ CsvTable read_csv(const std::string& path) {
 
     CsvTable t;
     t.file = path;
+    t.digest = digest;
     if (c.rows.empty()) throw InputError(path, 1, 0, "empty file: expected a header row");
     t.header = std::move(c.rows.front().fields);
     c.rows.erase(c.rows.begin());

@@ -1,6 +1,8 @@
 // csv_table.h -- a CSV file read whole with libcsv, each row with the line it starts on.
 #pragma once
 
+#include "digest/sha256.h"
+
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@ struct CsvRow {
 
 struct CsvTable {
     std::string file;                 // the path as given, for messages
+    FileDigest digest;                // of the bytes read
     std::vector<std::string> header;  // the first row
     std::vector<CsvRow> rows;         // the rows after it; blank lines are skipped
 };

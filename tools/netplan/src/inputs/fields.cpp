@@ -15,7 +15,7 @@ std::optional<FieldError> parse_int32(const std::string& text, int& out) {
     if (ec == std::errc::result_out_of_range ||
         (ec == std::errc() && p == end &&
          (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())))
-        return FieldError{"is outside the 32-bit range -2147483648..2147483647"};
+        return FieldError{"is outside the 32-bit range: a whole number from -2147483648 to 2147483647"};
     if (ec != std::errc() || p != end) return FieldError{"is not a whole number"};
     out = static_cast<int>(v);
     return std::nullopt;

@@ -2,6 +2,8 @@
 // points of the three libraries.
 #pragma once
 
+#include "digest/sha256.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -50,7 +52,14 @@ struct Dropped {
     std::vector<int> first_lines;  // the first few input lines, for the message
 };
 
+// An input file as read: its name in the input folder and its digest.
+struct InputFile {
+    std::string name;
+    FileDigest digest;
+};
+
 struct Input {
+    std::vector<InputFile> files;  // points.csv, links.csv, demands.csv
     Points points;
     Links built, candidates;  // in input order, each kind on its own
     Demands demands;

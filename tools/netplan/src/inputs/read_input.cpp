@@ -6,6 +6,7 @@
 #include "inputs/utf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <unordered_map>
 
@@ -19,7 +20,21 @@ struct Column {
     bool required;
 };
 
-// The position of every expected column in the file's header (-1: absent).
+// A header cell as it is matched: without a byte order mark or surrounding spaces, in lower case.
+std::string header_name(std::string h) {
+    if (h.compare(0, 3, "\xEF\xBB\xBF") == 0) h.erase(0, 3);
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!h.empty() && space(h.back())) h.pop_back();
+    size_t first = 0;
+    while (first < h.size() && space(h[first])) ++first;
+    h.erase(0, first);
+    for (char& c : h)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return h;
+}
+
+// The position of every expected column in the file's header (-1: absent). Header names match
+// in any case, with surrounding spaces.
 class Layout {
 public:
     Layout(const CsvTable& t, std::initializer_list<Column> cols) : table_(t), cols_(cols) {
@@ -27,21 +42,33 @@ public:
         std::string expected;
         for (const Column& c : cols_)
             expected += std::string(expected.empty() ? "" : ",") + c.name + (c.required ? "" : "?");
+        expected = " (the columns are " + expected +
+                   (expected.find('?') != std::string::npos ? "; ? marks an optional one)" : ")");
+        int unknown = -1;  // the first header cell that names no column
         for (size_t h = 0; h < t.header.size(); ++h) {
+            const std::string name = header_name(t.header[h]);
             auto it = std::find_if(cols_.begin(), cols_.end(),
-                                   [&](const Column& c) { return t.header[h] == c.name; });
-            const int col = static_cast<int>(h) + 1;
-            if (it == cols_.end())
-                throw InputError(t.file, 1, col, "extra column '" + t.header[h] +
-                                                     "' (the columns are " + expected + ")");
+                                   [&](const Column& c) { return name == c.name; });
+            if (it == cols_.end()) {
+                if (unknown < 0) unknown = static_cast<int>(h);
+                continue;
+            }
             int& p = pos_[it - cols_.begin()];
-            if (p >= 0) throw InputError(t.file, 1, col, "column '" + t.header[h] + "' is repeated");
+            if (p >= 0)
+                throw InputError(t.file, 1, static_cast<int>(h) + 1,
+                                 "column '" + name + "' is repeated (first as column " +
+                                     std::to_string(p + 1) + ")");
             p = static_cast<int>(h);
         }
+        std::string missing;
         for (size_t c = 0; c < cols_.size(); ++c)
             if (cols_[c].required && pos_[c] < 0)
-                throw InputError(t.file, 1, 0, std::string("missing column '") + cols_[c].name +
-                                                   "' (the columns are " + expected + ")");
+                missing += std::string(missing.empty() ? "'" : ", '") + cols_[c].name + "'";
+        if (unknown >= 0)
+            throw InputError(t.file, 1, unknown + 1,
+                             "unknown column '" + t.header[unknown] + "'" +
+                                 (missing.empty() ? "" : "; missing column " + missing) + expected);
+        if (!missing.empty()) throw InputError(t.file, 1, 0, "missing column " + missing + expected);
     }
 
     bool has(size_t c) const { return pos_[c] >= 0; }
@@ -102,6 +129,8 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
     if (l.has(LON) != l.has(LAT))
         throw InputError(t.file, 1, 0, "lon and lat come together: one of them is missing");
     p.has_coordinates = l.has(LON);
+    if (t.rows.empty())
+        throw InputError(t.file, 1, 0, "no rows below the header: a design needs at least one point");
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int id = l.int32(r, ID);
@@ -110,7 +139,9 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
             l.fail(r, ID, "is repeated (first on line " + std::to_string(it->second) + ")");
         p.id.push_back(id);
         p.sup.push_back(l.int32(r, SUP));
+        if (p.sup.back() != 0 && p.sup.back() != 1) l.fail(r, SUP, "is not 0 or 1 (1 marks a hub)");
         p.taille.push_back(l.int32(r, TAILLE));
+        if (p.taille.back() < 0) l.fail(r, TAILLE, "is negative: a size is 0 or more");
         if (p.has_coordinates) {
             const double lon = l.finite(r, LON), lat = l.finite(r, LAT);
             if (lon < -180.0 || lon > 180.0) l.fail(r, LON, "is outside -180..180");
@@ -125,10 +156,16 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
 void read_links(const CsvTable& t, const std::unordered_map<int, int>& known, Input& in) {
     enum { ID1, ID2, COST, BUILT };
     Layout l(t, {{"id1", true}, {"id2", true}, {"cost", true}, {"built", true}});
+    double total = 0.0;  // of every cost: any sum of some of them, and any path, stays finite
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int a = l.int32(r, ID1), b = l.int32(r, ID2);
         const double cost = l.finite(r, COST);
+        if (cost < 0.0) l.fail(r, COST, "is negative: a building cost is 0 or more (0: a free duct)");
+        total += cost;  // costs are 0 or more: the sum only grows
+        if (std::isinf(total))
+            l.fail(r, COST, "takes the sum of the costs beyond the largest double (about 1.8e308): "
+                            "all costs together must stay finite");
         const int built = l.int32(r, BUILT);
         if (built != 0 && built != 1) l.fail(r, BUILT, "is not 0 or 1");
         if (!known.count(a) || !known.count(b)) {
@@ -161,9 +198,14 @@ Input read_input(const std::string& dir) {
     if (!std::filesystem::is_directory(d)) throw InputError(dir, 0, 0, "not a folder");
     Input in;
     std::unordered_map<int, int> line_of;  // point id -> its line in points.csv
-    read_points(read_csv((d / "points.csv").string()), in.points, line_of);
-    read_links(read_csv((d / "links.csv").string()), line_of, in);
-    read_demands(read_csv((d / "demands.csv").string()), line_of, in);
+    auto table = [&](const char* name) {
+        CsvTable t = read_csv((d / name).string());
+        in.files.push_back({name, t.digest});
+        return t;
+    };
+    read_points(table("points.csv"), in.points, line_of);
+    read_links(table("links.csv"), line_of, in);
+    read_demands(table("demands.csv"), line_of, in);
     return in;
 }
 

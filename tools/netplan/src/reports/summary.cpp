@@ -11,11 +11,15 @@
 namespace netplan {
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
-                  const LoopingTable& table, const std::vector<bool>& on_loop) {
+                  const LoopingTable& table, const std::vector<bool>& on_loop,
+                  const std::vector<DemandPath>& paths) {
     Summary s;
+    s.version = NETPLAN_VERSION;
     s.input_dir = input_dir;
+    s.input_files = in.files;
     s.points = in.points.size();
     for (int sup : in.points.sup) s.hubs += sup == 1;
+    for (int t : in.points.taille) s.large_points += t >= table[NETSTAGE2_LARGE_SIZE];
     s.built = in.built.size();
     s.candidates = in.candidates.size();
     s.demands = in.demands.size();
@@ -28,15 +32,23 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     std::set<std::pair<int, int>> used;
     for (int r = 0; r < d.routes.size(); ++r) {
         const int p = d.routes.point[r], q = d.routes.predecessor[r];
-        if (used.insert({std::min(p, q), std::max(p, q)}).second) s.routed_cost += d.routes.cost[r];
+        if (used.insert({std::min(p, q), std::max(p, q)}).second) s.routed_sum.add(d.routes.cost[r]);
     }
     s.routed_links = static_cast<int>(used.size());
-    s.built_cost = in.built.total_cost();
-    s.tree_cost = d.tree.total_cost();
-    s.loops_cost = d.loops.total_cost();
-    s.coverage = coverage(in.points, on_loop);
-    s.routed = count_demands(in.points, d.network, in.demands);
+    for (double c : in.built.cost) s.existing_sum.add(c);
+    for (double c : d.tree.cost) s.tree_sum.add(c);
+    for (double c : d.loops.cost) s.loops_sum.add(c);
+    s.built_cost = s.existing_sum.value();
+    s.tree_cost = s.tree_sum.value();
+    s.loops_cost = s.loops_sum.value();
+    s.routed_cost = s.routed_sum.value();
+    s.parts = network_parts(in.points, d.network);
+    for (const Subnetwork& n : subnetworks(in.points, d, in.built, on_loop))
+        if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
+    s.coverage = coverage(in.points, on_loop, table[NETSTAGE2_LARGE_SIZE]);
+    s.routed = count_demands(in.demands, paths);
     s.table = table;
+    s.options = options_of(table);
     s.ms = d.ms;
     return s;
 }
@@ -45,76 +57,147 @@ namespace {
 
 double share(int64_t part, int64_t whole) { return whole ? static_cast<double>(part) / whole : 0.0; }
 
-// Keys keep the order written here, which follows the terminal summary.
+// Keys keep the order written here.
 using Json = nlohmann::ordered_json;
 
 Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
 }
 
+Json input_json(const Summary& s) {
+    Json files = Json::object();
+    for (const InputFile& f : s.input_files)
+        files[f.name] = {{"bytes", f.digest.bytes}, {"sha256", f.digest.sha256}};
+    return {{"source", s.input_dir},         {"files", files},
+            {"points", s.points},            {"hubs", s.hubs},
+            {"large_points", s.large_points}, {"built_links", s.built},
+            {"candidate_links", s.candidates}, {"demands", s.demands},
+            {"links_left_out", s.dropped_links}, {"demands_left_out", s.dropped_demands}};
+}
+
+Json options_json(const LoopingOptions& o) {
+    return {{"score", o.score_points ? "points" : "taille"},
+            {"per_cost", o.per_cost},
+            {"hubs_on_one_loop", o.hubs_on_one_loop},
+            {"stop_points", o.stop_points.value_or(0)},
+            {"stop_hubs", o.stop_hubs.value_or(0)},
+            {"stop_large", o.stop_large.value_or(0)},
+            {"stop_taille", o.stop_taille.value_or(0)},
+            {"large_size", o.large_size}};
+}
+
+Json table_json(const LoopingTable& t) {
+    Json j = Json::object();
+    for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i) j[table_entry_name(i)] = t[i];
+    return j;
+}
+
 }  // namespace
 
 void write_summary_json(const std::filesystem::path& file, const Summary& s) {
+    // read_input keeps the sum of all costs below the largest double, so every sum here is finite.
+    const auto cost = [](const CostSum& c) { return c.value(); };
+    CostSum to_build = s.tree_sum, network = s.existing_sum;
+    to_build.add(s.loops_sum);
+    network.add(to_build);
+    Json subnetworks = Json::array();
+    for (const Subnetwork& n : s.subnetworks)
+        subnetworks.push_back({{"number", n.number},
+                               {"points", n.points},
+                               {"on_loop", n.on_loop},
+                               {"share", share(n.on_loop, n.points)}});
+    const Coverage& c = s.coverage;
     Json j = {
-        {"input", {{"folder", s.input_dir},
-                   {"points", s.points},
-                   {"hubs", s.hubs},
-                   {"built_links", s.built},
-                   {"candidate_links", s.candidates},
-                   {"demands", s.demands},
-                   {"links_left_out", s.dropped_links},
-                   {"demands_left_out", s.dropped_demands}}},
-        {"looping_table", s.table},
+        {"netplan", {{"version", s.version}}},
+        {"input", input_json(s)},
+        {"options", options_json(s.options)},
+        {"looping_table", table_json(s.table)},
         {"stages",
          {{"prekruskal", {{"components", s.components}, {"ms", s.ms.prekruskal_ms}}},
-          {"kruskal", {{"links", s.tree}, {"cost", s.tree_cost}, {"ms", s.ms.kruskal_ms}}},
-          {"bouclage", {{"links", s.loops}, {"cost", s.loops_cost}, {"ms", s.ms.bouclage_ms}}},
+          {"kruskal", {{"links", s.tree}, {"cost", cost(s.tree_sum)}, {"ms", s.ms.kruskal_ms}}},
+          {"bouclage", {{"links", s.loops}, {"cost", cost(s.loops_sum)}, {"ms", s.ms.bouclage_ms}}},
           {"dijkstra", {{"rows", s.routes},
                         {"links", s.routed_links},
-                        {"cost", s.routed_cost},
-                        {"ms", s.ms.dijkstra_ms}}}}},
+                        {"cost", cost(s.routed_sum)},
+                        {"ms", s.ms.dijkstra_ms}}},
+          {"netplan", {{"ms", s.ms.netplan_ms}}}}},
+        {"parts", {{"count", s.parts.count}, {"largest", s.parts.largest}}},
+        {"costs", {{"existing", cost(s.existing_sum)},
+                   {"tree", cost(s.tree_sum)},
+                   {"loops", cost(s.loops_sum)},
+                   {"to_build", cost(to_build)},
+                   {"network", cost(network)}}},
         {"network", {{"links", s.built + s.tree + s.loops},
-                     {"cost", s.built_cost + s.tree_cost + s.loops_cost},
-                     {"built_cost", s.built_cost}}},
-        {"on_loop", {{"points", on_loop(s.coverage.points_on_loop, s.coverage.points)},
-                     {"hubs", on_loop(s.coverage.hubs_on_loop, s.coverage.hubs)},
-                     {"taille", on_loop(s.coverage.taille_on_loop, s.coverage.taille)}}},
-        {"demands", {{"routed", s.routed.routed},
+                     {"built", s.built},
+                     {"tree", s.tree},
+                     {"loops", s.loops}}},
+        {"on_loop", {{"points", on_loop(c.points_on_loop, c.points)},
+                     {"hubs", on_loop(c.hubs_on_loop, c.hubs)},
+                     {"large", on_loop(c.large_on_loop, c.large)},
+                     {"taille", on_loop(c.taille_on_loop, c.taille)}}},
+        {"subnetworks", subnetworks},
+        {"demands", {{"total", s.demands},
+                     {"routed", s.routed.routed},
                      {"not_routed", s.routed.same_point + s.routed.no_path},
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
     };
+    j["looping"] = {{"method", s.looping.method},
+                    {"cost", s.looping.cost},
+                    {"lower_bound", s.looping.lower_bound},
+                    {"gap_percent", s.looping.gap_percent},
+                    {"solver_seconds", s.looping.solver_seconds}};
     write_file(file, j.dump(2) + "\n");
 }
 
 void print_summary(std::FILE* out, const Summary& s) {
     const auto pct = [](int64_t a, int64_t b) { return 100.0 * share(a, b); };
-    std::fprintf(out, "input      %d points (%d hubs), %d built links, %d candidates, %d demands\n",
-                 s.points, s.hubs, s.built, s.candidates, s.demands);
-    std::fprintf(out, "stage      %-11s %6s %-26s %12s %13s\n", "entry", "rows", "", "cost", "time   ");
+    std::fprintf(out, "input      %d points (%d hubs, %d large), %d built links, %d candidates, %d demands\n",
+                 s.points, s.hubs, s.large_points, s.built, s.candidates, s.demands);
+    std::fprintf(out, "stage      %-11s %6s %-26s %14s %13s\n", "entry", "rows", "", "cost", "time   ");
     auto row = [&](const char* entry, int n, const std::string& what, const std::string& cost, double ms) {
-        std::fprintf(out, "           %-11s %6d %-26s %12s %10.3f ms\n", entry, n, what.c_str(),
+        std::fprintf(out, "           %-11s %6d %-26s %14s %10.3f ms\n", entry, n, what.c_str(),
                      cost.c_str(), ms);
     };
-    auto g = [](double v) {
-        char b[32];
-        std::snprintf(b, sizeof b, "%.6g", v);
-        return std::string(b);
-    };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
-    row("Kruskal", s.tree, "tree links", g(s.tree_cost), s.ms.kruskal_ms);
-    row("Bouclage", s.loops, "loop links", g(s.loops_cost), s.ms.bouclage_ms);
+    row("Kruskal", s.tree, "tree links", s.tree_sum.text(), s.ms.kruskal_ms);
+    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
-        g(s.routed_cost), s.ms.dijkstra_ms);
-    std::fprintf(out, "network    %d links (%d built, %d tree, %d loop), cost %.6g\n",
-                 s.built + s.tree + s.loops, s.built, s.tree, s.loops,
-                 s.built_cost + s.tree_cost + s.loops_cost);
+        s.routed_sum.text(), s.ms.dijkstra_ms);
+    std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
+                 "reading, bookkeeping, files", "", s.ms.netplan_ms);
+    CostSum to_build = s.tree_sum, network = s.existing_sum;
+    to_build.add(s.loops_sum);
+    network.add(to_build);
+    std::fprintf(out, "network    %d links (%d built, %d tree, %d loop); cost %s existing + %s to build = %s\n",
+                 s.built + s.tree + s.loops, s.built, s.tree, s.loops, s.existing_sum.text().c_str(),
+                 to_build.text().c_str(), network.text().c_str());
+    std::string largest;
+    for (int n : s.parts.largest) largest += (largest.empty() ? "" : ", ") + std::to_string(n);
+    std::fprintf(out, "parts      %d (largest: %s points)%s\n", s.parts.count, largest.c_str(),
+                 s.parts.count > 1 ? "; no candidate link joins them" : "");
     const Coverage& c = s.coverage;
-    std::fprintf(out, "on a loop  points %lld/%lld (%.1f%%), hubs %lld/%lld (%.1f%%), taille %.1f%%\n",
+    std::fprintf(out,
+                 "on a loop  points %lld/%lld (%.1f%%), hubs %lld/%lld (%.1f%%), large %lld/%lld "
+                 "(%.1f%%), taille %.1f%%\n",
                  static_cast<long long>(c.points_on_loop), static_cast<long long>(c.points),
                  pct(c.points_on_loop, c.points), static_cast<long long>(c.hubs_on_loop),
                  static_cast<long long>(c.hubs), pct(c.hubs_on_loop, c.hubs),
-                 pct(c.taille_on_loop, c.taille));
+                 static_cast<long long>(c.large_on_loop), static_cast<long long>(c.large),
+                 pct(c.large_on_loop, c.large), pct(c.taille_on_loop, c.taille));
+    if (!s.subnetworks.empty()) {
+        std::fprintf(out, "           stop targets hold per sub-network; of more than %d points:",
+                     kSubnetworkListed);
+        const size_t shown = std::min<size_t>(s.subnetworks.size(), 8);
+        for (size_t k = 0; k < shown; ++k) {
+            const Subnetwork& n = s.subnetworks[k];
+            std::fprintf(out, " #%d %d/%d (%.1f%%)", n.number, n.on_loop, n.points, pct(n.on_loop, n.points));
+        }
+        if (shown < s.subnetworks.size())
+            std::fprintf(out, " and %zu more (summary.json)", s.subnetworks.size() - shown);
+        std::fprintf(out, "\n");
+    }
+    planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,
                  s.routed.same_point);

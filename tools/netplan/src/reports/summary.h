@@ -1,34 +1,53 @@
-// summary.h -- the figures of one design: counts and costs per stage, coverage, demands, times.
+// summary.h -- the figures of one design: counts and costs per stage, parts, coverage, demands,
+// times, and what the design was made from.
 #pragma once
 
-#include "stages/analysis.h"
-#include "stages/looping_options.h"
 #include "inputs/network.h"
+#include "planning/looping_report.h"
+#include "reports/cost_sum.h"
+#include "stages/analysis.h"
+#include "stages/demand_paths.h"
+#include "stages/looping_options.h"
+#include "stages/parts.h"
 #include "stages/stages.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace netplan {
 
+// Sub-networks of more points than this are listed one by one.
+constexpr int kSubnetworkListed = 100;
+
 struct Summary {
+    std::string version;
     std::string input_dir;
-    int points = 0, hubs = 0, built = 0, candidates = 0, demands = 0;
+    std::vector<InputFile> input_files;
+    int points = 0, hubs = 0, large_points = 0, built = 0, candidates = 0, demands = 0;
     int dropped_links = 0, dropped_demands = 0;
     int components = 0;  // of the built links, counting points on no built link
     int tree = 0, loops = 0, routes = 0;
     int routed_links = 0;  // links the routes use, each counted once whatever its orientations
+    // Exact sums (CostSum) and their nearest doubles.
+    CostSum existing_sum, tree_sum, loops_sum, routed_sum;
     double built_cost = 0, tree_cost = 0, loops_cost = 0, routed_cost = 0;
+    Parts parts;
+    std::vector<Subnetwork> subnetworks;  // the looped ones of more than kSubnetworkListed points
     Coverage coverage;
     DemandCount routed;
     LoopingTable table{};
+    LoopingOptions options;  // the table read back as named options
     StageTimes ms;
+    planning::LoopingReport looping;
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
-                  const LoopingTable& table, const std::vector<bool>& on_loop);
+                  const LoopingTable& table, const std::vector<bool>& on_loop,
+                  const std::vector<DemandPath>& paths);
 
+// summary.json: keys in a fixed order, every number a JSON number (never null).
 void write_summary_json(const std::filesystem::path& file, const Summary& s);
 
 // A few lines for the terminal.

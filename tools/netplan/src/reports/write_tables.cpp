@@ -33,4 +33,16 @@ void write_routes_csv(const std::filesystem::path& file, const Routes& r) {
     write_rows(file, "point,predecessor,cost", r.point, r.predecessor, r.cost);
 }
 
+void write_demand_report_csv(const std::filesystem::path& file, const Demands& demands,
+                             const std::vector<DemandPath>& paths) {
+    std::string text = "origin,destination,routed,distance,links\n";
+    for (int k = 0; k < demands.size(); ++k) {
+        const DemandPath& p = paths[k];
+        text += std::to_string(demands.origin[k]) + "," + std::to_string(demands.destination[k]) +
+                (p.routed ? ",1," + format_cost(p.distance) + "," + std::to_string(p.links) : ",0,,") +
+                "\n";
+    }
+    write_file(file, text);
+}
+
 }  // namespace netplan

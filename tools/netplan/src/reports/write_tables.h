@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "stages/demand_paths.h"
 
 #include <filesystem>
 
@@ -12,6 +13,12 @@ void write_links_csv(const std::filesystem::path& file, const Links& links);
 
 // point,predecessor,cost -- Dijkstra's rows as they came.
 void write_routes_csv(const std::filesystem::path& file, const Routes& routes);
+
+// origin,destination,routed,distance,links -- one row per demand of the design (demands.csv
+// without the rows left out), in input order: routed 1 with the distance over the designed network
+// and the links on the path, or routed 0 with both empty (a point to itself, or no path).
+void write_demand_report_csv(const std::filesystem::path& file, const Demands& demands,
+                             const std::vector<DemandPath>& paths);
 
 // The shortest text that reads back as the same double.
 std::string format_cost(double v);

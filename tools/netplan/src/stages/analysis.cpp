@@ -1,17 +1,17 @@
 #include "stages/analysis.h"
 
 #include <algorithm>
-#include <numeric>
 #include <unordered_map>
 
 namespace netplan {
-namespace {
-
 std::unordered_map<int, int> index_of(const Points& p) {
     std::unordered_map<int, int> at;
+    at.reserve(p.size());
     for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
     return at;
 }
+
+namespace {
 
 struct Adjacent {
     int to, link;
@@ -70,41 +70,18 @@ std::vector<bool> on_a_loop(const Points& points, const Links& links) {
     return on;
 }
 
-Coverage coverage(const Points& p, const std::vector<bool>& on_loop) {
+Coverage coverage(const Points& p, const std::vector<bool>& on_loop, int large_size) {
     Coverage c;
     for (int i = 0; i < p.size(); ++i) {
-        const bool on = on_loop[i], hub = p.sup[i] == 1;
+        const bool on = on_loop[i], hub = p.sup[i] == 1, large = p.taille[i] >= large_size;
         c.points += 1;
         c.points_on_loop += on;
         c.hubs += hub;
         c.hubs_on_loop += hub && on;
+        c.large += large;
+        c.large_on_loop += large && on;
         c.taille += p.taille[i];
         c.taille_on_loop += on ? p.taille[i] : 0;
-    }
-    return c;
-}
-
-DemandCount count_demands(const Points& points, const Links& network, const Demands& demands) {
-    const auto at = index_of(points);
-    std::vector<int> parent(points.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    auto find = [&](int v) {
-        while (parent[v] != v) v = parent[v] = parent[parent[v]];
-        return v;
-    };
-    for (int e = 0; e < network.size(); ++e) {
-        auto a = at.find(network.a[e]), b = at.find(network.b[e]);
-        if (a != at.end() && b != at.end()) parent[find(a->second)] = find(b->second);
-    }
-    DemandCount c;
-    for (int k = 0; k < demands.size(); ++k) {
-        const int o = at.at(demands.origin[k]), d = at.at(demands.destination[k]);
-        if (o == d)
-            ++c.same_point;
-        else if (find(o) == find(d))
-            ++c.routed;
-        else
-            ++c.no_path;
     }
     return c;
 }

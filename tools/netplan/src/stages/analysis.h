@@ -5,6 +5,7 @@
 #include "stages/stages.h"
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -15,17 +16,13 @@ std::vector<bool> on_a_loop(const Points& points, const Links& links);
 
 struct Coverage {
     int64_t points = 0, points_on_loop = 0;
-    int64_t hubs = 0, hubs_on_loop = 0;  // a hub is a point whose sup is 1
+    int64_t hubs = 0, hubs_on_loop = 0;    // a hub is a point whose sup is 1
+    int64_t large = 0, large_on_loop = 0;  // a large point's taille is at least the large size
     int64_t taille = 0, taille_on_loop = 0;
 };
-Coverage coverage(const Points& points, const std::vector<bool>& on_loop);
+Coverage coverage(const Points& points, const std::vector<bool>& on_loop, int large_size);
 
-// A demand is routed when its two ends differ and are joined by the network (costs are finite,
-// so Dijkstra settles every point it can reach; with negative costs this count can differ from
-// what Dijkstra settles).
-struct DemandCount {
-    int routed = 0, same_point = 0, no_path = 0;
-};
-DemandCount count_demands(const Points& points, const Links& network, const Demands& demands);
+// The index of every point identifier (identifiers are unique: read_input refuses repeats).
+std::unordered_map<int, int> index_of(const Points& p);
 
 }  // namespace netplan

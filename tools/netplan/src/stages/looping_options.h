@@ -1,5 +1,7 @@
-// looping_options.h -- the named looping options and the 13-entry table that Bouclage reads.
+// looping_options.h -- the named looping options and the parameter table that Bouclage reads.
 #pragma once
+
+#include <netstage/netstage2.h>
 
 #include <array>
 #include <optional>
@@ -7,7 +9,8 @@
 
 namespace netplan {
 
-using LoopingTable = std::array<int, 13>;
+// Indexed by enum netstage2_param.
+using LoopingTable = std::array<int, NETSTAGE2_PARAM_COUNT>;
 
 struct LoopingOptions {
     bool score_points = false;      // --score points (true) or taille (false, the default)
@@ -17,12 +20,19 @@ struct LoopingOptions {
     int large_size = 10000;         // --large-size
 };
 
-// Entry 7 score basis, 10 per cost, 9 hubs on one loop, 0/3 stop on points, 1/4 on hubs, 2/5 on
-// large points, 11/12 on taille, 6 the large size; entry 8 is 0.
+// Each option on its entry: a stop target switches its scenario on and sets its threshold;
+// NETSTAGE2_UNUSED stays 0.
 LoopingTable to_table(const LoopingOptions& o);
 
-// The raw table of --params: exactly 13 comma-separated 32-bit integers. Throws
-// std::invalid_argument with a message naming the faulty entry.
+// What a table does, read back as the named options: a scenario that is not switched on (its
+// entry is not exactly 1) has no stop target. The inverse of to_table for every table it makes.
+LoopingOptions options_of(const LoopingTable& t);
+
+// The enumerator's name of entry i ("NETSTAGE2_STOP_POINTS", ...), for the summary.
+const char* table_entry_name(int i);
+
+// The raw table of --params: exactly NETSTAGE2_PARAM_COUNT comma-separated 32-bit integers.
+// Throws std::invalid_argument with a message naming the faulty entry.
 LoopingTable parse_params(const std::string& text);
 
 }  // namespace netplan

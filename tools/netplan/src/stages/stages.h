@@ -4,10 +4,15 @@
 #include "stages/looping_options.h"
 #include "inputs/network.h"
 
+#include <functional>
+
 namespace netplan {
 
+// Time of each library call alone; netplan_ms is netplan's own work (reading, bookkeeping,
+// writing), filled in by the design run.
 struct StageTimes {
     double prekruskal_ms = 0, kruskal_ms = 0, bouclage_ms = 0, dijkstra_ms = 0;
+    double netplan_ms = 0;
 };
 
 struct Design {
@@ -20,12 +25,24 @@ struct Design {
     StageTimes ms;
 };
 
+// Told when each library call starts (ms < 0) and ends (ms: the call's own time).
+using StageHook = std::function<void(const char* entry, double ms)>;
+
 // 1. PreKruskal labels the components of the built links.
 // 2. Kruskal joins them with the cheapest candidates.
 // 3. Bouclage loops built + tree with the candidates the tree did not take.
 // 4. Dijkstra routes the demands over built + tree + loop links.
-// The input must have been read by read_input: no cost is NaN, which the stages use as the
-// sentinel that marks the output rows the libraries did not write.
-Design run_stages(const Input& in, const LoopingTable& table);
+// Every output array has the room its header gives and its first column pre-filled with an
+// identifier that is no point, so the rows written are those before the first entry still holding it.
+Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook = {});
+
+// Stage 3 done another way: the loop links of built + tree (`current`) from `available`.
+using LoopingStage = std::function<Links(const Links& current, const Links& available)>;
+Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
+                  const LoopingStage& looping);
+
+// Stage 3 done another way: the loop links of built + tree (`current`) from `available`.
+using LoopingStage = std::function<Links(const Links& current, const Links& available)>;
+Design run_stages(const Input& in, const LoopingTable& table, const LoopingStage& looping);
 
 }  // namespace netplan

@@ -1,0 +1,107 @@
+"""design() applies the input rules that netplan applies, from the table of cases both share."""
+
+import json
+import re
+import warnings
+from pathlib import Path
+
+import pytest
+
+import netstage
+
+CASES = json.loads((Path(__file__).resolve().parents[2] / "tests" / "input_rules" / "cases.json")
+                   .read_text())
+COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
+           "demands": ("origin", "destination")}
+
+
+def number(text, column):
+    """A field's text as a host reading numbers would take it: costs as floats, the other
+    columns as integers when they are whole in writing, floats otherwise."""
+    if column == "cost":
+        return float(text)
+    try:
+        return int(text)
+    except ValueError:
+        return float(text)
+
+
+def tables(case=None):
+    """The base network as rows of numbers, with the case's change made."""
+    out = {}
+    for name, (header, *rows) in CASES["base"].items():
+        assert tuple(header) == COLUMNS[name]
+        rows = [[number(v, c) for v, c in zip(r, header)] for r in rows]
+        if case and case["file"] == name:
+            if "rows" in case:
+                rows = case["rows"]
+            else:
+                rows[case["row"] - 1][header.index(case["column"])] = number(case["value"],
+                                                                             case["column"])
+        out[name] = [tuple(r) for r in rows]
+    return out["points"], out["links"], out["demands"]
+
+
+def test_the_base_network_designs_without_a_warning():
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        d = netstage.design(*tables())
+    assert d.summary.input.links_left_out == d.summary.input.demands_left_out == 0
+
+
+@pytest.mark.parametrize("case", CASES["refused"], ids=lambda c: c["name"])
+def test_refused(case):
+    with pytest.raises(ValueError) as error:
+        netstage.design(*tables(case))
+    message = str(error.value)
+    assert message.startswith(case["file"])
+    assert case["allowed"] in message
+    if "row" in case:
+        assert f"row {case['row']} " in message and f"column {case['column']}" in message
+
+
+@pytest.mark.parametrize("case", CASES["dropped"], ids=lambda c: c["name"])
+def test_dropped(case):
+    changed = tables(case)
+    with pytest.warns(netstage.UnknownPointWarning,
+                      match=re.escape(f"{case['file']}: 1 row with an end that is no point left "
+                                      f"out (first: {case['file']} row {case['row']} ")):
+        got = netstage.design(*changed)
+    kept = list(changed)
+    k = list(COLUMNS).index(case["file"])
+    kept[k] = [r for i, r in enumerate(changed[k], 1) if i != case["row"]]
+    want = netstage.design(*kept)
+    assert getattr(got.summary.input, f"{case['file']}_left_out") == 1
+    assert got.summary.to_dict() | {"input": None, "stages": None} == \
+        want.summary.to_dict() | {"input": None, "stages": None}
+    for stage in ("tree", "loops", "routes"):
+        assert getattr(got, stage).as_rows() == getattr(want, stage).as_rows()
+
+
+@pytest.mark.parametrize("points, links, demands, options, error, message", [
+    ({"id": [False, True], "sup": [0, 0], "taille": [1, 1]}, [], [], {}, ValueError,
+     "points row 1 (index 0), column id: False is not allowed"),
+    ([(1, 0, 1)], [], [("a", 1)], {}, TypeError,
+     "demands row 1 (index 0), column origin: expected a number, got str"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0, 0)], [], dict(large_size=-5), ValueError,
+     "large_size = -5 is not allowed; large_size must be a whole number, 0 or more"),
+    ([(1, 0, 2.5)], [], [], {}, ValueError, "points row 1 (index 0), column taille: 2.5 is not "
+     "allowed; taille must be a whole number, 0 or more (up to 2147483647)"),
+    ([(1, 0, 1), (2**70, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column id: "
+     "1180591620717411303424 is not allowed; id must be a whole number from -2147483648 to "
+     "2147483647"),
+    ([(1, 0, 1)], [(1, 1, None)], [], {}, TypeError,
+     "links row 1 (index 0), column cost: expected a number, got NoneType"),
+], ids=["bool identifier", "text identifier", "negative large size", "taille not whole",
+        "beyond 64 bits", "no cost"])
+def test_refused_beyond_the_shared_table(points, links, demands, options, error, message):
+    with pytest.raises(error, match=re.escape(message)):
+        netstage.design(points, links, demands, **options)
+
+
+def test_the_entry_points_still_take_what_the_libraries_take():
+    # A negative and a NaN cost, a repeated point and a link to no point: exact wrappers pass
+    # them on as they are.
+    tree = netstage.kruskal([1, 2, 3, 3], [1, 2, 1, 3], [2, 3, 3, 9],
+                            [-4.0, float("nan"), 1.0, 0.0])
+    assert tree.as_rows() == [(1, 2, -4.0), (1, 3, 1.0)]

@@ -1,0 +1,77 @@
+// bench_looping: netplan's optimal looping (covering program, reductions, CBC) and the bound of a
+// greedy looping, on random geometric networks with the 6 nearest points as candidates.
+#include "knn_network.h"
+
+#include "planning/optimal_looping.h"
+#include "stages/stages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+
+namespace {
+
+using netplan::LoopingTable;
+
+LoopingTable stop_points(int pct) {
+    LoopingTable t{};
+    t[0] = 1;
+    t[3] = pct;
+    t[6] = 10000;
+    t[10] = 1;
+    return t;
+}
+
+struct Case {
+    netplan::Input in;
+    netplan::Design d;
+    netplan::Links current;
+};
+
+const Case& network(int n, int pct) {
+    static std::map<std::pair<int, int>, Case> made;
+    auto it = made.find({n, pct});
+    if (it == made.end()) {
+        Case c;
+        c.in = netplan::bench::knn_network(n, 6, 1);
+        c.d = netplan::run_stages(c.in, stop_points(pct));
+        c.current = c.in.built;
+        c.current.append(c.d.tree);
+        it = made.emplace(std::make_pair(n, pct), std::move(c)).first;
+    }
+    return it->second;
+}
+
+void report(benchmark::State& state, const netplan::planning::LoopingReport& r) {
+    state.counters["cost"] = r.cost;
+    state.counters["bound"] = r.lower_bound;
+    state.counters["gap_pct"] = r.gap_percent;
+    state.counters["proven"] = r.proven;
+}
+
+void BM_OptimalLooping(benchmark::State& state) {
+    const Case& c = network(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    netplan::planning::LoopingReport r;
+    for (auto _ : state)
+        r = netplan::planning::optimal_looping(c.in.points, c.current, c.d.available,
+                                               stop_points(static_cast<int>(state.range(1))), 30)
+                .report;
+    report(state, r);
+}
+
+void BM_GreedyGap(benchmark::State& state) {
+    const Case& c = network(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    netplan::planning::LoopingReport r;
+    for (auto _ : state)
+        r = netplan::planning::greedy_gap(c.in.points, c.current, c.d.available, c.d.loops,
+                                          stop_points(static_cast<int>(state.range(1))), 30);
+    report(state, r);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OptimalLooping)->Args({2000, 100})->Args({10000, 100})->Args({2000, 80})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GreedyGap)->Args({2000, 100})->Args({10000, 100})->Args({2000, 80})
+    ->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK_MAIN();

@@ -1,0 +1,33 @@
+// design_help.h -- the words of `netplan design --help` beyond the options: what the stages do,
+// what the input columns mean, what OUT_DIR receives.
+#pragma once
+
+namespace netplan {
+
+inline const char* const kDesignHelp =
+    "Designs a backhaul network from the CSV files of INPUT_DIR, in four stages: the components of "
+    "the existing links (PreKruskal), the cheapest tree of candidate links that joins them "
+    "(Kruskal), loops added with the remaining candidates (Bouclage), and the routes of the "
+    "demands over the result (Dijkstra).";
+
+inline const char* const kDesignFooter = R"(Input files (a header row names the columns, in any order and any case):
+  points.csv   id,sup,taille[,lon,lat][,name]
+               id: a whole number naming the point; sup: 1 for a hub (a point that
+               matters most: a central office, a data centre), 0 otherwise; taille: the
+               point's size (subscribers, traffic, any whole number of 0 or more), which
+               the looping secures first; lon,lat: degrees; name: UTF-8 text for the map.
+  links.csv    id1,id2,cost,built
+               cost: what the link costs to build, 0 or more; built: 1 for a link that
+               exists already, 0 for a candidate that may be built.
+  demands.csv  origin,destination   pairs of points to route.
+Stop targets hold per sub-network (the points joined by existing and candidate links):
+each is looped until its own share reaches the target, so shares over the whole
+network can end below it; summary.json gives the share of each large sub-network.
+OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
+design.svg, summary.json and .netplan-stamp.json; it is written whole at the end, and
+an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
+earlier run's stamp (or with --overwrite).
+Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.
+)";
+
+}  // namespace netplan

@@ -1,0 +1,35 @@
+#include "app/progress.h"
+
+namespace netplan {
+
+void Progress::start(const std::string& step) {
+    step_ = step;
+    t0_ = std::chrono::steady_clock::now();
+    if (!quiet_) std::fprintf(err_, "netplan: %s ...\n", step.c_str()), std::fflush(err_);
+}
+
+void Progress::done(const std::string& detail) {
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
+    if (!quiet_)
+        std::fprintf(err_, "netplan: %s done%s%s in %.3f ms\n", step_.c_str(), detail.empty() ? "" : ": ",
+                     detail.c_str(), ms),
+            std::fflush(err_);
+}
+
+StageHook Progress::hook() {
+    return [this](const char* entry, double ms) {
+        if (quiet_) return;
+        if (ms < 0)
+            std::fprintf(err_, "netplan: %s ...\n", entry);
+        else
+            std::fprintf(err_, "netplan: %s done in %.3f ms\n", entry, ms);
+        std::fflush(err_);
+    };
+}
+
+void Progress::warn(const std::string& text) {
+    if (!quiet_) std::fprintf(err_, "netplan: warning: %s\n", text.c_str());
+}
+
+}  // namespace netplan

@@ -1,0 +1,21 @@
+// sha256.h -- SHA-256 digests of files and texts (OpenSSL's libcrypto), as lowercase hex.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace netplan {
+
+std::string sha256_hex(std::string_view bytes);
+
+struct FileDigest {
+    std::uintmax_t bytes = 0;
+    std::string sha256;  // 64 lowercase hex digits
+};
+
+// Reads the file whole; throws std::runtime_error naming it when it cannot be read.
+FileDigest digest_file(const std::filesystem::path& file);
+
+}  // namespace netplan

@@ -1,0 +1,123 @@
+#include "planning/covering_model.h"
+
+#include <algorithm>
+#include <string>
+#include <unordered_map>
+
+namespace netplan::planning {
+namespace {
+
+// The switch and threshold entries of each quantity's stop scenario.
+constexpr int kSwitch[kQuantities] = {0, 1, 2, 11};
+constexpr int kThreshold[kQuantities] = {3, 4, 5, 12};
+
+bool any_switched_on(const LoopingTable& t) {
+    return std::any_of(std::begin(kSwitch), std::end(kSwitch), [&](int e) { return t[e] == 1; });
+}
+
+}  // namespace
+
+CoveringModel covering_model(const Points& points, const Links& current, const Links& available,
+                             int large_size) {
+    CoveringModel m;
+    m.forest = bridge_forest(points, current);
+    const BridgeForest& f = m.forest;
+    m.holds.assign(f.pieces(), Amounts{});
+    for (int i = 0; i < points.size(); ++i) {
+        Amounts& h = m.holds[f.piece_of[i]];
+        h[kPoints] += 1;
+        h[kHubs] += points.sup[i] == 1;
+        h[kLarge] += points.taille[i] >= large_size;
+        h[kTaille] += std::max(points.taille[i], 0);
+    }
+    m.total.assign(f.trees, Amounts{});
+    m.looped.assign(f.trees, Amounts{});
+    for (int p = 0; p < f.pieces(); ++p)
+        for (int q = 0; q < kQuantities; ++q) {
+            m.total[f.tree[p]][q] += m.holds[p][q];
+            if (f.looped(p)) m.looped[f.tree[p]][q] += m.holds[p][q];
+        }
+
+    std::unordered_map<int, int> at;
+    for (int i = 0; i < points.size(); ++i) at.emplace(points.id[i], i);
+    std::vector<std::pair<int, int>> ends(available.size(), {-1, -1});  // pieces, when they differ
+    int64_t entries = 0;
+    const PathLengths lengths(f);
+    for (int e = 0; e < available.size(); ++e) {
+        auto a = at.find(available.a[e]), b = at.find(available.b[e]);
+        if (a == at.end() || b == at.end()) continue;
+        const int pa = f.piece_of[a->second], pb = f.piece_of[b->second];
+        if (pa == pb) continue;  // within one piece: no bridge crossed
+        ends[e] = {pa, pb};
+        entries += lengths.pieces_between(pa, pb);
+    }
+    if (entries > kMaxCoverEntries)
+        throw CoveringTooLarge("the covering program of the loops would hold " +
+                               std::to_string(entries) + " link-piece entries (at most " +
+                               std::to_string(kMaxCoverEntries) + ")");
+    m.cover.assign(available.size(), {});
+    for (int e = 0; e < available.size(); ++e) {
+        const auto [pa, pb] = ends[e];
+        if (pa < 0) continue;
+        // Between two trees the link would be a bridge itself: it covers nothing on its own.
+        // The tree spans every part that candidates join, so available links never do that.
+        for (int p : forest_path(f, pa, pb))
+            if (!f.looped(p)) m.cover[e].push_back(p);
+        std::sort(m.cover[e].begin(), m.cover[e].end());
+    }
+    std::vector<int> all(available.size());
+    for (int e = 0; e < available.size(); ++e) all[e] = e;
+    m.reachable = reached_with(m, all);
+    return m;
+}
+
+std::vector<bool> on_loop_with(const CoveringModel& m, const std::vector<int>& links) {
+    std::vector<bool> on(m.forest.pieces(), false);
+    for (int p = 0; p < m.forest.pieces(); ++p) on[p] = m.forest.looped(p);
+    for (int e : links)
+        for (int p : m.cover[e]) on[p] = true;
+    return on;
+}
+
+std::vector<Amounts> reached_with(const CoveringModel& m, const std::vector<int>& links) {
+    const std::vector<bool> on = on_loop_with(m, links);
+    std::vector<Amounts> r(m.subnetworks(), Amounts{});
+    for (int p = 0; p < m.forest.pieces(); ++p)
+        if (on[p])
+            for (int q = 0; q < kQuantities; ++q) r[m.forest.tree[p]][q] += m.holds[p][q];
+    return r;
+}
+
+Targets targets_from_table(const CoveringModel& m, const LoopingTable& table) {
+    Targets t;
+    t.need.assign(m.subnetworks(), Amounts{});
+    const bool any = any_switched_on(table);
+    for (int s = 0; s < m.subnetworks(); ++s)
+        for (int q = 0; q < kQuantities; ++q) {
+            if (!any) {
+                if (q == kPoints) t.need[s][q] = m.reachable[s][q];
+                continue;
+            }
+            if (table[kSwitch[q]] != 1) continue;
+            // The least amount whose share is not below the threshold: 100 * amount >= pct * total.
+            const int64_t pct = std::clamp(table[kThreshold[q]], 0, 100);
+            const int64_t whole = m.total[s][q];
+            const int64_t need = (pct * whole + 99) / 100;
+            t.need[s][q] = std::min(need, m.reachable[s][q]);
+        }
+    return t;
+}
+
+Targets targets_reached(const CoveringModel& m, const LoopingTable& table,
+                        const std::vector<int>& links) {
+    Targets t;
+    const std::vector<Amounts> r = reached_with(m, links);
+    t.need.assign(m.subnetworks(), Amounts{});
+    const bool any = any_switched_on(table);
+    for (int s = 0; s < m.subnetworks(); ++s)
+        for (int q = 0; q < kQuantities; ++q)
+            if (any ? table[kSwitch[q]] == 1 : q == kPoints) t.need[s][q] = r[s][q];
+    return t;
+}
+
+}  // namespace netplan::planning

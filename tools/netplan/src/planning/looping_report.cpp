@@ -1,0 +1,29 @@
+#include "planning/looping_report.h"
+
+namespace netplan::planning {
+
+double gap_percent(double cost, double bound) {
+    if (bound > 0) return cost > bound ? 100.0 * (cost - bound) / bound : 0.0;
+    return cost > 0 ? 100.0 : 0.0;
+}
+
+void print_looping_line(std::FILE* out, const LoopingReport& r) {
+    const char* how = r.method == "optimal" ? "optimal (CBC)" : "greedy (Bouclage)";
+    std::fprintf(out, "looping    %s: ", how);
+    if (!r.no_bound.empty()) {
+        std::fprintf(out, "loops cost %.6g; no bound on the cheapest possible: %s\n", r.cost,
+                     r.no_bound.c_str());
+        return;
+    }
+    if (r.gap_percent <= 0)
+        std::fprintf(out, "loops cost %.6g, the cheapest possible", r.cost);
+    else
+        std::fprintf(out, r.gap_percent < 0.1
+                              ? "loops cost at most %.2g%% above the cheapest possible (%.6g, bound %.6g)"
+                              : "loops cost at most %.1f%% above the cheapest possible (%.6g, bound %.6g)",
+                     r.gap_percent, r.cost, r.lower_bound);
+    std::fprintf(out, "%s, solver %.2f s\n", r.limit_hit ? ", time limit reached" : "",
+                 r.solver_seconds);
+}
+
+}  // namespace netplan::planning

@@ -1,0 +1,37 @@
+// looping_report.h -- how the loops were chosen and how far their cost may be from the cheapest
+// looping that reaches as much.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+
+namespace netplan::planning {
+
+// The looping method of a design run: Bouclage's greedy looping, or the covering program solved
+// with CBC. The time limit bounds the solver (the bound of a greedy run by default takes at most
+// kGreedyBoundSeconds).
+struct LoopingChoice {
+    bool optimal = false;
+    std::optional<double> time_limit;  // seconds
+};
+constexpr double kOptimalSeconds = 60, kGreedyBoundSeconds = 10;
+
+struct LoopingReport {
+    std::string method = "greedy";  // "greedy" or "optimal"
+    double cost = 0;                // of the loop links
+    double lower_bound = 0;         // no looping that reaches as much costs less
+    double gap_percent = 0;         // how far above lower_bound cost may be (see gap_percent())
+    double solver_seconds = 0;
+    bool proven = false;            // lower_bound is the optimum's cost
+    bool limit_hit = false;         // the time limit stopped the solver
+    std::string no_bound;           // why only the trivial bound 0 is known ("" when it is not so)
+};
+
+// 100 (cost - bound) / bound; when the bound is 0, 0 for a free looping and 100 otherwise.
+double gap_percent(double cost, double bound);
+
+// One line for the terminal, e.g. "loops cost at most 17.9% above the cheapest possible".
+void print_looping_line(std::FILE* out, const LoopingReport& r);
+
+}  // namespace netplan::planning

@@ -1,0 +1,105 @@
+#include "stages/demand_paths.h"
+
+#include "stages/analysis.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <queue>
+#include <tuple>
+
+namespace netplan {
+namespace {
+
+struct Arc {
+    int to;
+    double cost;
+};
+
+// Adjacency lists of the route rows, each row a link usable both ways.
+std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at, int n,
+                                          const Routes& r) {
+    std::vector<std::vector<Arc>> adj(n);
+    for (int i = 0; i < r.size(); ++i) {
+        const auto a = at.find(r.point[i]), b = at.find(r.predecessor[i]);
+        if (a == at.end() || b == at.end()) continue;
+        adj[a->second].push_back({b->second, r.cost[i]});
+        adj[b->second].push_back({a->second, r.cost[i]});
+    }
+    return adj;
+}
+
+}  // namespace
+
+std::vector<DemandPath> demand_paths(const Points& points, const Routes& routes,
+                                     const Demands& demands) {
+    const auto at = index_of(points);
+    const int n = points.size();
+    const auto adj = route_graph(at, n, routes);
+    std::vector<DemandPath> out(demands.size());
+
+    // Demands grouped by origin.
+    std::vector<int> from(demands.size()), to(demands.size()), order(demands.size());
+    for (int k = 0; k < demands.size(); ++k)
+        from[k] = at.at(demands.origin[k]), to[k] = at.at(demands.destination[k]);
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return from[x] < from[y]; });
+
+    constexpr double kFar = std::numeric_limits<double>::infinity();
+    std::vector<double> dist(n, kFar);
+    std::vector<int> hops(n, 0);
+    std::vector<char> settled(n, 0), wanted(n, 0);
+    std::vector<int> touched;
+    using Label = std::tuple<double, int, int>;  // distance, links, point: least first
+    for (size_t g = 0; g < order.size();) {
+        const int origin = from[order[g]];
+        size_t end = g;
+        int left = 0;
+        for (; end < order.size() && from[order[end]] == origin; ++end) {
+            const int t = to[order[end]];
+            if (t != origin && !wanted[t]) wanted[t] = 1, ++left, touched.push_back(t);
+        }
+        std::priority_queue<Label, std::vector<Label>, std::greater<Label>> heap;
+        dist[origin] = 0, hops[origin] = 0;
+        touched.push_back(origin);
+        heap.push({0.0, 0, origin});
+        while (!heap.empty() && left > 0) {
+            const auto [du, hu, u] = heap.top();
+            heap.pop();
+            if (settled[u]) continue;
+            settled[u] = 1;
+            if (wanted[u]) --left;
+            for (const Arc& e : adj[u]) {
+                const double dv = du + e.cost;
+                if (settled[e.to] || std::make_pair(dv, hu + 1) >= std::make_pair(dist[e.to], hops[e.to]))
+                    continue;
+                if (dist[e.to] == kFar) touched.push_back(e.to);
+                dist[e.to] = dv, hops[e.to] = hu + 1;
+                heap.push({dv, hu + 1, e.to});
+            }
+        }
+        for (size_t k = g; k < end; ++k) {
+            const int d = order[k], t = to[d];
+            if (t != origin && settled[t]) out[d] = {true, dist[t], hops[t]};
+        }
+        for (int v : touched) dist[v] = kFar, hops[v] = 0, settled[v] = 0, wanted[v] = 0;
+        touched.clear();
+        g = end;
+    }
+    return out;
+}
+
+DemandCount count_demands(const Demands& demands, const std::vector<DemandPath>& paths) {
+    DemandCount c;
+    for (int k = 0; k < demands.size(); ++k) {
+        if (paths[k].routed)
+            ++c.routed;
+        else if (demands.origin[k] == demands.destination[k])
+            ++c.same_point;
+        else
+            ++c.no_path;
+    }
+    return c;
+}
+
+}  // namespace netplan

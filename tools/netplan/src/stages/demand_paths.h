@@ -1,0 +1,30 @@
+// demand_paths.h -- what each demand got from the routes: its distance and path length, found over
+// Dijkstra's rows alone (no further library call).
+#pragma once
+
+#include "inputs/network.h"
+
+#include <vector>
+
+namespace netplan {
+
+// Dijkstra's rows hold a shortest path of every demand that has one, so a search over the links
+// of those rows finds each demand's shortest distance over the designed network. `links` counts
+// the links of that path, the fewest among paths of equal distance.
+struct DemandPath {
+    bool routed = false;  // false for a demand from a point to itself or with no path
+    double distance = 0;  // the sum of its link costs, from the origin
+    int links = 0;
+};
+
+// One entry per demand, in input order. Searches once per distinct origin, stopping when all its
+// destinations are settled: O(O * R log R) for O origins and R route rows, at worst.
+std::vector<DemandPath> demand_paths(const Points& points, const Routes& routes, const Demands& demands);
+
+// Demands routed, from a point to itself, and with no path, as demand_paths finds them.
+struct DemandCount {
+    int routed = 0, same_point = 0, no_path = 0;
+};
+DemandCount count_demands(const Demands& demands, const std::vector<DemandPath>& paths);
+
+}  // namespace netplan

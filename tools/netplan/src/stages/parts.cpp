@@ -1,0 +1,77 @@
+#include "stages/parts.h"
+
+#include "stages/analysis.h"
+
+#include "common/union_find.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace netplan {
+namespace {
+
+// Joins the ends of every link; calls `seen` with each end's position in link order.
+void unite_links(netstage::UnionFind& uf, const std::unordered_map<int, int>& at, const Links& l,
+                 const std::function<void(int)>& seen = {}) {
+    for (int e = 0; e < l.size(); ++e) {
+        const int a = at.at(l.a[e]), b = at.at(l.b[e]);
+        uf.unite(a, b);
+        if (seen) seen(a), seen(b);
+    }
+}
+
+}  // namespace
+
+Parts network_parts(const Points& points, const Links& network) {
+    const auto at = index_of(points);
+    netstage::UnionFind uf(points.size());
+    unite_links(uf, at, network);
+    std::vector<int> sizes;
+    for (int v = 0; v < points.size(); ++v)
+        if (uf.find(v) == v) sizes.push_back(uf.size_of_root(v));
+    Parts p;
+    p.count = static_cast<int>(sizes.size());
+    const size_t top = std::min<size_t>(sizes.size(), 5);
+    std::partial_sort(sizes.begin(), sizes.begin() + top, sizes.end(), std::greater<int>());
+    p.largest.assign(sizes.begin(), sizes.begin() + top);
+    return p;
+}
+
+std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,
+                                    const std::vector<bool>& on_loop) {
+    const auto at = index_of(points);
+    const int n = points.size();
+    netstage::UnionFind uf(n);
+    std::vector<int> order;  // points in order of first appearance on a link
+    std::vector<bool> on_link(n, false);
+    const auto seen = [&](int v) {
+        if (!on_link[v]) on_link[v] = true, order.push_back(v);
+    };
+    unite_links(uf, at, d.available, seen);
+    unite_links(uf, at, built, seen);
+    unite_links(uf, at, d.tree, seen);
+
+    std::vector<int> number_of_root(n, 0);
+    std::vector<Subnetwork> out;
+    for (int v : order) {
+        int& number = number_of_root[uf.find(v)];
+        if (number == 0) {
+            out.push_back({});
+            number = static_cast<int>(out.size());
+            out.back().number = number;
+        }
+        Subnetwork& s = out[number - 1];
+        ++s.points;
+        s.on_loop += on_loop[v];
+    }
+    // Looped: more than two points and a current link.
+    auto mark = [&](const Links& l) {
+        for (int e = 0; e < l.size(); ++e) out[number_of_root[uf.find(at.at(l.a[e]))] - 1].looped = true;
+    };
+    mark(built);
+    mark(d.tree);
+    for (Subnetwork& s : out) s.looped = s.looped && s.points > 2;
+    return out;
+}
+
+}  // namespace netplan

@@ -1,0 +1,32 @@
+// parts.h -- how the points fall apart: the parts of the designed network and the sub-networks
+// that the looping works on.
+#pragma once
+
+#include "inputs/network.h"
+#include "stages/stages.h"
+
+#include <vector>
+
+namespace netplan {
+
+// The connected parts of the built, tree and loop links over all the points (a point on no link
+// is a part of its own).
+struct Parts {
+    int count = 0;
+    std::vector<int> largest;  // the sizes of the largest five, descending
+};
+Parts network_parts(const Points& points, const Links& network);
+
+// A sub-network as Bouclage numbers it: a connected part of the current (built + tree) and
+// available links, numbered by the first appearance of its points in the available links, then
+// the current ones. It is looped when it has more than two points and a current link; its stop
+// targets hold within it, so the overall shares can end below a target.
+struct Subnetwork {
+    int number = 0;
+    int points = 0, on_loop = 0;  // on_loop: its points on a loop of the designed network
+    bool looped = false;
+};
+std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,
+                                    const std::vector<bool>& on_loop);
+
+}  // namespace netplan

@@ -1,0 +1,106 @@
+// `netplan design --looping optimal` and the gap that every greedy run reports, on fixture/ (see
+// test_design.cpp for its network: the path 1-2-3-4-5-6 with available links 1-4 (5), 1-6 (6),
+// 3-5 (4)) and on the bundled regional example.
+#include "support.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace {
+
+using namespace netplan_test;
+using nlohmann::json;
+
+struct Result {
+    Outcome outcome;
+    json summary;
+    std::string loops;
+};
+
+Result design(const std::string& input, const std::string& options) {
+    Scratch s;
+    Result r;
+    r.outcome = netplan("design " + q(input) + " --out " + q(s / "out") + " " + options);
+    if (r.outcome.status != 0) return r;
+    r.summary = json::parse(read(s / "out" / "summary.json"));
+    r.loops = read(s / "out" / "loops.csv");
+    return r;
+}
+
+// 1-6 alone puts 1 to 6 on a loop (6); Bouclage takes 1-4 then 1-6 (11). At 50%, 3 of the 6
+// linked points suffice: 3-5 (4) is cheapest; Bouclage stops after 1-4 (5), which the cheapest
+// looping securing its 4 points costs too.
+TEST(LoopingMethods, FixtureRowsCostsAndGaps) {
+    struct Case {
+        const char* options;
+        const char* method;
+        const char* loops;
+        double cost, lower_bound, gap_percent;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"", "greedy", "id1,id2,cost\n1,4,5\n1,6,6\n", 11, 6, 500.0 / 6,
+         "loops cost at most 83.3% above the cheapest possible"},
+        {"--looping optimal", "optimal", "id1,id2,cost\n1,6,6\n", 6, 6, 0, "the cheapest possible"},
+        {"--looping optimal --stop-points 100", "optimal", "id1,id2,cost\n1,6,6\n", 6, 6, 0,
+         "the cheapest possible"},
+        {"--stop-points 50", "greedy", "id1,id2,cost\n1,4,5\n", 5, 5, 0, "the cheapest possible"},
+        {"--looping optimal --stop-points 50", "optimal", "id1,id2,cost\n3,5,4\n", 4, 4, 0,
+         "the cheapest possible"},
+        {"--looping optimal --stop-points 0", "optimal", "id1,id2,cost\n", 0, 0, 0,
+         "the cheapest possible"},
+    };
+    for (const Case& c : cases) {
+        const Result r = design(NETPLAN_FIXTURE, c.options);
+        ASSERT_EQ(r.outcome.status, 0) << c.options << "\n" << r.outcome.output;
+        EXPECT_EQ(r.loops, c.loops) << c.options;
+        const json& l = r.summary["looping"];
+        EXPECT_EQ(l["method"], c.method) << c.options;
+        EXPECT_DOUBLE_EQ(l["cost"].get<double>(), c.cost) << c.options;
+        EXPECT_DOUBLE_EQ(l["lower_bound"].get<double>(), c.lower_bound) << c.options;
+        EXPECT_NEAR(l["gap_percent"].get<double>(), c.gap_percent, 1e-9) << c.options;
+        EXPECT_GE(l["solver_seconds"].get<double>(), 0) << c.options;
+        EXPECT_NE(r.outcome.output.find(c.line), std::string::npos) << c.options << "\n"
+                                                                     << r.outcome.output;
+    }
+}
+
+// On the regional example at --stop-points 100, the optimal loops cost at least 15% less than
+// Bouclage's, put every point on a loop as Bouclage does, and the greedy run's bound is the
+// optimal run's cost.
+TEST(LoopingMethods, RegionalExampleOptimalBeatsGreedy) {
+    const std::string in = std::string(NETPLAN_EXAMPLES) + "/regional";
+    const Result greedy = design(in, "--stop-points 100");
+    const Result optimal = design(in, "--stop-points 100 --looping optimal");
+    ASSERT_EQ(greedy.outcome.status, 0) << greedy.outcome.output;
+    ASSERT_EQ(optimal.outcome.status, 0) << optimal.outcome.output;
+    const double g = greedy.summary["looping"]["cost"], o = optimal.summary["looping"]["cost"];
+    EXPECT_LE(o, 0.85 * g);
+    EXPECT_DOUBLE_EQ(optimal.summary["looping"]["lower_bound"].get<double>(), o);
+    EXPECT_NEAR(greedy.summary["looping"]["lower_bound"].get<double>(), o, 1e-9 * o);
+    EXPECT_EQ(optimal.summary["on_loop"]["points"]["on_loop"], greedy.summary["on_loop"]["points"]["on_loop"]);
+    EXPECT_EQ(optimal.summary["on_loop"]["points"]["on_loop"], 346);
+}
+
+TEST(LoopingMethods, RefusesBadUsage) {
+    const char* cases[] = {
+        "--looping best",
+        "--looping optimal --hubs-on-one-loop",
+        "--looping optimal --params 0,0,0,0,0,0,10000,0,0,1,1,0,0",  // entry 9
+        "--time-limit 0",
+        "--looping optimal --time-limit -5",
+        "--looping optimal --time-limit soon",
+    };
+    for (const char* opts : cases) {
+        Scratch s;
+        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
+                                  " " + opts);
+        EXPECT_EQ(r.status, 2) << opts << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(s / "out")) << opts;
+    }
+    const Outcome help = netplan("design --help");
+    EXPECT_NE(help.output.find("every"), std::string::npos);
+    EXPECT_NE(help.output.find("first target reached"), std::string::npos) << help.output;
+}
+
+}  // namespace
