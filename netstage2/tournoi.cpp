@@ -1,6 +1,9 @@
 // tournoi.cpp -- the matches of the candidate tournament.
 #include "tournoi.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace netstage2 {
 
 void Tournoi::reinitialise(int n) {
@@ -21,6 +24,9 @@ const Tournoi::Noeud& Tournoi::gagnant(const Noeud& a, const Noeud& b) {
 
 void Tournoi::pose(int k, bool disponible, double score) {
     Noeud& feuille = noeud_[feuilles_ + k];
+    // The same availability and the same score (bit for bit): no match changes.
+    if (feuille.dispo == (disponible ? 1 : 0) && std::bit_cast<std::uint64_t>(feuille.score) == std::bit_cast<std::uint64_t>(score))
+        return;
     feuille.dispo = disponible ? 1 : 0;
     feuille.score = score;
     for (int i = (feuilles_ + k) / 2; i >= 1; i /= 2) {

@@ -43,6 +43,7 @@
 #include <boost/graph/kruskal_min_spanning_tree.hpp>
 
 #include <netstage/netstage1.h>
+#include <netstage/netstage2.h>
 
 #include "bouclage.h"
 #include "heap_count.h"
