@@ -74,10 +74,10 @@ public:
     Elt_arete_bis* last = nullptr;
 };
 
-// The candidate that the looping adds next: what mise_a_jour_bouclage, trier and a walk back from
-// `last` to the first available candidate give on a list fresh from construction, found by one
-// pass over the graph's points and one over the candidates that can still become available,
-// without writing the candidates.
+// The candidate that the written looping adds next on a graph: what mise_a_jour_bouclage, trier and
+// a walk back from `last` to the first available candidate give on a list fresh from construction,
+// found by one pass over the candidates that can still become available, without writing them. (The
+// looping itself keeps its candidates in its kept analysis, analyse.h, with the same rule.)
 //
 // A candidate can become available only if it has both ends in the graph, they are two points, and
 // they are not neighbours; links are only ever added, so one that fails this never passes it later.
