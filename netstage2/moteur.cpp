@@ -1,6 +1,8 @@
 // moteur.cpp -- the engine's points, neighbour cells and state records.
 #include "moteur.h"
 
+#include <utility>
+
 namespace netstage2 {
 
 Rang Moteur::ajoute_point(int id, int sup, int taille) {
@@ -18,6 +20,9 @@ void Moteur::ajoute_cellule(Rang de, Rang vers) {
 }
 
 bool Moteur::voisins_de(Rang a, Rang b) {
+    // Cells go both ways (b is among a's neighbours exactly when a is among b's): the shorter list
+    // is scanned, and only two long ones go through the set of pairs.
+    if (voisins_[b].size() < voisins_[a].size()) std::swap(a, b);
     const std::vector<Rang>& v = voisins_[a];
     if (v.size() <= 32) {
         for (Rang x : v)

@@ -45,7 +45,7 @@ public:
     // the points' own test does, instead of ranks.
     bool ids_uniques() const { return ids_uniques_; }
     void ids_repetes() { ids_uniques_ = false; }
-    // True when `b` is among the neighbours of `a`.
+    // True when `b` is among the neighbours of `a` (and so `a` among those of `b`).
     bool voisins_de(Rang a, Rang b);
 
     // ---- state, read and written by the façade ----
