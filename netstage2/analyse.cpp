@@ -105,8 +105,18 @@ void Analyse::analyse_complete() {
     }
     en_place_ = valeurs_positives_ && tous_explores && moteur_.num_boucle_principale > 0;
     if (en_place_) prepare_en_place();
-    for (int k = 0; k < static_cast<int>(candidats_.size()); ++k)
-        if (!candidats_[k].mort) evalue(k);
+    // Every candidate scored, then the tournament replayed once.
+    for (int k = 0; k < static_cast<int>(candidats_.size()); ++k) {
+        if (candidats_[k].mort) {
+            tournoi_.pose_feuille(k, false, 0.0);
+            continue;
+        }
+        bool disponible;
+        double score;
+        note(k, disponible, score);
+        tournoi_.pose_feuille(k, disponible, score);
+    }
+    tournoi_.rejoue();
 }
 
 void Analyse::prepare_en_place() {
@@ -147,18 +157,24 @@ bool Analyse::principal(Rang r) {
            moteur_.boucle(r) == moteur_.boucl_id[moteur_.num_boucle_principale];
 }
 
-void Analyse::evalue(int k) {
+void Analyse::note(int k, bool& disponible, double& score) const {
     const Candidat& c = candidats_[k];
     const Secu& s1 = moteur_.secu(c.r1);
     const Secu& s2 = moteur_.secu(c.r2);
     // Available when the ends' attachments (reached by the walk, branch) differ.
-    if (s1.atteint == s2.atteint && s1.rattach == s2.rattach) {
-        tournoi_.pose(k, false, 0.0);
-        return;
-    }
+    disponible = !(s1.atteint == s2.atteint && s1.rattach == s2.rattach);
+    score = 0.0;
+    if (!disponible) return;
     const bool par_points = param_[NETSTAGE2_SCORE_POINTS] == 1;
     const double gain = static_cast<double>(par_points ? s1.nb + s2.nb : s1.tailles + s2.tailles);
-    tournoi_.pose(k, true, param_[NETSTAGE2_PER_WEIGHT] != 0 ? gain / c.poids : gain);
+    score = param_[NETSTAGE2_PER_WEIGHT] != 0 ? gain / c.poids : gain;
+}
+
+void Analyse::evalue(int k) {
+    bool disponible;
+    double score;
+    note(k, disponible, score);
+    tournoi_.pose(k, disponible, score);
 }
 
 bool Analyse::continue_bouclage() const {

@@ -74,7 +74,8 @@ private:
     void prepare();
     // The pieces and branches of the state a full analysis left, for the updates in place.
     void prepare_en_place();
-    // Scores candidate k from its ends' records.
+    // Candidate k's availability and score from its ends' records; evalue replays its matches.
+    void note(int k, bool& disponible, double& score) const;
     void evalue(int k);
     // Whether r lies on the main loop.
     bool principal(Rang r);

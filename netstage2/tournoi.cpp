@@ -11,6 +11,10 @@ void Tournoi::reinitialise(int n) {
     while (feuilles_ < n) feuilles_ *= 2;
     noeud_.assign(2 * feuilles_, Noeud{0.0, -1, 0});
     for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = k;
+    rejoue();
+}
+
+void Tournoi::rejoue() {
     for (int i = feuilles_ - 1; i >= 1; --i) noeud_[i] = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
 }
 

@@ -25,6 +25,12 @@ public:
     void reinitialise(int n);
     // Sets candidate k and replays its matches.
     void pose(int k, bool disponible, double score);
+    // Sets candidate k without replaying; rejoue() then replays every match, bottom up.
+    void pose_feuille(int k, bool disponible, double score) {
+        noeud_[feuilles_ + k].dispo = disponible ? 1 : 0;
+        noeud_[feuilles_ + k].score = score;
+    }
+    void rejoue();
     // The best available candidate, -1 when none is available.
     int meilleur() const { return noeud_[1].k >= 0 && noeud_[1].dispo ? noeud_[1].k : -1; }
     bool disponible(int k) const { return noeud_[feuilles_ + k].dispo != 0; }

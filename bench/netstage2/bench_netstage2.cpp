@@ -8,7 +8,9 @@
 // - Scenario (BM_Library, BM_Literal), the developers' configuration: score by secured taille
 //   (entry 7 = 0) per unit of cost (entry 10 = 1), scenario 1 on at 60 % of the points secured;
 // - Default (BM_LibraryDefault, BM_LiteralDefault): every entry 0, that is score by secured taille,
-//   the gain itself, no stop scenario: the looping goes on until no candidate is available.
+//   the gain itself, no stop scenario: the looping goes on until no candidate is available;
+// - Setup (BM_LibrarySetup): scenario 1 at 0 %, which stops before the first link: what a call
+//   costs besides the links it adds.
 //
 // - Library: the library's looping computation (netstage2_core: the code libnetstage2.so exports
 //   as Bouclage), with its counters.
@@ -62,7 +64,7 @@ struct Reseau {
     std::vector<int> param;
 };
 
-enum class Table { Scenario, Default };
+enum class Table { Scenario, Default, Setup };
 
 Reseau construit(int n, Table table, std::uint64_t graine) {
     netstage::test::Rng r(graine);
@@ -126,6 +128,10 @@ Reseau construit(int n, Table table, std::uint64_t graine) {
     }
     res.param.assign(NETSTAGE2_PARAM_COUNT, 0);
     if (table == Table::Default) return res;
+    if (table == Table::Setup) {
+        res.param[NETSTAGE2_STOP_POINTS] = 1;  // scenario 1 at 0 %: stops before the first link
+        return res;
+    }
     res.param[NETSTAGE2_STOP_POINTS] = 1;
     res.param[NETSTAGE2_STOP_POINTS_PCT] = 60;
     res.param[NETSTAGE2_SCORE_POINTS] = 0;  // score by taille
@@ -248,6 +254,9 @@ void mesure(benchmark::State& state, BouclageFn f, Table table) {
 void BM_Library(benchmark::State& state) { mesure(state, &bibliotheque, Table::Scenario); }
 void BM_Literal(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Scenario); }
 void BM_LibraryDefault(benchmark::State& state) { mesure(state, &bibliotheque, Table::Default); }
+// The part of a call that does not depend on the links added: the lists, the numbering, the graph
+// and its first analysis (scenario 1 at 0 % stops every sub-network before its first link).
+void BM_LibrarySetup(benchmark::State& state) { mesure(state, &bibliotheque, Table::Setup); }
 void BM_LiteralDefault(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Default); }
 
 using GrapheBoost = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
@@ -275,6 +284,7 @@ void BM_BoostKruskal(benchmark::State& state) {
 BENCHMARK(BM_Library)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Literal)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_LibraryDefault)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrarySetup)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LiteralDefault)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK(BM_BoostKruskal)->Arg(100000)->Unit(benchmark::kMillisecond);
 
