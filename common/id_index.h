@@ -22,8 +22,7 @@ public:
         while (cap < 2 * count) cap <<= 1;
         shift_ = 64;
         for (std::size_t c = cap; c > 1; c >>= 1) --shift_;
-        keys_.assign(cap, 0);
-        pos_.assign(cap, -1);
+        slots_.assign(cap, Slot{0, -1});
         size_ = 0;
     }
 
@@ -31,12 +30,11 @@ public:
     // (the first one recorded).
     int insert_first(std::int32_t id, int pos) {
         std::size_t slot = home(id);
-        while (pos_[slot] >= 0) {
-            if (keys_[slot] == id) return pos_[slot];
-            slot = (slot + 1) & (keys_.size() - 1);
+        while (slots_[slot].pos >= 0) {
+            if (slots_[slot].key == id) return slots_[slot].pos;
+            slot = (slot + 1) & (slots_.size() - 1);
         }
-        keys_[slot] = id;
-        pos_[slot] = pos;
+        slots_[slot] = Slot{id, pos};
         ++size_;
         return pos;
     }
@@ -44,12 +42,16 @@ public:
     // The position recorded for `id`, or -1 when `id` was never recorded.
     int find(std::int32_t id) const {
         std::size_t slot = home(id);
-        while (pos_[slot] >= 0) {
-            if (keys_[slot] == id) return pos_[slot];
-            slot = (slot + 1) & (keys_.size() - 1);
+        while (slots_[slot].pos >= 0) {
+            if (slots_[slot].key == id) return slots_[slot].pos;
+            slot = (slot + 1) & (slots_.size() - 1);
         }
         return -1;
     }
+
+    // A hint that `id` will be looked up soon: loads its home slot into the cache ahead of time
+    // (lookups over large tables wait on memory; a loop can issue this a few lookups ahead).
+    void prefetch(std::int32_t id) const { __builtin_prefetch(&slots_[home(id)]); }
 
     std::size_t size() const { return size_; }
 
@@ -61,9 +63,13 @@ private:
             shift_);
     }
 
-    // Invariant: pos_[s] < 0 exactly for the empty slots; keys_ and pos_ have a power-of-two size.
-    std::vector<std::int32_t> keys_;
-    std::vector<int> pos_;
+    // An identifier and its position side by side, so that a lookup reads one cache line.
+    struct Slot {
+        std::int32_t key;
+        int pos;
+    };
+    // Invariant: pos < 0 exactly in the empty slots; slots_ has a power-of-two size.
+    std::vector<Slot> slots_;
     unsigned shift_ = 60;
     std::size_t size_ = 0;
 };

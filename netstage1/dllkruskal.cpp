@@ -18,8 +18,9 @@ NETSTAGE_ENTRY(void) Kruskal(int* lis_som, int* lis_per, int* res1, int* res2, d
     while (nb_kruskal < limite) {
         const Arete* ar = liste_a.donne_first();
         if (!ar) break;
-        if (liste_s.meme_pere(ar->som1, ar->som2)) continue;
-        liste_s.fusionne(ar->som1, ar->som2);
+        const int c1 = liste_s.composante(ar->som1), c2 = liste_s.composante(ar->som2);
+        if (c1 == c2) continue;
+        liste_s.fusionne_racines(c1, c2);
         res1[nb_kruskal] = liste_s.id(ar->som1);
         res2[nb_kruskal] = liste_s.id(ar->som2);
         respoi[nb_kruskal] = ar->poids;

@@ -16,6 +16,35 @@ List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
     }
 }
 
+std::vector<int> List_sommets::ordre() const {
+    std::vector<int> o = ordre_.ordre();
+    if (!hote_.empty())
+        for (int& v : o) v = hote_[static_cast<std::size_t>(v)];
+    return o;
+}
+
+void List_sommets::renumerote(const std::vector<int>& nouveau) {
+    const std::size_t n = sommets_.size();
+    std::vector<Sommet> s(n);
+    std::vector<int> hote(n);
+    for (std::size_t v = 0; v < n; ++v) {
+        const std::size_t u = static_cast<std::size_t>(nouveau[v]);
+        s[u] = sommets_[v];
+        hote[u] = hote_.empty() ? static_cast<int>(v) : hote_[v];
+    }
+    sommets_.swap(s);
+    hote_.swap(hote);
+    // Lookups keep the first vertex in the host's order.
+    std::vector<int> par_hote(n);
+    for (std::size_t u = 0; u < n; ++u) par_hote[static_cast<std::size_t>(hote_[u])] = static_cast<int>(u);
+    index_.reset(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int u = par_hote[i];
+        index_.insert_first(sommets_[static_cast<std::size_t>(u)].id, u);
+    }
+    ordre_.rangs(hote_);
+}
+
 void List_sommets::init_dijkstra(int dep) {
     // Only the vertices the previous search changed can carry labels other than the initial ones.
     for (const int v : ordre_.touches()) {
@@ -24,10 +53,14 @@ void List_sommets::init_dijkstra(int dep) {
         s.poids = 0.0;
         s.fait = false;
         s.predec = dep;
+        s.arete = -1;
+        s.arete_de = -1;
     }
     ordre_.nouvelle_recherche();
     Sommet& d = sommets_[static_cast<std::size_t>(dep)];
     d.predec = dep;
+    d.arete = -1;
+    d.arete_de = -1;
     d.poids = 0.0;
     d.fait = true;
     d.dist = 0.0;
@@ -61,10 +94,29 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     nb_ = static_cast<int>(aretes_.size());
     tete_ = 0;
     queue_ = nb_ - 1;
-    sortie_.assign(aretes_.size(), 0);
 
-    // Adjacency by vertex, each vertex's links in list order (a counting sort by end).
+    construit_voisins(static_cast<std::size_t>(list.donne_nb_sommets()));
+    // Parallel links: a neighbour met twice in one vertex's adjacency.
     const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
+    etat_lien_.assign(aretes_.size(), 0);
+    std::vector<int> vu(n, -1);  // per neighbour: its entry in the adjacency being scanned
+    for (std::size_t v = 0; v < n; ++v) {
+        for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+            const Voisin& w = voisins_[p];
+            int& premier = vu[static_cast<std::size_t>(w.som)];
+            if (premier >= 0 && static_cast<std::size_t>(premier) >= debut_[v]) {
+                etat_lien_[static_cast<std::size_t>(w.arete)] = kParallele;
+                etat_lien_[static_cast<std::size_t>(voisins_[static_cast<std::size_t>(premier)].arete)] =
+                    kParallele;
+            } else {
+                premier = static_cast<int>(p);
+            }
+        }
+    }
+}
+
+void List_aretes::construit_voisins(std::size_t n) {
+    // Adjacency by vertex, each vertex's links in list order (a counting sort by end).
     debut_.assign(n + 1, 0);
     for (const Arete& a : aretes_) {
         if (a.som1 == a.som2) continue;
@@ -84,6 +136,34 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     }
 }
 
+void List_aretes::renumerote(List_sommets& list) {
+    const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
+    if (n == 0 || debut_.size() != n + 1) return;
+    // Breadth-first: file holds the vertices in the order they are numbered.
+    std::vector<int> nouveau(n, -1), file;
+    file.reserve(n);
+    for (std::size_t r = 0; r < n; ++r) {
+        if (nouveau[r] >= 0) continue;
+        nouveau[r] = static_cast<int>(file.size());
+        file.push_back(static_cast<int>(r));
+        for (std::size_t t = file.size() - 1; t < file.size(); ++t) {
+            const std::size_t v = static_cast<std::size_t>(file[t]);
+            for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+                const std::size_t w = static_cast<std::size_t>(voisins_[p].som);
+                if (nouveau[w] >= 0) continue;
+                nouveau[w] = static_cast<int>(file.size());
+                file.push_back(static_cast<int>(w));
+            }
+        }
+    }
+    list.renumerote(nouveau);
+    for (Arete& a : aretes_) {
+        a.som1 = nouveau[static_cast<std::size_t>(a.som1)];
+        a.som2 = nouveau[static_cast<std::size_t>(a.som2)];
+    }
+    construit_voisins(n);
+}
+
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {
     paires_connues(lis_s1, lis_s2, nb_ar, list,
                    [this](std::size_t, int s1, int s2) { aretes_.push_back(Arete{s1, s2, 0.0}); });
@@ -91,7 +171,7 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const 
 }
 
 void List_aretes::restaure() {
-    for (const int k : sorties_) sortie_[static_cast<std::size_t>(k)] = 0;
+    for (const int k : sorties_) etat_lien_[static_cast<std::size_t>(k)] &= ~kSortie;
     sorties_.clear();
     nb_ = static_cast<int>(aretes_.size());
     tete_ = 0;
@@ -103,7 +183,7 @@ void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
     if (debut_.empty()) return;
     const std::size_t v = static_cast<std::size_t>(dep);
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, voisins_[p].poids, dep);
+        list_s.relache(voisins_[p].som, voisins_[p].poids, dep, voisins_[p].arete, voisins_[p].poids);
 }
 
 void List_aretes::update(int som, List_sommets& list_s) const {
@@ -111,7 +191,8 @@ void List_aretes::update(int som, List_sommets& list_s) const {
     const std::size_t v = static_cast<std::size_t>(som);
     const double base = list_s[som].dist;
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som);
+        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som, voisins_[p].arete,
+                       voisins_[p].poids);
 }
 
 int List_aretes::donne_arete(int som, List_sommets& list_s) {
@@ -123,9 +204,17 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
     int choix = -1, rang_choix = 3;
     double cout = 0.0;
     const std::size_t v = static_cast<std::size_t>(som);
-    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+    // Most vertices have one link to their predecessor: the one that gave them their distance.
+    const Sommet& s = list_s[som];
+    const int k = s.arete;
+    const bool seul = k >= 0 && s.arete_de == pred && etat_lien_[static_cast<std::size_t>(k)] == 0;
+    if (seul) {
+        choix = k;
+        cout = s.cout_arete;
+    }
+    for (std::size_t p = debut_[v]; !seul && p < debut_[v + 1]; ++p) {
         const Voisin& w = voisins_[p];
-        if (w.som != pred || sortie_[static_cast<std::size_t>(w.arete)]) continue;
+        if (w.som != pred || (etat_lien_[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
         const int r = essai(w.arete);
         // Adjacency is in list order, so among equal trial ranks the earliest link comes first.
         if (choix < 0 || w.poids < cout || (!(cout < w.poids) && r < rang_choix)) {
@@ -135,23 +224,18 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
         }
     }
     if (choix < 0) return -1;
-    sortie_[static_cast<std::size_t>(choix)] = 1;
+    etat_lien_[static_cast<std::size_t>(choix)] |= kSortie;
     sorties_.push_back(choix);
     --nb_;
     if (nb_ > 0) {
-        while (sortie_[static_cast<std::size_t>(tete_)]) ++tete_;
-        while (sortie_[static_cast<std::size_t>(queue_)]) --queue_;
+        while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;
+        while (etat_lien_[static_cast<std::size_t>(queue_)] & kSortie) --queue_;
     }
-    list_s[som].poids = cout;
+    Sommet& pris = list_s[som];
+    pris.poids = cout;
+    pris.arete = choix;
+    pris.cout_arete = cout;
     return choix;
-}
-
-std::size_t List_aretes::position(int som, int voisin) const {
-    if (debut_.empty()) return npos;
-    const std::size_t v = static_cast<std::size_t>(som);
-    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        if (voisins_[p].som == voisin) return p;
-    return npos;
 }
 
 void List_aretes::trier_id(const List_sommets& list) {

@@ -8,8 +8,11 @@
 //   from the full list again, and a search takes out one link per settled vertex;
 // - trier_id is a stable sort followed by the merge of equal pairs.
 //
-// Vertices and links are referred to by position: a vertex by its index in the host's array, a
-// link by its index among the links that were kept.
+// Vertices and links are referred to by position: a vertex by its number in the vertex list (its
+// index in the host's array until List_aretes::renumerote numbers the vertices in breadth-first
+// order, for locality), a link by its index among the links that were kept. Renumbering changes
+// no result: lookups still find the first vertex in the host's order, and the order of the list
+// starts from the host's order.
 #ifndef NETSTAGE3_ANNEXE_H
 #define NETSTAGE3_ANNEXE_H
 
@@ -42,12 +45,15 @@ public:
     // settled at 0.0. The order of the list is not touched.
     void init_dijkstra(int dep);
     // The relaxation step: when v is not settled and its dist is negative or strictly greater
-    // than d, v gets dist d and predecessor pred.
-    void relache(int v, double d, int pred) {
+    // than d, v gets dist d and predecessor pred, joined by link `arete` of cost `cout`.
+    void relache(int v, double d, int pred, int arete, double cout) {
         Sommet& s = sommets_[static_cast<std::size_t>(v)];
         if (!s.fait && (s.dist < 0.0 || s.dist > d)) {
             s.dist = d;
             s.predec = pred;
+            s.arete = arete;
+            s.arete_de = pred;
+            s.cout_arete = cout;
             ordre_.change(v);
         }
     }
@@ -55,12 +61,15 @@ public:
     // 0.0 or more, the nearest one; -1 for none. The order stays for the next sort and search.
     int cherche_min_dist() { return ordre_.tri(sommets_.data()); }
     // The list order, first to last, as positions in the host's array (for inspection).
-    std::vector<int> ordre() const { return ordre_.ordre(); }
+    std::vector<int> ordre() const;
+    // Gives vertex v the number nouveau[v] (a permutation); before the first search only.
+    void renumerote(const std::vector<int>& nouveau);
 
 private:
     std::vector<Sommet> sommets_;
     netstage::IdIndex index_;
     Ordre_dist ordre_;
+    std::vector<int> hote_;  // per vertex number, its index in the host's array; empty: the same
 };
 
 // A link between two vertices (positions in a List_sommets) and its cost; or a demand pair (origin
@@ -95,6 +104,10 @@ public:
         ++nb_;
     }
 
+    // Working list: numbers the vertices of `list` in breadth-first order over these links (each
+    // connected part from its first vertex in the current numbering, parts in that order), so
+    // that a search reads nearby memory; the links follow. Before the first search only.
+    void renumerote(List_sommets& list);
     // Working list: puts back the links the previous search took out, so that the list holds
     // every kept link again, in the host's order.
     void restaure();
@@ -104,16 +117,17 @@ public:
     // Working list: takes out the link between som and its predecessor pred that is cheapest (of
     // equally cheap ones, the first in the order head, tail, then the others from the second on)
     // and sets som's poids to its cost. The link now goes from pred to som. Returns its index, or
-    // -1 (list unchanged) when no link in the list joins som and pred.
+    // -1 (list unchanged) when no link in the list joins som and pred. The link is recorded as
+    // som's arete.
     int donne_arete(int som, List_sommets& list_s);
     // Working list: relaxes, in list order, the links between the settled vertex som and another
     // vertex: the other end is offered som's dist plus the link's cost.
     void update(int som, List_sommets& list_s) const;
-    // Working list: a number in [0, 2 * taille()) that names the ordered pair (som, voisin) of
-    // vertices joined by a kept link; npos when no kept link joins them.
-    std::size_t position(int som, int voisin) const;
-    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
-    std::size_t nb_positions() const { return voisins_.size(); }
+    // Working list: a number in [0, 2 * taille()) that names link k taken from som to its other
+    // end.
+    std::size_t sens(int k, int som) const {
+        return 2 * static_cast<std::size_t>(k) + (aretes_[static_cast<std::size_t>(k)].som1 == som ? 0 : 1);
+    }
 
     // Sorts by (som1 identifier, som2 identifier) ascending, stable, then merges equal pairs: of
     // equal links the one appended first remains, with its own cost.
@@ -126,15 +140,21 @@ private:
         double poids;
     };
 
+    void construit_voisins(std::size_t n);
+
     std::vector<Arete> aretes_;
     int nb_ = 0;
     // Adjacency of the working list: the links of vertex v (self-links left out, which relax and
     // join nothing) are voisins_[debut_[v] .. debut_[v+1]), in list order.
     std::vector<std::size_t> debut_;
     std::vector<Voisin> voisins_;
+    // Per link, kParallele: another link joins the same two vertices (only then does the choice
+    // among the links between a vertex and its predecessor need a search); kSortie: taken out by
+    // the current search.
+    static constexpr char kParallele = 1, kSortie = 2;
+    std::vector<char> etat_lien_;
     // Links taken out by the current search; tete_ and queue_ are the first and last link still
     // in the list (meaningful while nb_ > 0).
-    std::vector<char> sortie_;
     std::vector<int> sorties_;
     int tete_ = 0, queue_ = -1;
 };

@@ -8,168 +8,192 @@ namespace netstage3 {
 
 Ordre_dist::Ordre_dist(int n) {
     const std::size_t taille = n > 0 ? static_cast<std::size_t>(n) : 0;
-    tete_.assign(taille, -1);
-    rang_.resize(taille);
-    for (std::size_t v = 0; v < taille; ++v) rang_[v] = static_cast<std::int64_t>(v);
+    etat_.resize(taille);
+    for (std::size_t v = 0; v < taille; ++v)
+        etat_[v] = Etat{-1.0, static_cast<std::int64_t>(v), -1, 0};
     haut_ = static_cast<std::int64_t>(taille) - 1;
-    touche_.assign(taille, 0);
-    sale_.assign(taille, 0);
-    choisi_.assign(taille, 0);
 }
 
-void Ordre_dist::change(int v) {
-    if (!sale_[v]) {
-        sale_[v] = 1;
-        sales_.push_back(v);
-    }
-    if (!touche_[v]) {
-        touche_[v] = 1;
-        touches_.push_back(v);
-    }
-}
-
-Ordre_dist::Entree Ordre_dist::entree(int v) const {
-    const int rec = tete_[v];
-    return Entree{rec >= 0 ? traces_[rec].val : -1.0, rec, v};
-}
-
-bool Ordre_dist::avant_a_egalite(const Entree& a, const Entree& b) const {
-    // Walk both histories backwards over the union of their change points. A record with t == 1
-    // is the first segment of its chain; "no record" (-1) stands for -1.0 from sort 1 on.
-    int i = a.rec, j = b.rec;
-    int ti = i >= 0 ? traces_[i].t : 1;
-    int tj = j >= 0 ? traces_[j].t : 1;
-    while (ti > 1 || tj > 1) {
-        // The later change point ends the segment being compared; step back past it.
-        const int t = std::max(ti, tj);
-        if (ti == t) i = traces_[i].prec;
-        if (tj == t) j = traces_[j].prec;
-        const double vi = i >= 0 ? traces_[i].val : -1.0;
-        const double vj = j >= 0 ? traces_[j].val : -1.0;
-        if (vi < vj) return true;
-        if (vj < vi) return false;
-        ti = i >= 0 ? traces_[i].t : 1;
-        tj = j >= 0 ? traces_[j].t : 1;
-    }
-    return rang_[a.v] < rang_[b.v];
-}
-
-int Ordre_dist::contre_non_atteint(int v) const {
-    for (int i = tete_[v]; i >= 0; i = traces_[i].prec) {
-        if (traces_[i].val < -1.0) return -1;
-        if (traces_[i].val > -1.0) return 1;
-    }
-    return 0;
-}
-
-void Ordre_dist::pousse(const Entree& e) {
-    std::size_t i = tas_.size();
-    tas_.push_back(e);
+void Ordre_dist::monte(std::size_t i, const Entree& e) {
     while (i > 0) {
         const std::size_t parent = (i - 1) / 4;
         if (!avant(e, tas_[parent])) break;
-        tas_[i] = tas_[parent];
+        place(i, tas_[parent]);
         i = parent;
     }
-    tas_[i] = e;
+    place(i, e);
 }
 
-void Ordre_dist::retire_sommet() {
-    const Entree e = tas_.back();
-    tas_.pop_back();
+void Ordre_dist::descend(std::size_t i, const Entree& e) {
     const std::size_t n = tas_.size();
-    if (n == 0) return;
-    std::size_t i = 0;
     for (;;) {
         const std::size_t premier = 4 * i + 1;
         if (premier >= n) break;
         std::size_t min = premier;
-        const std::size_t fin = std::min(premier + 4, n);
-        for (std::size_t c = premier + 1; c < fin; ++c)
-            if (avant(tas_[c], tas_[min])) min = c;
+        if (premier + 4 <= n) {
+            // All four children: the smaller of each pair, then of the two.
+            const std::size_t a = avant(tas_[premier + 1], tas_[premier]) ? premier + 1 : premier;
+            const std::size_t b = avant(tas_[premier + 3], tas_[premier + 2]) ? premier + 3 : premier + 2;
+            min = avant(tas_[b], tas_[a]) ? b : a;
+        } else {
+            for (std::size_t c = premier + 1; c < n; ++c)
+                if (avant(tas_[c], tas_[min])) min = c;
+        }
         if (!avant(tas_[min], e)) break;
-        tas_[i] = tas_[min];
+        place(i, tas_[min]);
         i = min;
     }
-    tas_[i] = e;
+    place(i, e);
+}
+
+void Ordre_dist::met(const Entree& e) {
+    const int t = etat_[static_cast<std::size_t>(e.v)].tas;
+    if (t < 0) {
+        tas_.push_back(e);
+        monte(tas_.size() - 1, e);
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(t);
+    if (i > 0 && avant(e, tas_[(i - 1) / 4])) monte(i, e);
+    else descend(i, e);
+}
+
+void Ordre_dist::enleve(int v) {
+    Etat& ev = etat_[static_cast<std::size_t>(v)];
+    const std::size_t i = static_cast<std::size_t>(ev.tas);
+    ev.tas = -1;
+    const Entree dernier = tas_.back();
+    tas_.pop_back();
+    if (i == tas_.size()) return;
+    if (i > 0 && avant(dernier, tas_[(i - 1) / 4])) monte(i, dernier);
+    else descend(i, dernier);
 }
 
 int Ordre_dist::tri(const Sommet* s) {
-    ++nb_tris_;
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, in their old order.
+    changes_.clear();
+    std::int64_t montent = 0;  // how many arrive from below
     for (const int v : sales_) {
-        sale_[v] = 0;
-        traces_.push_back(Trace{s[v].dist, nb_tris_, tete_[v]});
-        tete_[v] = static_cast<int>(traces_.size()) - 1;
-        if (!s[v].fait && s[v].dist >= 0.0) pousse(Entree{s[v].dist, tete_[v], v});
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        const double d = s[v].dist;
+        if (d == e.val) continue;
+        montent += d > e.val;
+        changes_.push_back(Change{Entree{e.val, e.cpt, v}, d});
     }
     sales_.clear();
-    // Every unsettled vertex at 0.0 or more has exactly one live entry: the one made at the sort
-    // of its newest record (its distance has not changed since, so it is still at 0.0 or more).
+    // Few at a time (the links of the vertex settled last): an insertion sort.
+    for (std::size_t i = 1; i < changes_.size(); ++i) {
+        const Change x = changes_[i];
+        std::size_t j = i;
+        for (; j > 0 && avant(x.ancien, changes_[j - 1].ancien); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = x;
+    }
+    // Arriving from below: before every vertex of the new value; from above: after every one. In
+    // both groups the first in old order stays first.
+    std::int64_t dessous = bas_ - montent;
+    bas_ = dessous;
+    for (const Change& c : changes_) {
+        Etat& e = etat_[static_cast<std::size_t>(c.ancien.v)];
+        e.cpt = c.nouveau > c.ancien.val ? dessous++ : ++haut_;
+        e.val = c.nouveau;
+        if (c.nouveau >= 0.0 && !s[c.ancien.v].fait) met(Entree{e.val, e.cpt, c.ancien.v});
+        else if (e.tas >= 0) enleve(c.ancien.v);
+    }
+    // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
     while (!tas_.empty()) {
-        const Entree& e = tas_.front();
-        if (e.rec == tete_[e.v] && !s[e.v].fait) {
-            if (!choisi_[e.v]) {
-                choisi_[e.v] = 1;
-                choisis_.push_back(e.v);
-            }
-            return e.v;
+        const int v = tas_.front().v;
+        if (s[v].fait) {
+            enleve(v);
+            continue;
         }
-        retire_sommet();
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push_back(v);
+        }
+        return v;
     }
     return -1;
 }
 
-void Ordre_dist::nouvelle_recherche() {
-    if (nb_tris_ > 0) {
-        // Order at the last sort: vertices whose history ranks below "unreached throughout" first,
-        // then the vertices equal to it (the untouched ones among them) in their previous order,
-        // then those above it. The middle group keeps its ranks; the others get new ranks below
-        // and above every rank in use.
-        // The vertices chosen by the sorts come in nearly their final order (exactly, unless
-        // equal distances or negative costs intervene): sort the others and merge.
-        std::vector<Entree> dessous, dessus, choisis;
-        for (const int v : choisis_)
-            if (contre_non_atteint(v) > 0) choisis.push_back(entree(v));
-        for (const int v : touches_) {
-            if (tete_[v] < 0) continue;  // changed after the last sort only: order unaffected
-            const int c = contre_non_atteint(v);
-            if (c < 0) dessous.push_back(entree(v));
-            if (c > 0 && !choisi_[v]) dessus.push_back(entree(v));
+namespace {
+
+// Sorts v under `avant`, cheaply when it is nearly sorted already: an insertion sort while the
+// moves stay few, a full sort otherwise.
+template <class T, class Avant>
+void trie_presque(std::vector<T>& v, Avant avant) {
+    std::size_t budget = 8 * v.size() + 64;
+    for (std::size_t i = 1; i < v.size(); ++i) {
+        if (!avant(v[i], v[i - 1])) continue;
+        const T x = v[i];
+        std::size_t j = i;
+        for (; j > 0 && avant(x, v[j - 1]); --j) {
+            v[j] = v[j - 1];
+            if (budget-- == 0) {
+                v[j - 1] = x;
+                std::sort(v.begin(), v.end(), avant);
+                return;
+            }
         }
-        const auto cmp = [this](const Entree& a, const Entree& b) { return avant(a, b); };
-        std::sort(dessous.begin(), dessous.end(), cmp);
-        std::sort(dessus.begin(), dessus.end(), cmp);
-        if (!std::is_sorted(choisis.begin(), choisis.end(), cmp))
-            std::sort(choisis.begin(), choisis.end(), cmp);
-        const std::size_t autres = dessus.size();
-        dessus.insert(dessus.end(), choisis.begin(), choisis.end());
-        std::inplace_merge(dessus.begin(), dessus.begin() + static_cast<std::ptrdiff_t>(autres),
-                           dessus.end(), cmp);
-        bas_ -= static_cast<std::int64_t>(dessous.size());
-        for (std::size_t k = 0; k < dessous.size(); ++k)
-            rang_[dessous[k].v] = bas_ + static_cast<std::int64_t>(k);
-        for (const Entree& e : dessus) rang_[e.v] = ++haut_;
+        v[j] = x;
+    }
+}
+
+}  // namespace
+
+void Ordre_dist::nouvelle_recherche() {
+    if (trie_) {
+        // Order at the last sort: the vertices below value -1.0 first, then those at -1.0 (the
+        // untouched ones among them) with their counters, then those above. Those below and above
+        // take new counters beyond the ends of the range in use, in label order.
+        // The vertices chosen by the sorts come in nearly their final order (exactly, unless zero
+        // or negative costs intervene): sort the others and merge.
+        const auto cmp = [](const Entree& a, const Entree& b) { return avant(a, b); };
+        dessous_.clear();
+        dessus_.clear();
+        choisis_e_.clear();
+        for (const int v : choisis_)
+            if (etat_[static_cast<std::size_t>(v)].val > -1.0) choisis_e_.push_back(entree(v));
+        for (const int v : touches_) {
+            const Etat& e = etat_[static_cast<std::size_t>(v)];
+            if (e.val < -1.0) dessous_.push_back(entree(v));
+            if (e.val > -1.0 && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
+        }
+        std::sort(dessous_.begin(), dessous_.end(), cmp);
+        std::sort(dessus_.begin(), dessus_.end(), cmp);
+        trie_presque(choisis_e_, cmp);
+        bas_ -= static_cast<std::int64_t>(dessous_.size());
+        for (std::size_t k = 0; k < dessous_.size(); ++k)
+            etat_[static_cast<std::size_t>(dessous_[k].v)].cpt = bas_ + static_cast<std::int64_t>(k);
+        // Merge the chosen and the others into counters above every one in use.
+        std::size_t i = 0, j = 0;
+        while (i < dessus_.size() || j < choisis_e_.size()) {
+            const bool autre = j == choisis_e_.size() ||
+                               (i < dessus_.size() && cmp(dessus_[i], choisis_e_[j]));
+            const int v = autre ? dessus_[i++].v : choisis_e_[j++].v;
+            etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
+        }
     }
     for (const int v : touches_) {
-        tete_[v] = -1;
-        touche_[v] = 0;
-        sale_[v] = 0;
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.val = -1.0;
+        e.tas = -1;
+        e.drapeaux = 0;
     }
-    for (const int v : choisis_) choisi_[v] = 0;
     choisis_.clear();
     touches_.clear();
     sales_.clear();
-    traces_.clear();
     tas_.clear();
-    nb_tris_ = 0;
+    trie_ = false;
 }
 
 std::vector<int> Ordre_dist::ordre() const {
     std::vector<Entree> tous;
-    tous.reserve(tete_.size());
-    for (std::size_t v = 0; v < tete_.size(); ++v) tous.push_back(entree(static_cast<int>(v)));
-    std::sort(tous.begin(), tous.end(),
-              [this](const Entree& a, const Entree& b) { return avant(a, b); });
+    tous.reserve(etat_.size());
+    for (std::size_t v = 0; v < etat_.size(); ++v) tous.push_back(entree(static_cast<int>(v)));
+    std::sort(tous.begin(), tous.end(), [](const Entree& a, const Entree& b) { return avant(a, b); });
     std::vector<int> res;
     res.reserve(tous.size());
     for (const Entree& e : tous) res.push_back(e.v);

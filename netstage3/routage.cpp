@@ -5,7 +5,7 @@ namespace netstage3 {
 
 Routage::Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie)
     : liste_s_(liste_s), liste_a_(liste_a), liste_sortie_(liste_sortie),
-      ecrit_(liste_a.nb_positions(), 0) {}
+      ecrit_(2 * liste_a.taille(), 0) {}
 
 void Routage::route(const Arete& demande) {
     const int origine = demande.som1;
@@ -37,13 +37,15 @@ void Routage::route(const Arete& demande) {
     if (som != destination) return;
     // Settled vertices point to vertices settled before them, down to the origin.
     while (som != origine) {
-        const int pred = liste_s_[som].predec;
-        const std::size_t p = liste_a_.position(som, pred);
-        if (p == List_aretes::npos || !ecrit_[p]) {
-            if (p != List_aretes::npos) ecrit_[p] = 1;
-            liste_sortie_.ajout_arete(Arete{som, pred, liste_s_[som].poids});
+        const Sommet& s = liste_s_[som];
+        // The link taken out for som, in the direction of the path; parallel links name the same
+        // pair under different numbers, and merging keeps the first appended anyway.
+        const bool nouveau = s.arete < 0 || !ecrit_[liste_a_.sens(s.arete, som)];
+        if (nouveau) {
+            if (s.arete >= 0) ecrit_[liste_a_.sens(s.arete, som)] = 1;
+            liste_sortie_.ajout_arete(Arete{som, s.predec, s.poids});
         }
-        som = pred;
+        som = s.predec;
     }
 }
 

@@ -25,7 +25,7 @@ private:
     List_sommets& liste_s_;
     List_aretes& liste_a_;
     List_aretes& liste_sortie_;
-    // Per ordered pair of joined vertices (List_aretes::position): already in the output.
+    // Per link and direction (List_aretes::sens): already in the output.
     std::vector<char> ecrit_;
 };
 

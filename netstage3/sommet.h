@@ -9,6 +9,8 @@ namespace netstage3 {
 //   poids   0.0 until the vertex is settled, then the cost of the link to predec.
 //   fait    settled: dist, poids and predec no longer change in this search.
 //   predec  position of the vertex the best path arrives from; -1 before the first search.
+//   arete   the link (index in the working list) that gave the vertex its dist, from vertex
+//           arete_de at cost cout_arete; once settled, the link taken out for it. -1 when none.
 // Between searches, every vertex the last search did not reach keeps dist -1.0, poids 0.0 and fait
 // false; its predec is only meaningful once the vertex is reached (dist 0.0 or more).
 struct Sommet {
@@ -17,6 +19,9 @@ struct Sommet {
     double poids;
     bool fait;
     int predec;
+    int arete = -1;
+    int arete_de = -1;
+    double cout_arete = 0.0;
 };
 
 }  // namespace netstage3

@@ -36,6 +36,7 @@
 #include "geometric.h"
 #include "heap_count.h"
 #include "lignes.h"
+#include "plancher.h"
 #include "reference.h"
 
 namespace {
@@ -53,6 +54,7 @@ void mesure(benchmark::State& state, F&& f) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+
 // ---- graphs
 
 struct Graphe {
@@ -61,6 +63,9 @@ struct Graphe {
     std::vector<double> poids;
     int nb_som = 0, nb_are = 0;
 };
+
+// Counter links: the number of candidate links of the graph measured.
+void compte_liens(benchmark::State& state, const Graphe& g) { state.counters["links"] = g.nb_are; }
 
 Graphe geometrique(int m) {
     netstage::test::Rng r(0x6E657431ull + static_cast<std::uint64_t>(m));
@@ -90,6 +95,36 @@ const Graphe& graphe(int m) {
     return cache.back().second;
 }
 
+// n points and 3.5 n links, the same construction; with `entier`, every cost is a whole number:
+// the distance in metres in a square of 100 km (so many links of equal cost).
+Graphe geometrique_points(int n, bool entier) {
+    netstage::test::Rng r(0x6E657431ull + static_cast<std::uint64_t>(n) * 7);
+    const std::size_t m = static_cast<std::size_t>(3.5 * n);
+    const double rayon = std::sqrt(2.0 * double(m) / (M_PI * double(n) * n)) * 1.08;
+    const netstage::bench::Geometrique geo = netstage::bench::geometrique(r, n, rayon, m);
+    Graphe g;
+    g.nb_som = n;
+    g.nb_are = static_cast<int>(geo.liens.size());
+    g.lis_som = geo.ids;
+    g.lis_per = geo.ids;
+    for (const netstage::bench::LienGeo& l : geo.liens) {
+        g.som1.push_back(l.a);
+        g.som2.push_back(l.b);
+        g.poids.push_back(entier ? std::round(l.d * 1e5) : l.d);
+    }
+    return g;
+}
+
+// Arguments (n, entier) name a graph of geometrique_points.
+const Graphe& graphe_points(const benchmark::State& state) {
+    static std::vector<std::pair<std::int64_t, Graphe>> cache;
+    const std::int64_t k = state.range(0) * 2 + state.range(1);
+    for (auto& [c, g] : cache)
+        if (c == k) return g;
+    cache.emplace_back(k, geometrique_points(static_cast<int>(state.range(0)), state.range(1) != 0));
+    return cache.back().second;
+}
+
 using netstage::bench::Lignes;
 
 // Room for a tree's rows: nb_som - 1.
@@ -104,24 +139,43 @@ void compte_labels(benchmark::State& state, std::vector<int> labels) {
 
 // ---- netstage1
 
-void BM_Kruskal(benchmark::State& state) {
-    Graphe g = graphe(static_cast<int>(state.range(0)));
+void kruskal(benchmark::State& state, const Graphe& g) {
     Lignes l(place_arbre(g));
     mesure(state, [&] {
-        Kruskal(g.lis_som.data(), g.lis_per.data(), l.res1.data(), l.res2.data(), l.respoi.data(),
-                g.som1.data(), g.som2.data(), g.poids.data(), g.nb_som, g.nb_are);
+        Kruskal(const_cast<int*>(g.lis_som.data()), const_cast<int*>(g.lis_per.data()),
+                l.res1.data(), l.res2.data(), l.respoi.data(), const_cast<int*>(g.som1.data()),
+                const_cast<int*>(g.som2.data()), const_cast<double*>(g.poids.data()), g.nb_som,
+                g.nb_are);
     });
     l.compte(state);
+    compte_liens(state, g);
+}
+void BM_Kruskal(benchmark::State& state) { kruskal(state, graphe(static_cast<int>(state.range(0)))); }
+void BM_KruskalPoints(benchmark::State& state) { kruskal(state, graphe_points(state)); }
+
+// The floor (plancher.h) on the same graphs.
+void BM_FloorKruskalPoints(benchmark::State& state) {
+    const Graphe& g = graphe_points(state);
+    Lignes l(place_arbre(g));
+    mesure(state, [&] {
+        netstage::bench::plancher_kruskal(g.lis_som.data(), l.res1.data(), l.res2.data(),
+                                          l.respoi.data(), g.som1.data(), g.som2.data(),
+                                          g.poids.data(), g.nb_som, g.nb_are);
+    });
+    l.compte(state);
+    compte_liens(state, g);
 }
 
-void BM_PreKruskal(benchmark::State& state) {
-    Graphe g = graphe(static_cast<int>(state.range(0)));
+void pre_kruskal(benchmark::State& state, Graphe g) {
     mesure(state, [&] {
         PreKruskal(g.lis_som.data(), g.lis_per.data(), g.som1.data(), g.som2.data(),
                    g.poids.data(), g.nb_som, g.nb_are);
     });
     compte_labels(state, g.lis_per);
+    compte_liens(state, g);
 }
+void BM_PreKruskal(benchmark::State& state) { pre_kruskal(state, graphe(static_cast<int>(state.range(0)))); }
+void BM_PreKruskalPoints(benchmark::State& state) { pre_kruskal(state, graphe_points(state)); }
 
 // ---- the plain model
 
@@ -164,8 +218,7 @@ G graphe_boost(const Graphe& g) {
         return G(bouts.begin(), bouts.end(), g.nb_som);
 }
 
-void BM_BoostKruskal(benchmark::State& state) {
-    Graphe g = graphe(static_cast<int>(state.range(0)));
+void boost_kruskal(benchmark::State& state, const Graphe& g) {
     Lignes l(place_arbre(g));
     mesure(state, [&] {
         const GrapheBoostPoids bg = graphe_boost<GrapheBoostPoids>(g);
@@ -181,7 +234,12 @@ void BM_BoostKruskal(benchmark::State& state) {
         }
     });
     l.compte(state);
+    compte_liens(state, g);
 }
+void BM_BoostKruskal(benchmark::State& state) {
+    boost_kruskal(state, graphe(static_cast<int>(state.range(0))));
+}
+void BM_BoostKruskalPoints(benchmark::State& state) { boost_kruskal(state, graphe_points(state)); }
 
 // Boost's algorithm alone, on a graph built before the clock starts: a stricter bar than the
 // host's view above, for reference.
@@ -207,8 +265,7 @@ void BM_BoostComponentsAlgorithmOnly(benchmark::State& state) {
     state.counters["components"] = nb;
 }
 
-void BM_BoostComponents(benchmark::State& state) {
-    Graphe g = graphe(static_cast<int>(state.range(0)));
+void boost_components(benchmark::State& state, Graphe g) {
     mesure(state, [&] {
         const GrapheBoost bg = graphe_boost<GrapheBoost>(g);
         std::vector<int> comp(g.nb_som);
@@ -218,13 +275,28 @@ void BM_BoostComponents(benchmark::State& state) {
         for (int k = 0; k < g.nb_som; ++k) g.lis_per[k] = max_id[comp[g.lis_som[k]]];
     });
     compte_labels(state, g.lis_per);
+    compte_liens(state, g);
 }
+void BM_BoostComponents(benchmark::State& state) {
+    boost_components(state, graphe(static_cast<int>(state.range(0))));
+}
+void BM_BoostComponentsPoints(benchmark::State& state) { boost_components(state, graphe_points(state)); }
 
 void tailles(benchmark::internal::Benchmark* b) {
     for (int m : {1000, 10000, 100000, 1000000}) b->Arg(m);
     b->Unit(benchmark::kMillisecond);
 }
 // The model is quadratic: its Kruskal takes about 15 s at 30000 links, its PreKruskal 1 s.
+// (points, whole-number costs): 10^4 .. 10^6 points and 3.5 links per point.
+void tailles_points(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 100000, 1000000})
+        for (int entier : {0, 1}) b->Args({n, entier});
+    b->Unit(benchmark::kMillisecond);
+}
+void tailles_points_reelles(benchmark::internal::Benchmark* b) {
+    for (int n : {10000, 100000, 1000000}) b->Args({n, 0});
+    b->Unit(benchmark::kMillisecond);
+}
 void tailles_modele_kruskal(benchmark::internal::Benchmark* b) {
     for (int m : {1000, 3000, 10000}) b->Arg(m);
     b->Unit(benchmark::kMillisecond);
@@ -240,6 +312,11 @@ BENCHMARK(BM_PreKruskal)->Apply(tailles);
 BENCHMARK(BM_BoostComponents)->Apply(tailles);
 BENCHMARK(BM_BoostKruskalAlgorithmOnly)->Apply(tailles);
 BENCHMARK(BM_BoostComponentsAlgorithmOnly)->Apply(tailles);
+BENCHMARK(BM_KruskalPoints)->Apply(tailles_points);
+BENCHMARK(BM_FloorKruskalPoints)->Apply(tailles_points);
+BENCHMARK(BM_BoostKruskalPoints)->Apply(tailles_points);
+BENCHMARK(BM_PreKruskalPoints)->Apply(tailles_points_reelles);
+BENCHMARK(BM_BoostComponentsPoints)->Apply(tailles_points_reelles);
 BENCHMARK(BM_ModelKruskal)->Apply(tailles_modele_kruskal);
 BENCHMARK(BM_ModelPreKruskal)->Apply(tailles_modele_pre);
 

@@ -5,7 +5,8 @@
 // has its cost rounded to a multiple of 1/64 and one in fifty repeats an earlier link. Vertex
 // identifiers are a random permutation of 0 .. n-1, which lets Boost use an identifier as its
 // vertex index directly (the most favourable conversion for Boost). Demands are random pairs of
-// vertices.
+// vertices. A third argument 1 makes every cost a whole number from 1 to 16 (the distance in
+// sixteenths of the linking radius, rounded up), so that many paths have equal lengths.
 //
 // Every figure includes the conversion from and to the host's arrays:
 // - Dijkstra: the entry point as a host calls it.
@@ -50,11 +51,11 @@ struct Reseau {
     int nb_som = 0, nb_are = 0, nb_ar_sup = 0;
 };
 
-Reseau geometrique(int n, int demandes) {
+Reseau geometrique(int n, int demandes, bool entier) {
     netstage::test::Rng r(0x6E657433ull + static_cast<std::uint64_t>(n));
     const auto below = [&r](std::size_t k) { return static_cast<std::size_t>(r.next() % k); };
-    const netstage::bench::Geometrique geo =
-        netstage::bench::geometrique(r, n, std::sqrt(8.0 / (M_PI * n)), SIZE_MAX);
+    const double rayon = std::sqrt(8.0 / (M_PI * n));
+    const netstage::bench::Geometrique geo = netstage::bench::geometrique(r, n, rayon, SIZE_MAX);
     const std::vector<int>& ids = geo.ids;
     Reseau g;
     g.nb_som = n;
@@ -63,7 +64,7 @@ Reseau geometrique(int n, int demandes) {
     for (const netstage::bench::LienGeo& l : geo.liens) {
         g.lis_ar1.push_back(l.a);
         g.lis_ar2.push_back(l.b);
-        g.poids.push_back(l.d);
+        g.poids.push_back(entier ? std::max(1.0, std::ceil(16.0 * l.d / rayon)) : l.d);
     }
     for (int k = 0; k < demandes; ++k) {
         g.lis_sup1.push_back(ids[below(static_cast<std::size_t>(n))]);
@@ -73,12 +74,15 @@ Reseau geometrique(int n, int demandes) {
     return g;
 }
 
-const Reseau& reseau(int n, int demandes) {
-    static std::vector<std::tuple<int, int, Reseau>> cache;
-    for (auto& [a, b, g] : cache)
-        if (a == n && b == demandes) return g;
-    cache.emplace_back(n, demandes, geometrique(n, demandes));
-    return std::get<2>(cache.back());
+// Arguments (n, demands[, whole-number costs]).
+const Reseau& reseau(const benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), demandes = static_cast<int>(state.range(1));
+    const bool entier = state.range(2) != 0;
+    static std::vector<std::tuple<int, int, bool, Reseau>> cache;
+    for (auto& [a, b, c, g] : cache)
+        if (a == n && b == demandes && c == entier) return g;
+    cache.emplace_back(n, demandes, entier, geometrique(n, demandes, entier));
+    return std::get<3>(cache.back());
 }
 
 using netstage::bench::Lignes;
@@ -103,7 +107,7 @@ void mesure(benchmark::State& state, const Reseau& g, Lignes& l, F&& f) {
 }
 
 void BM_Dijkstra(benchmark::State& state) {
-    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Reseau g = reseau(state);
     Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
@@ -113,7 +117,7 @@ void BM_Dijkstra(benchmark::State& state) {
 }
 
 void BM_Model(benchmark::State& state) {
-    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Reseau g = reseau(state);
     Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         ref3::Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
@@ -138,7 +142,7 @@ struct Arret : boost::default_dijkstra_visitor {
 };
 
 void BM_Boost(benchmark::State& state) {
-    Reseau g = reseau(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    Reseau g = reseau(state);
     Lignes l(place_lignes(g));
     mesure(state, g, l, [&] {
         Graphe gr(static_cast<std::size_t>(g.nb_som));
@@ -193,14 +197,17 @@ void BM_Boost(benchmark::State& state) {
 }
 
 void tailles(benchmark::internal::Benchmark* b) {
-    b->Args({1000, 1})->Args({1000, 100})->Args({1000, 10000});
-    b->Args({10000, 1})->Args({10000, 100})->Args({10000, 1000});
-    b->Args({100000, 1})->Args({100000, 10})->Args({100000, 100});
+    for (int entier : {0, 1}) {
+        b->Args({1000, 1, entier})->Args({1000, 100, entier})->Args({1000, 10000, entier});
+        b->Args({10000, 1, entier})->Args({10000, 100, entier})->Args({10000, 1000, entier});
+        b->Args({100000, 1, entier})->Args({100000, 10, entier})->Args({100000, 100, entier});
+        b->Args({1000000, 1, entier})->Args({1000000, 10, entier});
+    }
     b->Unit(benchmark::kMillisecond);
 }
 
 void tailles_modele(benchmark::internal::Benchmark* b) {
-    b->Args({1000, 1})->Args({1000, 10})->Args({10000, 1});
+    b->Args({1000, 1, 0})->Args({1000, 10, 0})->Args({10000, 1, 0});
     b->Unit(benchmark::kMillisecond);
 }
 

@@ -137,6 +137,33 @@ std::vector<CasKruskal> cas_kruskal() {
     t.push_back({"disconnected: a forest, ascending across its trees",
                  entree({1, 2, 3, 4, 5}, {1, 2, 3, 4, 5}, {{4, 5, 1}, {1, 2, 3}, {2, 3, 2}}),
                  {{4, 5, 1}, {2, 3, 2}, {1, 2, 3}}});
+    // Costs ranked through their bit patterns: neighbours that differ in the last bit only, the
+    // extremes of the range, subnormals either side of both zeros.
+    const double kMin = std::numeric_limits<double>::denorm_min();
+    const double kMax = std::numeric_limits<double>::max();
+    const double un_plus = std::nextafter(1.0, 2.0), un_moins = std::nextafter(1.0, 0.0);
+    t.push_back({"costs one bit apart",
+                 entree({1, 2, 3, 4}, {1, 2, 3, 4}, {{1, 2, un_plus}, {2, 3, 1.0}, {3, 4, un_moins}}),
+                 {{3, 4, un_moins}, {2, 3, 1.0}, {1, 2, un_plus}}});
+    t.push_back({"extremes and subnormals around the zeros",
+                 entree({1, 2, 3, 4, 5, 6, 7},
+                        {1, 2, 3, 4, 5, 6, 7},
+                        {{1, 2, kMin}, {2, 3, kMax}, {3, 4, -kMin}, {4, 5, -0.0}, {5, 6, -kMax},
+                         {6, 7, 0.0}}),
+                 {{5, 6, -kMax}, {3, 4, -kMin}, {4, 5, -0.0}, {6, 7, 0.0}, {1, 2, kMin},
+                  {2, 3, kMax}}});
+    t.push_back({"whole-number costs with long runs of ties",
+                 entree({1, 2, 3, 4, 5, 6}, {1, 2, 3, 4, 5, 6},
+                        {{5, 6, 300}, {1, 2, 2}, {2, 3, 300}, {3, 4, 2}, {4, 5, 300}, {1, 6, 2},
+                         {1, 3, 2}}),
+                 {{1, 2, 2}, {3, 4, 2}, {1, 6, 2}, {1, 3, 2}, {5, 6, 300}}});
+    // Labels that are identifiers of other vertices, and one that is no identifier: vertices of
+    // one label are one component whichever vertex the label names.
+    t.push_back({"labels naming other vertices",
+                 entree({1, 2, 3, 4}, {3, 9, 3, 2}, {{1, 3, 1}, {2, 4, 2}, {4, 1, 3}, {2, 3, 4}}),
+                 {{2, 4, 2}, {4, 1, 3}}});
+    t.push_back({"repeated identifiers with their own labels",
+                 entree({5, 6, 5, 6}, {5, 6, 5, 6}, {{5, 6, 1}, {6, 5, 1}}), {{5, 6, 1}}});
     return t;
 }
 

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <vector>
 
 #include "annexe.h"
+#include "cle_cout.h"
 
 namespace {
 
@@ -48,6 +50,27 @@ TEST(ListAretesSort, TiesKeepInputOrder) {
         for (int i = 0; i < 200; ++i)
             if (couts[i] == c) attendu.push_back(i);
     EXPECT_EQ(ordre_trie(couts), attendu);
+}
+
+// The sort compares keys, not costs: every pair of costs must compare as its keys do, and every
+// cost must come back bit for bit (-0.0 through its mark).
+TEST(CleCout, OrderAndRoundTrip) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double sub = std::numeric_limits<double>::denorm_min();
+    const double max = std::numeric_limits<double>::max();
+    const std::vector<double> couts = {-inf, -max, -1e300, -2.0, -1.0, std::nextafter(-1.0, 0.0),
+                                       -sub, -0.0, 0.0, sub, 2 * sub, 1e-300, 0.5,
+                                       std::nextafter(1.0, 0.0), 1.0, std::nextafter(1.0, 2.0),
+                                       3.0, 1e300, max, inf};
+    for (double a : couts) {
+        const bool moins_zero = a == 0.0 && std::signbit(a);
+        const double retour = netstage1::cout(netstage1::cle(a), moins_zero);
+        EXPECT_EQ(std::memcmp(&retour, &a, sizeof a), 0) << a;
+        for (double b : couts) {
+            EXPECT_EQ(netstage1::cle(a) < netstage1::cle(b), a < b) << a << " " << b;
+            EXPECT_EQ(netstage1::cle(a) == netstage1::cle(b), a == b) << a << " " << b;
+        }
+    }
 }
 
 TEST(ListAretes, KeepsLinksWithKnownEndsOnly) {

@@ -112,8 +112,9 @@ Entree cas(std::uint64_t graine) {
 std::vector<std::vector<int>> ordres_bibliotheque(const Entree& e) {
     using namespace netstage3;
     List_sommets liste_s(e.lis_som.data(), e.nb_som);
-    List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
     List_aretes liste_a(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, liste_s);
+    liste_a.renumerote(liste_s);  // as the entry point does
+    List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
     List_aretes liste_sortie;
     Routage routage(liste_s, liste_a, liste_sortie);
     std::vector<std::vector<int>> res;

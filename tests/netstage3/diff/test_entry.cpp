@@ -192,6 +192,27 @@ TEST(Dijkstra, TiesFollowTheVertexOrder) {
         {"the previous demand decides", {1, 2, 3, 4, 5}, kCroix, {{5, 2}, {1, 4}},
          {{2, 5, 2.0}, {3, 1, 1.0}, {4, 3, 1.0}}},
         {"the same demand alone", {1, 2, 3, 4, 5}, kCroix, {{1, 4}}, {{2, 1, 1.0}, {4, 2, 1.0}}},
+        // The host's order decides however the links would number the vertices: 4 comes first in
+        // the array and the links reach 3 before 2 from it.
+        {"host order listed backwards", {4, 3, 2, 1},
+         {{1, 2, 1.0}, {1, 3, 1.0}, {2, 4, 1.0}, {3, 4, 1.0}}, {{1, 4}}, {{3, 1, 1.0}, {4, 3, 1.0}}},
+        // The first demand leaves 3 at -3, below every vertex it did not reach, so in the second
+        // demand 3 comes before 2 at equal distance and 4 is reached through 3.
+        {"a distance below unreached carries over", {1, 2, 3, 4, 5, 6},
+         {{1, 3, -3.0}, {1, 5, 1.0}, {6, 2, 1.0}, {6, 3, 1.0}, {2, 4, 1.0}, {3, 4, 1.0}},
+         {{1, 5}, {6, 4}}, {{3, 6, 1.0}, {4, 3, 1.0}, {5, 1, 1.0}}},
+        {"without it the host order decides", {1, 2, 3, 4, 5, 6},
+         {{1, 3, -3.0}, {1, 5, 1.0}, {6, 2, 1.0}, {6, 3, 1.0}, {2, 4, 1.0}, {3, 4, 1.0}},
+         {{6, 4}}, {{2, 6, 1.0}, {4, 2, 1.0}}},
+        // Separate parts and a repeated identifier in a later part: every end binds to the first
+        // vertex 2 in the host's order, whichever part is numbered first.
+        {"repeated identifier across parts", {7, 2, 8, 2, 9},
+         {{8, 9, 1.0}, {7, 2, 1.0}, {9, 2, 2.0}}, {{8, 7}}, {{2, 9, 2.0}, {7, 2, 1.0}, {9, 8, 1.0}}},
+        // A zero cost: 3 arrives at distance 1 from below after 2 and 4 got there, so it comes
+        // before 4 and is settled first, and 5 is reached through 3, not 4.
+        {"zero cost inside a group of equal distances", {1, 2, 3, 4, 5},
+         {{1, 2, 1.0}, {2, 3, 0.0}, {1, 4, 1.0}, {4, 5, 1.0}, {3, 5, 1.0}},
+         {{1, 5}, {1, 5}}, {{2, 1, 1.0}, {3, 2, 0.0}, {5, 3, 1.0}}},
     };
     for (const Cas& c : cas) verifie(c.nom, entree(c.som, c.liens, c.paires), c.lignes);
 }

@@ -74,6 +74,16 @@ inline Outcome netplan_after(const std::string& before, const std::string& args)
 
 inline Outcome netplan(const std::string& args) { return netplan_after("", args); }
 
+// A links or routes table without its last column length_m (geodesic lengths, written when the
+// points have coordinates), for the tests of what the stages chose.
+inline std::string without_length(const std::string& table) {
+    std::string out, line;
+    std::istringstream in(table);
+    const bool has = table.rfind(",length_m\n") == table.find('\n') - 9;
+    while (std::getline(in, line)) out += (has ? line.substr(0, line.rfind(',')) : line) + "\n";
+    return out;
+}
+
 inline std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
 
 }  // namespace netplan_test

@@ -60,9 +60,9 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") + " " +
                           c.options);
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
-    EXPECT_EQ(read(s / "out" / "loops.csv"), c.loops);
-    EXPECT_EQ(read(s / "out" / "routes.csv"), c.routes);
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), kTree);
+    EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), c.loops);
+    EXPECT_EQ(without_length(read(s / "out" / "routes.csv")), c.routes);
     EXPECT_EQ(read(s / "out" / "demand_report.csv"), std::string("origin,destination,routed,distance,links\n") + c.report);
     EXPECT_NE(r.output.find("links.csv: 1 link left out"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("line 10)"), std::string::npos) << r.output;
@@ -166,7 +166,7 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
           "7,0,10,8.40,50.10,G\n");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), kTree);
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), kTree);
 
     const json geo = json::parse(read(s / "out" / "network.geojson"));
     std::map<int, std::string> names;
@@ -201,10 +201,10 @@ TEST(Rows, CountedWhenTheLowestIdentifiersArePoints) {
     write(in / "demands.csv", "origin,destination\n7,-2147483647\n");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"),
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")),
               "id1,id2,cost\n-2147483648,-2147483647,1\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
-    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n-2147483646,-2147483648,3\n7,-2147483648,5\n");
-    EXPECT_EQ(read(s / "out" / "routes.csv"),
+    EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), "id1,id2,cost\n-2147483646,-2147483648,3\n7,-2147483648,5\n");
+    EXPECT_EQ(without_length(read(s / "out" / "routes.csv")),
               "point,predecessor,cost\n-2147483647,-2147483646,1\n-2147483646,7,1\n");
 }
 

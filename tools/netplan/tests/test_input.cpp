@@ -95,8 +95,8 @@ TEST(Input, AcceptsOrdinaryCsvVariants) {
           "100,5,0\r\n60,6,0\r\n10,7,0");
     const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n");
-    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost\n1,4,5\n1,6,6\n");
+    EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n");
+    EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n");
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ Result design(const std::string& input, const std::string& options) {
     r.outcome = netplan("design " + q(input) + " --out " + q(s / "out") + " " + options);
     if (r.outcome.status != 0) return r;
     r.summary = json::parse(read(s / "out" / "summary.json"));
-    r.loops = read(s / "out" / "loops.csv");
+    r.loops = without_length(read(s / "out" / "loops.csv"));
     return r;
 }
 

@@ -66,7 +66,7 @@ TEST(OutputFolder, ReplacedOnlyWhenItHoldsAnUnchangedEarlierRun) {
         const Outcome r = netplan("design " + q(in) + " --out " + q(out) + " " + c.options);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.output;
         if (c.status == 0) {
-            EXPECT_EQ(read(out / "loops.csv"), "id1,id2,cost\n1,4,5\n1,6,6\n") << c.name;
+            EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n") << c.name;
             EXPECT_TRUE(fs::exists(out / ".netplan-stamp.json")) << c.name;
             EXPECT_FALSE(fs::exists(out / "notes.txt")) << c.name;
         } else {

@@ -1,12 +1,13 @@
 #include "app/design.h"
 
+#include "app/load_input.h"
 #include "app/out_dir.h"
 #include "app/progress.h"
-#include "inputs/read_input.h"
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
 #include "reports/summary.h"
 #include "reports/write_geojson.h"
+#include "reports/write_gpkg.h"
 #include "reports/write_tables.h"
 #include "stages/analysis.h"
 #include "stages/demand_paths.h"
@@ -22,24 +23,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void warn_dropped(Progress& p, const std::string& file, const char* what, const Dropped& d) {
+void warn_dropped(Progress& p, const std::string& file, const char* what, const Dropped& d,
+                  const std::string& unit) {
     if (d.count == 0) return;
     std::string lines;
     for (int l : d.first_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
     if (d.count > static_cast<int>(d.first_lines.size())) lines += ", ...";
     const char* s = d.count > 1 ? "s" : "";
     p.warn(file + ": " + std::to_string(d.count) + " " + what + s +
-           " left out, naming a point that is not in points.csv (line" + s + " " + lines + ")");
+           " left out, naming a point that is not in the points (" + unit + s + " " + lines + ")");
 }
 
 Input read_inputs(const DesignRequest& r, Progress& p) {
     p.start("reading " + r.input_dir);
-    Input in = read_input(r.input_dir);
+    LoadedInput loaded = load_input(r.input_dir, r.gis);
+    Input in = std::move(loaded.input);
     p.done(std::to_string(in.points.size()) + " points, " +
            std::to_string(in.built.size() + in.candidates.size()) + " links, " +
            std::to_string(in.demands.size()) + " demands");
-    warn_dropped(p, r.input_dir + "/links.csv", "link", in.dropped_links);
-    warn_dropped(p, r.input_dir + "/demands.csv", "demand", in.dropped_demands);
+    warn_dropped(p, loaded.links_place, "link", in.dropped_links, loaded.unit);
+    warn_dropped(p, loaded.demands_place, "demand", in.dropped_demands, loaded.unit);
     return in;
 }
 
@@ -55,12 +58,13 @@ struct Outcome {
 // Every output file but summary.json, which is written last with the run's own time: one line
 // per file.
 void write_outputs(OutputFolder& f, const Outcome& o) {
-    write_links_csv(f.file("tree.csv"), o.d.tree);
-    write_links_csv(f.file("loops.csv"), o.d.loops);
-    write_routes_csv(f.file("routes.csv"), o.d.routes);
+    write_links_csv(f.file("tree.csv"), o.d.tree, &o.in.points);
+    write_links_csv(f.file("loops.csv"), o.d.loops, &o.in.points);
+    write_routes_csv(f.file("routes.csv"), o.d.routes, &o.in.points);
     write_demand_report_csv(f.file("demand_report.csv"), o.in.demands, o.paths);
     write_geojson(f.file("network.geojson"), o.in, o.d, o.on_loop);
     write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s);
+    write_gpkg(f.file("design.gpkg"), o.in, o.d, o.on_loop);
 }
 
 double library_ms(const StageTimes& t) {

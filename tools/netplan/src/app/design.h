@@ -1,6 +1,7 @@
 // design.h -- `netplan design`: read the inputs, run the stages, write every output file.
 #pragma once
 
+#include "app/gis_options.h"
 #include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
@@ -15,6 +16,7 @@ struct DesignRequest {
     planning::LoopingChoice looping;  // greedy (Bouclage) unless optimal
     bool overwrite = false;  // replace OUT_DIR whatever it holds
     bool quiet = false;      // errors only: no progress, no warnings, no summary
+    GisOptions gis;          // GIS inputs and candidate links
 };
 
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write

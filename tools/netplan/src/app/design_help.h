@@ -20,11 +20,17 @@ inline const char* const kDesignFooter = R"(Input files (a header row names the 
                cost: what the link costs to build, 0 or more; built: 1 for a link that
                exists already, 0 for a candidate that may be built.
   demands.csv  origin,destination   pairs of points to route.
+INPUT_DIR may also be a GeoPackage (layers points and, optionally, links and demands) or
+a folder of files named points, links, demands in any format GDAL reads; point
+geometries give lon,lat in any coordinate system, link lines may give the ends by
+snapping to the nearest point within --snap-m metres. --candidates makes the candidate
+links from the points' coordinates (Delaunay edges and the --neighbours nearest).
 Stop targets hold per sub-network (the points joined by existing and candidate links):
 each is looped until its own share reaches the target, so shares over the whole
 network can end below it; summary.json gives the share of each large sub-network.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
-design.svg, summary.json and .netplan-stamp.json; it is written whole at the end, and
+design.svg, design.gpkg, summary.json and .netplan-stamp.json (with coordinates, links
+carry length_m, their geodesic length); it is written whole at the end, and
 an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
 earlier run's stamp (or with --overwrite).
 Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.

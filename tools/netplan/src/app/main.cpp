@@ -1,4 +1,5 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
+#include "app/candidates.h"
 #include "app/design.h"
 #include "app/design_help.h"
 #include "app/interrupt.h"
@@ -35,7 +36,8 @@ struct LoopingFlags {
 };
 
 void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
-    design->add_option("INPUT_DIR", req.input_dir, "folder of points.csv, links.csv and demands.csv")
+    design->add_option("INPUT_DIR", req.input_dir,
+                       "folder of points.csv, links.csv and demands.csv, a GeoPackage, or a folder of GIS files")
         ->required();
     design->add_option("--out", req.out_dir, "output folder (parents are created), written whole at the end")
         ->required()
@@ -120,17 +122,25 @@ int main(int argc, char** argv) {
     add_looping_options(design, flags);
     netplan::planning::LoopingFlags method;
     netplan::planning::add_method_options(design, method);
+    netplan::add_gis_options(*design, req.gis, true);
+    design->add_flag("--candidates", req.gis.make_candidates,
+                     "make the candidate links from the points' coordinates (the input has none)");
+    netplan::CandidatesRequest cand;
+    CLI::App* candidates = netplan::add_candidates_command(app, cand);
     try {
         app.parse(argc, argv);
-        req.table = looping_table(design, flags);
-        req.looping = netplan::planning::looping_choice(req.table, method);
-        if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
-            throw std::invalid_argument(*why);
+        if (design->parsed()) {
+            req.table = looping_table(design, flags);
+            req.looping = netplan::planning::looping_choice(req.table, method);
+            if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
+                throw std::invalid_argument(*why);
+        }
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;
     } catch (const std::invalid_argument& e) {
         std::fprintf(stderr, "netplan: error: %s\n", e.what());
         return 2;
     }
+    if (candidates->parsed()) return netplan::run_candidates(cand, stdout, stderr);
     return netplan::run_design(req, stdout, stderr);
 }

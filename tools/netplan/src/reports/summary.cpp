@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 #include <unordered_set>
 
@@ -50,10 +51,13 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.table = table;
     s.options = options_of(table);
     s.ms = d.ms;
+    s.lengths_km = stage_lengths_km(in, d);
     return s;
 }
 
 namespace {
+
+double km_to_mm(double km) { return std::round(km * 1e6) / 1e6; }  // lengths to the millimetre
 
 double share(int64_t part, int64_t whole) { return whole ? static_cast<double>(part) / whole : 0.0; }
 
@@ -142,6 +146,9 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
     };
+    if (const auto& k = s.lengths_km)
+        j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
+                           {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};
     j["looping"] = {{"method", s.looping.method},
                     {"cost", s.looping.cost},
                     {"lower_bound", s.looping.lower_bound},
@@ -176,6 +183,9 @@ void print_summary(std::FILE* out, const Summary& s) {
     for (int n : s.parts.largest) largest += (largest.empty() ? "" : ", ") + std::to_string(n);
     std::fprintf(out, "parts      %d (largest: %s points)%s\n", s.parts.count, largest.c_str(),
                  s.parts.count > 1 ? "; no candidate link joins them" : "");
+    if (const auto& k = s.lengths_km)
+        std::fprintf(out, "lengths    built %.3f km, tree %.3f km, loops %.3f km, routes %.3f km\n",
+                     k->built, k->tree, k->loops, k->routes);
     const Coverage& c = s.coverage;
     std::fprintf(out,
                  "on a loop  points %lld/%lld (%.1f%%), hubs %lld/%lld (%.1f%%), large %lld/%lld "

@@ -2,6 +2,7 @@
 // times, and what the design was made from.
 #pragma once
 
+#include "geodesy/link_lengths.h"
 #include "inputs/network.h"
 #include "planning/looping_report.h"
 #include "reports/cost_sum.h"
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,7 @@ struct Summary {
     LoopingTable table{};
     LoopingOptions options;  // the table read back as named options
     StageTimes ms;
+    std::optional<StageLengthsKm> lengths_km;  // with coordinates only
     planning::LoopingReport looping;
 };
 

@@ -1,9 +1,11 @@
 #include "reports/write_geojson.h"
 
+#include "geodesy/link_lengths.h"
 #include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <unordered_map>
 
 namespace netplan {
@@ -54,20 +56,27 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
         if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
         features.push_back(feature(g.point(i), std::move(props)));
     }
+    // length_m: the geodesic length in metres, on every link when the points have coordinates.
+    auto with_length = [](json props, const std::vector<double>& m, int i) {
+        if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
+        return props;
+    };
     auto links = [&](const Links& l, const char* stage) {
+        const std::vector<double> m = lengths_m(p, l.a, l.b);
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(l.a[i], l.b[i]),
-                                       {{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
-                                        {"cost", l.cost[i]}}));
+                                       with_length({{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
+                                                    {"cost", l.cost[i]}}, m, i)));
     };
     links(in.built, "built");
     links(d.tree, "tree");
     links(d.loops, "loop");
     const Routes& r = d.routes;
+    const std::vector<double> rm = lengths_m(p, r.point, r.predecessor);
     for (int i = 0; i < r.size(); ++i)
         features.push_back(feature(g.line(r.predecessor[i], r.point[i]),
-                                   {{"stage", "route"}, {"point", r.point[i]},
-                                    {"predecessor", r.predecessor[i]}, {"cost", r.cost[i]}}));
+                                   with_length({{"stage", "route"}, {"point", r.point[i]},
+                                                {"predecessor", r.predecessor[i]}, {"cost", r.cost[i]}}, rm, i)));
     write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
 }
 

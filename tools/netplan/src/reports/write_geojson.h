@@ -11,7 +11,8 @@ namespace netplan {
 
 // A FeatureCollection (RFC 7946, lon/lat in WGS 84) with, in this order: one Point per point
 // (stage "point"; id, sup, taille, hub, on_loop, and name when it has one), one LineString per
-// built, tree and loop link (stage "built", "tree", "loop"; id1, id2, cost), and one LineString per
+// built, tree and loop link (stage "built", "tree", "loop"; id1, id2, cost, and length_m, the geodesic
+// length in metres, with coordinates), and one LineString per
 // route row (stage "route"; point, predecessor, cost), drawn from the predecessor to the point. Without coordinates in
 // points.csv every geometry is null, as RFC 7946 allows.
 void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,

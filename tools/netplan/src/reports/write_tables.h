@@ -8,11 +8,12 @@
 
 namespace netplan {
 
-// id1,id2,cost -- one row per link, in the order the stage gave them.
-void write_links_csv(const std::filesystem::path& file, const Links& links);
+// id1,id2,cost -- one row per link, in the order the stage gave them. When `points` is given and
+// has coordinates, a last column length_m holds each link's geodesic length in metres.
+void write_links_csv(const std::filesystem::path& file, const Links& links, const Points* points = nullptr);
 
-// point,predecessor,cost -- Dijkstra's rows as they came.
-void write_routes_csv(const std::filesystem::path& file, const Routes& routes);
+// point,predecessor,cost -- Dijkstra's rows as they came; length_m as above.
+void write_routes_csv(const std::filesystem::path& file, const Routes& routes, const Points* points = nullptr);
 
 // origin,destination,routed,distance,links -- one row per demand of the design (demands.csv
 // without the rows left out), in input order: routed 1 with the distance over the designed network

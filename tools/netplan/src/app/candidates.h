@@ -1,0 +1,29 @@
+// candidates.h -- `netplan candidates INPUT --out links.csv`: candidate links made from the points'
+// coordinates, written as a links.csv that `netplan design` reads.
+#pragma once
+
+#include "app/gis_options.h"
+
+#include <cstdio>
+#include <string>
+
+namespace CLI {
+class App;
+}
+
+namespace netplan {
+
+struct CandidatesRequest {
+    std::string input, out_file;
+    GisOptions gis;
+};
+
+// Adds the subcommand and its options to `app`.
+CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r);
+
+// links.csv (id1,id2,cost,built): the input's built links first (built 1), then the candidates
+// (built 0). Written whole or not at all. Returns the exit status: 0, 1 on bad input or a failure
+// to write, 2 when --out names a folder, the input file or the input's points file.
+int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err);
+
+}  // namespace netplan

@@ -1,0 +1,240 @@
+#include "inputs/gis/read_gis.h"
+
+#include "inputs/gis/ogr_fields.h"
+#include "inputs/gis/ogr_layers.h"
+#include "inputs/gis/snap_ends.h"
+#include "inputs/input_error.h"
+#include "inputs/rules.h"
+
+#include <cpl_error.h>
+#include <ogr_spatialref.h>
+
+#include <cmath>
+#include <filesystem>
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+
+namespace netplan {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kDroppedShown = 5;
+
+void note_dropped(Dropped& d, long long fid) {
+    ++d.count;
+    if (d.first_lines.size() < kDroppedShown) d.first_lines.push_back(static_cast<int>(fid));
+}
+
+// The layer's coordinates to WGS 84 longitude, latitude (PROJ through GDAL). A layer without a
+// coordinate system is taken as longitude/latitude already.
+class ToWgs84 {
+public:
+    explicit ToWgs84(const GisLayer& l) {
+        const OGRSpatialReference* src = l.layer->GetSpatialRef();
+        declared_ = src != nullptr;
+        if (!src) return;
+        OGRSpatialReference from(*src), to;
+        from.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        to.importFromEPSG(4326);
+        to.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+        if (from.IsSame(&to)) return;
+        t_.reset(OGRCreateCoordinateTransformation(&from, &to));
+        if (!t_)
+            throw InputError(l.file, 0, 0, "layer '" + l.name() + "': its coordinate system cannot be "
+                                           "transformed to WGS 84");
+    }
+    bool declared() const { return declared_; }
+    // False when the transformation fails for this place.
+    bool apply(double& x, double& y) const { return !t_ || t_->Transform(1, &x, &y); }
+
+private:
+    bool declared_ = false;
+    std::unique_ptr<OGRCoordinateTransformation> t_;
+};
+
+// A feature's place in degrees, checked: reprojected, then within the ranges of lon and lat.
+void to_lon_lat(const FeatureFields& f, const ToWgs84& t, const char* what, double& x, double& y) {
+    const double x0 = x, y0 = y;
+    if (!t.apply(x, y) || !std::isfinite(x) || !std::isfinite(y))
+        f.fail(std::string(what) + " (" + std::to_string(x0) + ", " + std::to_string(y0) +
+               ") cannot be transformed to WGS 84");
+    const char* hint = t.declared() ? "" : "; the layer declares no coordinate system, so WGS 84 degrees "
+                                           "are expected (give it one, e.g. a .prj file)";
+    if (auto why = rules::longitude(x)) f.fail(std::string(what) + " longitude " + std::to_string(x) + " " + *why + hint);
+    if (auto why = rules::latitude(y)) f.fail(std::string(what) + " latitude " + std::to_string(y) + " " + *why + hint);
+}
+
+// Calls f on every feature of the layer in turn; a feature GDAL fails to read stops the run
+// rather than ending the layer early.
+template <class F>
+void each_feature(const GisLayer& l, F f) {
+    l.layer->ResetReading();
+    CPLErrorReset();
+    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) f(*feat);
+    if (CPLGetLastErrorType() >= CE_Failure)
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' cannot be read whole (GDAL: " +
+                                           CPLGetLastErrorMsg() + ")");
+}
+
+const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
+    if (!g || g->IsEmpty()) f.fail("has no geometry (allowed: a point)");
+    const OGRwkbGeometryType t = wkbFlatten(g->getGeometryType());
+    if (t == wkbPoint) return g->toPoint();
+    if (t == wkbMultiPoint && g->toMultiPoint()->getNumGeometries() == 1)
+        return g->toMultiPoint()->getGeometryRef(0);
+    f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) + " geometry (allowed: a point)");
+}
+
+void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long>& fid_of) {
+    enum { ID, SUP, TAILLE, NAME, LON, LAT };
+    FeatureFields f(l, {{"id", true}, {"sup", true}, {"taille", true}, {"name", false}, {"lon", false},
+                        {"lat", false}});
+    const bool geometry = l.layer->GetGeomType() != wkbNone;
+    if (!geometry && f.has(LON) != f.has(LAT))
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
+    p.has_coordinates = geometry || f.has(LON);
+    const ToWgs84 t(l);
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
+        const int id = f.int32(ID);
+        auto [it, fresh] = fid_of.emplace(id, feat.GetFID());
+        if (!fresh) f.fail(ID, "is repeated (allowed: each id once; first in feature " + std::to_string(it->second) + ")");
+        const int sup = f.int32(SUP), taille = f.int32(TAILLE);
+        if (auto why = rules::sup(sup)) f.fail(SUP, *why);
+        if (auto why = rules::taille(taille)) f.fail(TAILLE, *why);
+        p.id.push_back(id);
+        p.sup.push_back(sup);
+        p.taille.push_back(taille);
+        if (p.has_coordinates) {
+            double x = 0, y = 0;
+            if (geometry) {
+                const OGRPoint* pt = point_of(f, feat.GetGeometryRef());
+                x = pt->getX();
+                y = pt->getY();
+            } else {
+                x = f.finite(LON);
+                y = f.finite(LAT);
+            }
+            to_lon_lat(f, t, "the point", x, y);
+            p.lon.push_back(x);
+            p.lat.push_back(y);
+        }
+        if (f.has(NAME)) p.name.push_back(f.text(NAME));
+    });
+    if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+}
+
+// The ends of a line geometry, snapped to the nearest points within snap_m metres.
+class LineEnds {
+public:
+    LineEnds(const GisLayer& l, const Points& p, double snap_m) : t_(l), p_(p), snap_m_(snap_m) {
+        if (!p.has_coordinates)
+            throw InputError(l.file, 0, 0, "layer '" + l.name() + "': links given as lines need points "
+                                           "with coordinates (or give the ends as attributes id1, id2)");
+        snapper_.emplace(p);
+    }
+    std::pair<int, int> ends(const FeatureFields& f, const OGRGeometry* g) const {
+        if (!g || g->IsEmpty()) f.fail("has no geometry (allowed: a line, or the ends as attributes id1, id2)");
+        const OGRLineString* line = nullptr;
+        const OGRwkbGeometryType t = wkbFlatten(g->getGeometryType());
+        if (t == wkbLineString) line = g->toLineString();
+        else if (t == wkbMultiLineString && g->toMultiLineString()->getNumGeometries() == 1)
+            line = g->toMultiLineString()->getGeometryRef(0);
+        else
+            f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) +
+                   " geometry (allowed: a line with one part)");
+        if (line->getNumPoints() < 2) f.fail("has a line of fewer than two vertices");
+        return {snap(f, line, 0, "first"), snap(f, line, line->getNumPoints() - 1, "last")};
+    }
+
+private:
+    int snap(const FeatureFields& f, const OGRLineString* line, int v, const char* which) const {
+        double x = line->getX(v), y = line->getY(v);
+        to_lon_lat(f, t_, (std::string("the line's ") + which + " end").c_str(), x, y);
+        const PointSnapper::Nearest n = snapper_->nearest(x, y);
+        if (n.index < 0) f.fail("has a line end and there is no point to snap it to");
+        if (!(n.metres <= snap_m_)) {
+            char b[240];
+            std::snprintf(b, sizeof b, "the line's %s end (%.6f, %.6f) is %.1f m from the nearest point "
+                                       "(id %d), farther than --snap-m %g (allowed: an end within that "
+                                       "distance of a point)", which, x, y, n.metres, p_.id[n.index], snap_m_);
+            f.fail(b);
+        }
+        return p_.id[n.index];
+    }
+    const ToWgs84 t_;
+    const Points& p_;
+    double snap_m_;
+    std::optional<PointSnapper> snapper_;
+};
+
+void read_links(const GisLayer& l, const std::unordered_map<int, long long>& known, double snap_m, Input& in) {
+    enum { ID1, ID2, COST, BUILT };
+    FeatureFields f(l, {{"id1", false}, {"id2", false}, {"cost", true}, {"built", true}});
+    const bool by_ids = f.has(ID1) || f.has(ID2);
+    if (by_ids && !(f.has(ID1) && f.has(ID2)))
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': id1 and id2 come together: one of them is missing");
+    if (!by_ids && l.layer->GetGeomType() == wkbNone)
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': missing attributes 'id1', 'id2' (allowed: "
+                                       "the ends as attributes id1, id2, or line geometries)");
+    double total = 0.0;  // of every cost (each 0 or more, so the sum only grows)
+    std::optional<LineEnds> lines;
+    if (!by_ids) lines.emplace(l, in.points, snap_m);
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
+        int a = 0, b = 0;
+        if (by_ids) {
+            a = f.int32(ID1);
+            b = f.int32(ID2);
+        }
+        const double cost = f.number(COST);
+        const int built = f.int32(BUILT);
+        if (auto why = rules::cost(cost)) f.fail(COST, *why);
+        total += cost;
+        if (auto why = rules::cost_total(total)) f.fail(COST, *why);
+        if (auto why = rules::built(built)) f.fail(BUILT, *why);
+        if (!by_ids) std::tie(a, b) = lines->ends(f, feat.GetGeometryRef());
+        if (!known.count(a) || !known.count(b)) {
+            note_dropped(in.dropped_links, feat.GetFID());
+            return;
+        }
+        (built ? in.built : in.candidates).add(a, b, cost);
+    });
+}
+
+void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, Input& in) {
+    enum { ORIGIN, DESTINATION };
+    FeatureFields f(l, {{"origin", true}, {"destination", true}});
+    each_feature(l, [&](OGRFeature& feat) {
+        f.at(feat);
+        const int o = f.int32(ORIGIN), d = f.int32(DESTINATION);
+        if (!known.count(o) || !known.count(d)) {
+            note_dropped(in.dropped_demands, feat.GetFID());
+            return;
+        }
+        in.demands.origin.push_back(o);
+        in.demands.destination.push_back(d);
+    });
+}
+
+}  // namespace
+
+Input read_gis_input(const std::string& input, double snap_m) {
+    const GisLayers g = open_gis_layers(input);
+    Input in;
+    // The digest of each file read (a layer's main file; a Shapefile's side files are not counted).
+    for (const GisLayer* l : {&g.points, &g.links, &g.demands})
+        if (l->layer && (in.files.empty() || in.files.back().name != fs::path(l->file).filename().string()))
+            in.files.push_back({fs::path(l->file).filename().string(), digest_file(l->file)});
+    std::unordered_map<int, long long> fid_of;  // point id -> its feature id
+    read_points(g.points, in.points, fid_of);
+    if (g.links.layer) read_links(g.links, fid_of, snap_m, in);
+    if (g.demands.layer) read_demands(g.demands, fid_of, in);
+    return in;
+}
+
+}  // namespace netplan

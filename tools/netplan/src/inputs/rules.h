@@ -1,0 +1,23 @@
+// rules.h -- what a point, a link and a demand may hold, whatever file format they come from. Each
+// check returns why a value is refused, as a phrase that follows the field's text in a message and
+// says what is allowed, or nothing when the value is allowed.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace netplan::rules {
+
+std::optional<std::string> sup(int v);          // 0, or 1 for a hub
+std::optional<std::string> taille(int v);       // 0 or more
+std::optional<std::string> built(int v);        // 0 (a candidate) or 1 (existing)
+std::optional<std::string> cost(double v);      // finite, 0 or more
+std::optional<std::string> cost_total(double sum);  // of every cost so far: finite, so that any
+                                                    // sum of some of them, and any path, is too
+std::optional<std::string> longitude(double v); // -180 .. 180 degrees
+std::optional<std::string> latitude(double v);  // -90 .. 90 degrees
+
+// The phrase for an input without any point.
+inline constexpr const char* kNoPoint = "holds no point (allowed: at least one point)";
+
+}  // namespace netplan::rules

@@ -1,0 +1,161 @@
+#include "reports/gpkg_styles.h"
+
+#include <cstdio>
+
+namespace netplan {
+
+namespace {
+
+// A colour as design.svg writes it (#rrggbb) with an opacity.
+struct Colour {
+    int r, g, b;
+    double alpha = 1.0;
+    std::string qml() const {  // "r,g,b,a"
+        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
+               std::to_string(static_cast<int>(alpha * 255 + 0.5));
+    }
+    std::string hex() const {
+        char b2[8];
+        std::snprintf(b2, sizeof b2, "#%02x%02x%02x", r, g, b);
+        return b2;
+    }
+};
+
+std::string num(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+// Each symbol layer's settings, in QGIS 3's option map and in the older prop list (QGIS reads
+// whichever it knows).
+std::string options(const std::vector<std::pair<std::string, std::string>>& kv) {
+    std::string s = "<Option type=\"Map\">";
+    for (const auto& [k, v] : kv) s += "<Option type=\"QString\" name=\"" + k + "\" value=\"" + v + "\"/>";
+    s += "</Option>";
+    for (const auto& [k, v] : kv) s += "<prop k=\"" + k + "\" v=\"" + v + "\"/>";
+    return s;
+}
+
+// Widths are in millimetres on the map; design.svg's pixels are taken as 0.26 mm (96 dpi).
+constexpr double kMmPerPx = 0.26;
+
+struct Line {
+    Colour colour;
+    double width_px;
+    std::string dash;  // SVG dash array in pixels, "" for solid
+};
+
+std::string qml_line_symbol(const Line& l, int name) {
+    Colour opaque = l.colour;  // the symbol's alpha carries the opacity
+    opaque.alpha = 1.0;
+    std::vector<std::pair<std::string, std::string>> kv = {
+        {"line_color", opaque.qml()}, {"line_width", num(l.width_px * kMmPerPx)},
+        {"line_width_unit", "MM"}, {"capstyle", "round"}, {"joinstyle", "round"},
+        {"line_style", "solid"}, {"use_custom_dash", l.dash.empty() ? "0" : "1"}};
+    if (!l.dash.empty()) {
+        double a = 0, b = 0;
+        std::sscanf(l.dash.c_str(), "%lf %lf", &a, &b);
+        kv.push_back({"customdash", num(a * kMmPerPx) + ";" + num(b * kMmPerPx)});
+        kv.push_back({"customdash_unit", "MM"});
+    }
+    return "<symbol type=\"line\" name=\"" + std::to_string(name) + "\" alpha=\"" + num(l.colour.alpha) +
+           "\" clip_to_extent=\"1\" force_rhr=\"0\"><layer class=\"SimpleLine\" enabled=\"1\" locked=\"0\" "
+           "pass=\"0\">" + options(kv) + "</layer></symbol>";
+}
+
+std::string sld_line(const Line& l) {
+    std::string s = "<LineSymbolizer><Stroke><CssParameter name=\"stroke\">" + l.colour.hex() +
+                    "</CssParameter><CssParameter name=\"stroke-width\">" + num(l.width_px) +
+                    "</CssParameter><CssParameter name=\"stroke-opacity\">" + num(l.colour.alpha) +
+                    "</CssParameter><CssParameter name=\"stroke-linecap\">round</CssParameter>";
+    if (!l.dash.empty()) s += "<CssParameter name=\"stroke-dasharray\">" + l.dash + "</CssParameter>";
+    return s + "</Stroke></LineSymbolizer>";
+}
+
+std::string qml_document(const std::string& renderer, int geometry_type) {
+    return "<!DOCTYPE qgis PUBLIC 'http://mrcc.com/qgis.dtd' 'SYSTEM'>\n"
+           "<qgis version=\"3.28.0\" styleCategories=\"Symbology\">" + renderer +
+           "<layerGeometryType>" + std::to_string(geometry_type) + "</layerGeometryType></qgis>\n";
+}
+
+std::string sld_document(const std::string& layer, const std::string& rules) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+           "<StyledLayerDescriptor version=\"1.0.0\" xmlns=\"http://www.opengis.net/sld\" "
+           "xmlns:ogc=\"http://www.opengis.net/ogc\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"><NamedLayer><Name>" + layer +
+           "</Name><UserStyle><Name>" + layer + "</Name><FeatureTypeStyle>" + rules +
+           "</FeatureTypeStyle></UserStyle></NamedLayer></StyledLayerDescriptor>\n";
+}
+
+LayerStyle line_style(const std::string& layer, const Line& l) {
+    const std::string renderer = "<renderer-v2 type=\"singleSymbol\" symbollevels=\"0\" enableorderby=\"0\" "
+                                 "forceraster=\"0\"><symbols>" + qml_line_symbol(l, 0) +
+                                 "</symbols><rotation/><sizescale/></renderer-v2>";
+    return {layer, qml_document(renderer, 1), sld_document(layer, "<Rule><Name>" + layer + "</Name>" + sld_line(l) + "</Rule>")};
+}
+
+// The points: four kinds by the attributes hub and on_loop, as the map's legend shows them.
+struct Marker {
+    const char* label;
+    int hub, on_loop;
+    const char* shape;  // QGIS and SLD both name them "square" and "circle"
+    Colour fill, stroke;
+    double size_px, stroke_px;
+};
+
+LayerStyle points_style() {
+    const Marker kinds[] = {
+        {"hub on a loop", 1, 1, "square", {123, 50, 148}, {255, 255, 255}, 12, 2},
+        {"hub on no loop", 1, 0, "square", {123, 50, 148}, {215, 25, 28}, 12, 2},
+        {"point on a loop", 0, 1, "circle", {77, 77, 77, 0.75}, {255, 255, 255}, 9, 1.1},
+        {"point on no loop", 0, 0, "circle", {255, 255, 255}, {215, 25, 28}, 9, 1.1},
+    };
+    std::string rules_qml, symbols, sld;
+    int n = 0;
+    for (const Marker& m : kinds) {
+        // hub and on_loop are boolean fields: QGIS tests them as such (true = 1 does not hold).
+        const std::string filter = std::string(m.hub ? "" : "NOT ") + "\"hub\" AND " + (m.on_loop ? "" : "NOT ") + "\"on_loop\"";
+        std::string esc;
+        for (char c : filter) esc += c == '"' ? std::string("&quot;") : std::string(1, c);
+        rules_qml += "<rule key=\"k" + std::to_string(n) + "\" symbol=\"" + std::to_string(n) + "\" label=\"" +
+                     m.label + "\" filter=\"" + esc + "\"/>";
+        const std::vector<std::pair<std::string, std::string>> kv = {
+            {"name", m.shape}, {"color", m.fill.qml()}, {"outline_color", m.stroke.qml()},
+            {"outline_width", num(m.stroke_px * kMmPerPx)}, {"outline_width_unit", "MM"},
+            {"size", num(m.size_px * kMmPerPx)}, {"size_unit", "MM"}, {"outline_style", "solid"}};
+        symbols += "<symbol type=\"marker\" name=\"" + std::to_string(n) + "\" alpha=\"1\" clip_to_extent=\"1\" "
+                   "force_rhr=\"0\"><layer class=\"SimpleMarker\" enabled=\"1\" locked=\"0\" pass=\"" +
+                   std::to_string(m.hub) + "\">" + options(kv) + "</layer></symbol>";
+        sld += "<Rule><Name>" + std::string(m.label) + "</Name><ogc:Filter><ogc:And><ogc:PropertyIsEqualTo>"
+               "<ogc:PropertyName>hub</ogc:PropertyName><ogc:Literal>" + std::to_string(m.hub) +
+               "</ogc:Literal></ogc:PropertyIsEqualTo><ogc:PropertyIsEqualTo><ogc:PropertyName>on_loop"
+               "</ogc:PropertyName><ogc:Literal>" + std::to_string(m.on_loop) + "</ogc:Literal>"
+               "</ogc:PropertyIsEqualTo></ogc:And></ogc:Filter><PointSymbolizer><Graphic><Mark>"
+               "<WellKnownName>" + m.shape + "</WellKnownName><Fill><CssParameter name=\"fill\">" +
+               m.fill.hex() + "</CssParameter><CssParameter name=\"fill-opacity\">" + num(m.fill.alpha) +
+               "</CssParameter></Fill><Stroke><CssParameter name=\"stroke\">" + m.stroke.hex() +
+               "</CssParameter><CssParameter name=\"stroke-width\">" + num(m.stroke_px) +
+               "</CssParameter></Stroke></Mark><Size>" + num(m.size_px) + "</Size></Graphic></PointSymbolizer></Rule>";
+        ++n;
+    }
+    const std::string renderer = "<renderer-v2 type=\"RuleRenderer\" symbollevels=\"1\" enableorderby=\"0\" "
+                                 "forceraster=\"0\"><rules key=\"root\">" + rules_qml + "</rules><symbols>" +
+                                 symbols + "</symbols></renderer-v2>";
+    return {"points", qml_document(renderer, 0), sld_document("points", sld)};
+}
+
+}  // namespace
+
+std::vector<LayerStyle> design_styles() {
+    return {
+        points_style(),
+        line_style("built", {{34, 34, 34}, 3.5, ""}),
+        line_style("tree", {{44, 123, 182}, 1.8, ""}),
+        line_style("loops", {{230, 97, 1}, 2.4, "7 4"}),
+        line_style("routes", {{184, 225, 134, 0.8}, 9, ""}),
+        line_style("unrouted_demands", {{215, 25, 28}, 1.2, "2 3"}),
+    };
+}
+
+}  // namespace netplan
