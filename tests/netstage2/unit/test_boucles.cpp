@@ -5,6 +5,7 @@
 #include <netstage/netstage2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -387,6 +388,8 @@ TEST(BouclesPieces, LoopsAreTheTwoEdgeConnectedPieces) {
         ancienne.fermeture_sur_chemin = false;
         ecarts_ancienne_regle += !meme_partition(ref2::boucles_explorees(liens, ancienne), attendu);
     }
+    std::printf("closing on a neighbour in state 1 gives other loops on %d of 3000 multigraphs\n",
+                ecarts_ancienne_regle);
     EXPECT_GE(ecarts_ancienne_regle, 30);
 }
 
