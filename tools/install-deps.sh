@@ -3,20 +3,22 @@
 # tests need and is missing: the C/C++ toolchain, CMake, GoogleTest, for the Windows DLLs MinGW-w64
 # (32-bit) and wine with its 32-bit part, for the netplan tool CLI11, libcsv, nlohmann-json,
 # OpenSSL's libcrypto (SHA-256), COIN-OR CBC (its optimal looping, found with pkg-config), GDAL,
-# GeographicLib, CGAL and nanoflann (its GIS inputs and outputs, lengths and candidate links), for
-# its map tests rsvg-convert and xmllint, GDAL's tools and Python binding (GeoPackage fixtures and
-# rendering) and QGIS's Python API with its providers (design.gpkg opened as a planner does), and
-# for the Python binding's tests Debian's Python 3 with
+# GeographicLib, CGAL and nanoflann (its GIS inputs and outputs, lengths and candidate links) and
+# Leaflet (libjs-leaflet, inlined into its HTML page), for its map tests rsvg-convert and xmllint,
+# GDAL's tools and Python binding (GeoPackage fixtures and rendering), QGIS's Python API with its
+# providers (design.gpkg opened as a planner does) and for its page tests headless Chromium with
+# Selenium, and for the Python binding's tests Debian's Python 3 with
 # numpy, NetworkX, pytest, and pip and setuptools for its offline install. --example installs only
 # what building and running netplan needs; --bench adds Google Benchmark and Boost Graph
 # (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils pkg-config libcli11-dev libcsv-dev nlohmann-json3-dev libssl-dev
-      coinor-libcbc-dev libgdal-dev gdal-bin libgeographiclib-dev libcgal-dev libnanoflann-dev)
+      coinor-libcbc-dev libgdal-dev gdal-bin libgeographiclib-dev libcgal-dev libnanoflann-dev
+      libjs-leaflet)
 tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools python3-gdal
-       python3-qgis qgis-providers)
+       python3-qgis qgis-providers chromium chromium-driver python3-selenium)
 example=0
 for opt in "$@"; do
   case "$opt" in
@@ -26,6 +28,7 @@ for opt in "$@"; do
     *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
   esac
 done
+pkgs+=(libboost-dev)  # netplan: Boost.Multiprecision (headers only) for its exact sums of costs
 [ "$example" -eq 1 ] || pkgs+=("${tests[@]}")
 
 missing=()

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # run-example.sh [NETPLAN OPTIONS] -- installs what is missing, builds the libraries and the netplan
 # tool, and designs the bundled regional example (the cities of Hesse, examples/regional) into
-# out/regional: tree, loops, routes, demand_report.csv, network.geojson, design.svg, design.gpkg and
-# summary.json, then the same region from its points alone (a GeoPackage made with ogr2ogr, candidate
-# links made by netplan) into out/regional-candidates. The looping options default to --stop-points
-# 80 (stop once 80% of the points are on a loop); any options given replace them, e.g.
-# `tools/run-example.sh --stop-taille 90 --score points`. out/regional and out/regional-candidates
-# are this script's own folders: each run replaces them (--overwrite).
+# out/regional: tree, loops, routes, demand_report.csv, network.geojson, design.svg, design.html,
+# design.gpkg and summary.json, then the same region from its points alone (a GeoPackage made with
+# ogr2ogr, candidate links made by netplan) into out/regional-candidates. The looping options
+# default to --stop-points 80 (stop once 80% of the points are on a loop); any options given replace
+# them, e.g. `tools/run-example.sh --stop-taille 90 --score points`. out/regional and
+# out/regional-candidates are this script's own folders: each run replaces them (--overwrite).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --example
@@ -20,7 +20,8 @@ mkdir -p "$root/out"
 [ $# -gt 0 ] || set -- --stop-points 80
 "$build/tools/netplan/netplan" design "$root/examples/regional" --out "$out" --overwrite "$@"
 echo
-echo "The map: $out/design.svg (open it in a browser; design.gpkg opens styled in QGIS)"
+echo "The interactive map: $out/design.html (open it in a browser, it works offline)"
+echo "The printable map:   $out/design.svg (design.gpkg opens styled in QGIS)"
 
 # The second example: the same region from its points alone, candidates made from the coordinates.
 "$root/examples/regional/make_gpkg.sh" "$root/out/gpkg"

@@ -11,6 +11,8 @@ as they are; these rules are the design's.
 
 from __future__ import annotations
 
+import decimal
+import math
 import numbers
 import warnings
 from dataclasses import dataclass
@@ -19,10 +21,11 @@ from typing import Any, Callable, Optional
 import numpy as np
 
 from ._convert import INT32_MAX, INT32_MIN, _one_dimensional, same_length
+from ._cost_sum import EXACT, exact_sum
 from .options import LoopingEntry
 
 __all__ = ["UnknownPointWarning", "COLUMNS", "Column", "NetworkInput", "read_network",
-           "check_looping"]
+           "check_looping", "check_column"]
 
 
 class UnknownPointWarning(UserWarning):
@@ -83,9 +86,21 @@ def _refuse(col: Column, i: int, value: Any) -> ValueError:
                       f"{col.name} must be {col.allowed}")
 
 
-def _numbers(col: Column, arr: np.ndarray) -> np.ndarray:
+#: A broken rule: the row it is on and the error that names it.
+Fault = tuple[int, Exception]
+
+
+def _first(*faults: Optional[Fault]) -> Optional[Fault]:
+    """The fault on the lowest row; of faults on one row, the first given (the order in which
+    netplan checks the fields of a row)."""
+    found = [f for f in faults if f is not None]
+    return min(found, key=lambda f: f[0]) if found else None
+
+
+def _numbers(col: Column, arr: np.ndarray) -> tuple[np.ndarray, Optional[Fault]]:
     """Which elements are numbers the column's type can hold (whole and 32-bit for an int32
-    column); raises TypeError at the first element that is not a number."""
+    column), and the TypeError of the first element that is not a number at all (it and the
+    elements after it are marked not held). Raises TypeError for an array of no numbers."""
     kind = arr.dtype.kind
     if kind == "O":
         ok = np.ones(arr.size, dtype=bool)
@@ -98,40 +113,55 @@ def _numbers(col: Column, arr: np.ndarray) -> np.ndarray:
                 f = float(v)
                 ok[i] = not col.whole or (f.is_integer() and INT32_MIN <= f <= INT32_MAX)
             else:
-                raise TypeError(f"{_where(col.table, i, col.name)}: expected a number, got "
-                                f"{type(v).__name__}; {col.name} must be {col.allowed}")
-        return ok
+                ok[i:] = False
+                return ok, (i, TypeError(f"{_where(col.table, i, col.name)}: expected a number, "
+                                         f"got {type(v).__name__}; {col.name} must be "
+                                         f"{col.allowed}"))
+        return ok, None
     if kind == "b":
-        return np.full(arr.size, not col.identifier)
+        return np.full(arr.size, not col.identifier), None
     if kind in "iu":
         if not col.whole or np.can_cast(arr.dtype, np.int32):
-            return np.ones(arr.size, dtype=bool)
-        return (arr >= INT32_MIN) & (arr <= INT32_MAX)
+            return np.ones(arr.size, dtype=bool), None
+        return (arr >= INT32_MIN) & (arr <= INT32_MAX), None
     if kind == "f":
         if not col.whole:
-            return np.ones(arr.size, dtype=bool)
+            return np.ones(arr.size, dtype=bool), None
         with np.errstate(invalid="ignore"):
             return (np.isfinite(arr) & (arr == np.floor(arr)) & (arr >= INT32_MIN)
-                    & (arr <= INT32_MAX))
+                    & (arr <= INT32_MAX)), None
     raise TypeError(f"{col.table} column {col.name}: expected numbers, got an array of "
                     f"{arr.dtype}; {col.name} must be {col.allowed}")
 
 
-def read_column(values: Any, table: str, name: str) -> np.ndarray:
-    """Column ``name`` of ``table`` as a contiguous int32 or float64 array, every value checked
-    against the column's rule."""
+@dataclass(frozen=True)
+class CheckedColumn:
+    """A column as a contiguous int32 or float64 array, checked up to its first fault: ``values``
+    holds the rows before it (all rows when there is none); ``given`` is the column as given."""
+
+    given: np.ndarray
+    values: np.ndarray
+    fault: Optional[Fault]
+
+
+def check_column(values: Any, table: str, name: str) -> CheckedColumn:
+    """Column ``name`` of ``table``, every value checked against the column's rule."""
     col = COLUMNS[table, name]
-    arr = _one_dimensional(values, f"{table} column {name}")
-    ok = _numbers(col, arr)
+    arr = arr_given = _one_dimensional(values, f"{table} column {name}")
+    ok, not_a_number = _numbers(col, arr)
     bad = np.flatnonzero(~ok)
+    fault: Optional[Fault] = None
     if bad.size:
-        raise _refuse(col, int(bad[0]), arr[bad[0]])
+        i = int(bad[0])
+        fault = not_a_number if not_a_number and not_a_number[0] == i else (i, _refuse(col, i, arr[i]))
+        arr = arr[:i]
     out = np.ascontiguousarray(arr, dtype=np.int32 if col.whole else np.float64)
     if col.ok is not None:
         bad = np.flatnonzero(~col.ok(out))
         if bad.size:
-            raise _refuse(col, int(bad[0]), out[bad[0]])
-    return out
+            i = int(bad[0])
+            fault, out = (i, _refuse(col, i, out[i])), out[:i]
+    return CheckedColumn(arr_given, out, fault)
 
 
 @dataclass(frozen=True)
@@ -151,22 +181,54 @@ class NetworkInput:
     demands_left_out: int
 
 
-def _read_points(pid: Any, psup: Any, ptaille: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray]:
-    ids = read_column(pid, "points", "id")
-    sup = read_column(psup, "points", "sup")
-    taille = read_column(ptaille, "points", "taille")
-    same_length(**{"points id": ids, "points sup": sup, "points taille": taille})
-    if ids.size == 0:
-        raise ValueError("points: no rows; a design needs at least one point")
+def _checked(table: str, given: dict[str, Any]) -> dict[str, CheckedColumn]:
+    """The columns of one table, checked, of one length."""
+    cols = {name: check_column(v, table, name) for name, v in given.items()}
+    same_length(**{f"{table} {name}": c.given for name, c in cols.items()})
+    return cols
+
+
+def _raise_first(*faults: Optional[Fault]) -> None:
+    fault = _first(*faults)
+    if fault is not None:
+        raise fault[1]
+
+
+def _repeated(ids: np.ndarray) -> Optional[Fault]:
+    """The first row whose id an earlier row has."""
     _, first = np.unique(ids, return_index=True)
-    if first.size != ids.size:
-        again = np.ones(ids.size, dtype=bool)
-        again[first] = False
-        j = int(np.flatnonzero(again)[0])
-        i = int(np.flatnonzero(ids == ids[j])[0])
-        raise ValueError(f"{_where('points', j, 'id')}: {int(ids[j])} is repeated (first at "
+    if first.size == ids.size:
+        return None
+    again = np.ones(ids.size, dtype=bool)
+    again[first] = False
+    j = int(np.flatnonzero(again)[0])
+    i = int(np.flatnonzero(ids == ids[j])[0])
+    return j, ValueError(f"{_where('points', j, 'id')}: {int(ids[j])} is repeated (first at "
                          f"row {i + 1}); each point must have an id of its own")
-    return ids, sup, taille
+
+
+def _cost_total(cost: np.ndarray) -> Optional[Fault]:
+    """The exact sum of all costs (links to unknown points included), as the summary sums them,
+    rounds to a finite double, so that every sum of some of them is finite; the row whose cost
+    takes it beyond is named, as netplan names it. A running total in doubles is within a factor
+    1 + 2^-22 of the exact one, so the exact sums are only taken from the row where it reaches
+    half the largest double."""
+    with np.errstate(over="ignore"):
+        total = np.add.accumulate(cost)
+    near = np.flatnonzero(total >= np.finfo(np.float64).max / 2)
+    if not near.size:
+        return None
+    start = int(near[0])
+    exact = exact_sum(cost[:start])
+    for i in range(start, cost.size):
+        exact = EXACT.add(exact, decimal.Decimal(repr(float(cost[i]))))
+        if math.isinf(float(exact)):
+            break
+    else:
+        return None
+    return i, ValueError(f"{_where('links', i, 'cost')}: {cost[i].item()!r} takes the sum of the "
+                         f"costs beyond the largest double (about 1.8e308); all costs together "
+                         f"must stay finite")
 
 
 def _known(table: str, ends: dict[str, np.ndarray], ids: np.ndarray) -> np.ndarray:
@@ -189,27 +251,36 @@ def _known(table: str, ends: dict[str, np.ndarray], ids: np.ndarray) -> np.ndarr
 def read_network(points: tuple[Any, Any, Any], links: tuple[Any, Any, Any, Any],
                  demands: tuple[Any, Any]) -> NetworkInput:
     """The columns of the three tables, checked, with the links and demands that name an
-    unknown point left out. A missing built column makes every link a candidate."""
-    ids, sup, taille = _read_points(*points)
+    unknown point left out. A missing built column makes every link a candidate.
+
+    Tables are checked in the order points, links, demands, and each row by row, as netplan
+    reads its files: the error raised is that of the first row with a fault, and within a row
+    the first column (id before its repetition; a cost before the total it takes too far)."""
+    p = _checked("points", dict(zip(("id", "sup", "taille"), points)))
+    if p["id"].given.size == 0:
+        raise ValueError("points: no rows; a design needs at least one point")
+    _raise_first(p["id"].fault, _repeated(p["id"].values), p["sup"].fault, p["taille"].fault)
+    ids = p["id"].values
     lid1, lid2, lcost, lbuilt = links
-    a = read_column(lid1, "links", "id1")
-    b = read_column(lid2, "links", "id2")
-    w = read_column(lcost, "links", "cost")
-    built = (np.zeros(a.size, dtype=np.int32) if lbuilt is None
-             else read_column(lbuilt, "links", "built"))
-    same_length(**{"links id1": a, "links id2": b, "links cost": w, "links built": built})
-    o = read_column(demands[0], "demands", "origin")
-    d = read_column(demands[1], "demands", "destination")
-    same_length(**{"demands origin": o, "demands destination": d})
+    if lbuilt is None:
+        lbuilt = np.zeros(_one_dimensional(lid1, "links column id1").size, dtype=np.int32)
+    k = _checked("links", {"id1": lid1, "id2": lid2, "cost": lcost, "built": lbuilt})
+    _raise_first(k["id1"].fault, k["id2"].fault, k["cost"].fault, _cost_total(k["cost"].values),
+                 k["built"].fault)
+    a, b, w, built = (k[c].values for c in ("id1", "id2", "cost", "built"))
+    q = _checked("demands", {"origin": demands[0], "destination": demands[1]})
+    _raise_first(q["origin"].fault, q["destination"].fault)
+    o, d = q["origin"].values, q["destination"].values
     keep = _known("links", {"id1": a, "id2": b}, ids)
     want = _known("demands", {"origin": o, "destination": d}, ids)
-    return NetworkInput(ids, sup, taille, a[keep], b[keep], w[keep], built[keep].astype(bool),
-                        o[want], d[want], int(keep.size - keep.sum()),
+    return NetworkInput(ids, p["sup"].values, p["taille"].values, a[keep], b[keep], w[keep],
+                        built[keep].astype(bool), o[want], d[want], int(keep.size - keep.sum()),
                         int(want.size - want.sum()))
 
 
 def check_looping(table: np.ndarray) -> None:
-    """The looping options netplan refuses too: a negative large size."""
+    """The named looping options netplan refuses too: a negative large size (a raw table is
+    taken as it is, as netplan's --params takes it)."""
     size = int(table[LoopingEntry.NETSTAGE2_LARGE_SIZE])
     if size < 0:
         raise ValueError(f"large_size = {size} is not allowed; large_size must be a whole "

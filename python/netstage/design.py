@@ -69,16 +69,19 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
 
     The tables follow netplan's input rules: identifiers are whole numbers that fit 32 bits
     (True and False are no identifiers) and each point has its own; sup and built are 0 or 1;
-    taille is a whole number, 0 or more; costs are finite, 0 or more; there is at least one
-    point; ``large_size`` is 0 or more. A value that breaks a rule raises ValueError naming the
-    table, the row (from 1; its index follows) and the column, and saying what is allowed.
+    taille is a whole number, 0 or more; costs are finite, 0 or more, and all of them together
+    (summed exactly, as the summary sums them, links to no point included) stay below the largest
+    double, so that every sum is finite; there is at least one point; ``large_size`` is 0 or more. A
+    value that breaks a rule raises ValueError naming the table, the row (from 1; its index
+    follows) and the column, and saying what is allowed.
     Links and demands with an end that is no point are left out, counted in the summary
     (``input.links_left_out``, ``input.demands_left_out``) and warned about with an
     ``UnknownPointWarning``.
 
     The looping keyword options are those of ``looping_table`` (``score``, ``per_cost``,
     ``hubs_on_one_loop``, ``stop_points``, ``stop_hubs``, ``stop_large``, ``stop_taille``,
-    ``large_size``), or ``params``, the raw 13-integer table.
+    ``large_size``), or ``params``, the raw 13-integer table, taken as it is (as netplan's
+    ``--params`` takes it).
 
     The stages:
     1. ``pre_kruskal`` labels the components of the built links over all points;
@@ -90,8 +93,10 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
     Stop targets hold per sub-network (a part of the graph of all links), so the share of the
     whole network may stay below them: the summary gives the share of each large sub-network.
     """
-    table = resolve_table(looping.pop("params", None), looping, "design")
-    check_looping(table)
+    params = looping.pop("params", None)
+    table = resolve_table(params, looping, "design")
+    if params is None:
+        check_looping(table)
     net = read_network(columns_of(points, "points", ("id", "sup", "taille")),
                        columns_of(links, "links", ("id1", "id2", "cost", "built"),
                                   optional=("built",)),

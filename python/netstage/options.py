@@ -64,15 +64,17 @@ def looping_table(*, score: Literal["points", "taille"] = "taille", per_cost: bo
     per_cost          divide the score by the link's cost (default True).
     hubs_on_one_loop  every point whose sup is positive starts on one common loop (default False).
     stop_points       stop looping a sub-network once this percentage (0..100) of its points is
-                      on a loop (default: off).
+                      on a loop (default None: no target). 0 is reached at once: no loop is added.
     stop_hubs         likewise for the hub points, those whose sup is 1 (default: off).
     stop_large        likewise for the large points, those whose taille is at least
                       ``large_size`` (default: off).
     stop_taille       likewise for the share of the sub-network's taille (default: off).
     large_size        the taille from which a point is large (default 10000).
 
-    A stop scenario on a quantity the sub-network lacks (no hub, no large point, no taille) stops
-    it before anything is added; with no stop scenario, looping goes on while links are left.
+    A sub-network stops at the first of its targets reached; a target left out (None) plays no
+    part. A stop scenario on a quantity the sub-network lacks (no hub, no large point, no taille)
+    stops it before anything is added; with no stop scenario, looping goes on while links are
+    left.
     """
     if not isinstance(score, str):
         raise TypeError(f"score: expected 'points' or 'taille', got {type(score).__name__}")
@@ -94,15 +96,16 @@ def looping_table(*, score: Literal["points", "taille"] = "taille", per_cost: bo
 
 
 def options_of(table: np.ndarray) -> dict[str, Any]:
-    """The named options that a table stands for, as ``looping_table`` takes them, except that a
-    stop scenario that is off shows as 0 (the threshold of one that is on is its percentage)."""
+    """The named options that a table stands for, as ``looping_table`` takes them: a stop target
+    is the threshold of a scenario that is on (0 included) and None for one that is off (its
+    switch entry is not exactly 1), as summary.json gives them (null)."""
     options: dict[str, Any] = {
         "score": "points" if table[_E.NETSTAGE2_SCORE_POINTS] == 1 else "taille",
         "per_cost": bool(table[_E.NETSTAGE2_PER_WEIGHT] != 0),
         "hubs_on_one_loop": bool(table[_E.NETSTAGE2_SUP_ON_ONE_LOOP] == 1),
     }
     for name, (switch, threshold) in _SCENARIOS.items():
-        options[name] = int(table[threshold]) if table[switch] == 1 else 0
+        options[name] = int(table[threshold]) if table[switch] == 1 else None
     options["large_size"] = int(table[_E.NETSTAGE2_LARGE_SIZE])
     return options
 

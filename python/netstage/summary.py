@@ -1,19 +1,20 @@
 """The summary of a design: the fields of netplan's summary.json that a design in Python has.
 
 ``summarize`` is the one place that measures them; ``Summary.to_dict()`` gives them in
-summary.json's shape and order. Costs are exact sums (``math.fsum``) of the stored costs, so a
-sum does not depend on the order of its terms; shares are numbers in [0, 1] (0 when the total is
-0); times (``ms``) are left out of comparisons between summaries.
+summary.json's shape and order. Costs are summed as netplan sums them: each cost as the decimal
+it prints as (its shortest round-trip form, what a file says), those decimals added exactly and
+the total rounded once, so 656.01 + 0.1 + 0.2 is 656.31 in any order; shares are numbers in
+[0, 1] (0 when the total is 0); times (``ms``) are left out of comparisons between summaries.
 """
 
 from __future__ import annotations
 
-import math
 from dataclasses import dataclass, field, fields
-from typing import Any
+from typing import Any, Optional
 
 import numpy as np
 
+from ._cost_sum import exact_sum as _exact, nearest as _nearest
 from ._measures import first_seen_order, on_a_loop, part_sizes, positions
 from ._rules import NetworkInput
 from ._types import Links, Routes
@@ -59,10 +60,10 @@ class Options(_Record):
     score: str  #: "points" or "taille"
     per_cost: bool
     hubs_on_one_loop: bool
-    stop_points: int  #: threshold in percent; 0 when the scenario is off
-    stop_hubs: int
-    stop_large: int
-    stop_taille: int
+    stop_points: Optional[int]  #: threshold in percent (0: reached at once); None when off
+    stop_hubs: Optional[int]
+    stop_large: Optional[int]
+    stop_taille: Optional[int]
     large_size: int
 
 
@@ -208,10 +209,6 @@ def _share(on: int, total: int) -> Share:
     return Share(on_loop=int(on), total=int(total), share=on / total if total else 0.0)
 
 
-def _fsum(*costs: np.ndarray) -> float:
-    return math.fsum(x for c in costs for x in c.tolist())
-
-
 def summarize(net: NetworkInput, table: np.ndarray, existing: Links, tree: Links,
               available: Links, loops: Links, routes: Routes, labels: dict[str, np.ndarray],
               ms: dict[str, float]) -> Summary:
@@ -253,6 +250,7 @@ def summarize(net: NetworkInput, table: np.ndarray, existing: Links, tree: Links
     pairs = {}
     for p, q, c in zip(routes.point.tolist(), routes.predecessor.tolist(), routes.cost.tolist()):
         pairs.setdefault((min(p, q), max(p, q)), c)
+    built_sum, tree_sum, loops_sum = _exact(existing.cost), _exact(tree.cost), _exact(loops.cost)
     return Summary(
         input=InputCounts(points=n, hubs=int(hub.sum()), large_points=int(large.sum()),
                           built_links=len(existing.id1),
@@ -263,14 +261,14 @@ def summarize(net: NetworkInput, table: np.ndarray, existing: Links, tree: Links
         looping_table={e.name: int(table[e]) for e in LoopingEntry},
         stages=Stages(
             prekruskal=Components(int(np.unique(labels["built"]).size), ms["prekruskal"]),
-            kruskal=StageLinks(len(tree.id1), _fsum(tree.cost), ms["kruskal"]),
-            bouclage=StageLinks(len(loops.id1), _fsum(loops.cost), ms["bouclage"]),
-            dijkstra=Routing(len(routes.point), len(pairs), math.fsum(pairs.values()),
+            kruskal=StageLinks(len(tree.id1), _nearest(tree_sum), ms["kruskal"]),
+            bouclage=StageLinks(len(loops.id1), _nearest(loops_sum), ms["bouclage"]),
+            dijkstra=Routing(len(routes.point), len(pairs), _nearest(_exact(pairs.values())),
                              ms["dijkstra"])),
         parts=Parts(count=int(sizes.size), largest=tuple(sizes[:5].tolist())),
-        costs=Costs(existing=_fsum(existing.cost), tree=_fsum(tree.cost), loops=_fsum(loops.cost),
-                    to_build=_fsum(tree.cost, loops.cost),
-                    network=_fsum(existing.cost, tree.cost, loops.cost)),
+        costs=Costs(existing=_nearest(built_sum), tree=_nearest(tree_sum),
+                    loops=_nearest(loops_sum), to_build=_nearest(tree_sum, loops_sum),
+                    network=_nearest(built_sum, tree_sum, loops_sum)),
         network=NetworkCounts(links=int(e1.size), built=len(existing.id1), tree=len(tree.id1),
                               loops=len(loops.id1)),
         on_loop=OnLoop(points=_share(on.sum(), n), hubs=_share((on & hub).sum(), hub.sum()),

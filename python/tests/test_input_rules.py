@@ -36,8 +36,9 @@ def tables(case=None):
             if "rows" in case:
                 rows = case["rows"]
             else:
-                rows[case["row"] - 1][header.index(case["column"])] = number(case["value"],
-                                                                             case["column"])
+                for change in case.get("also", []) + [case]:
+                    column = change.get("column", case["column"])
+                    rows[change["row"] - 1][header.index(column)] = number(change["value"], column)
         out[name] = [tuple(r) for r in rows]
     return out["points"], out["links"], out["demands"]
 
@@ -49,7 +50,8 @@ def test_the_base_network_designs_without_a_warning():
     assert d.summary.input.links_left_out == d.summary.input.demands_left_out == 0
 
 
-@pytest.mark.parametrize("case", CASES["refused"], ids=lambda c: c["name"])
+@pytest.mark.parametrize("case", CASES["refused"] + CASES["refused_several"],
+                         ids=lambda c: c["name"])
 def test_refused(case):
     with pytest.raises(ValueError) as error:
         netstage.design(*tables(case))

@@ -33,7 +33,7 @@ def test_the_summary_has_summary_json_fields_in_its_order():
     assert s["input"] == dict(points=5, hubs=2, large_points=1, built_links=2, candidate_links=5,
                               demands=3, links_left_out=0, demands_left_out=0)
     assert s["options"] == dict(score="points", per_cost=False, hubs_on_one_loop=False,
-                                stop_points=0, stop_hubs=100, stop_large=0, stop_taille=0,
+                                stop_points=None, stop_hubs=100, stop_large=None, stop_taille=None,
                                 large_size=10000)
     assert s["looping_table"] == {e.name: v for e, v in zip(
         netstage.LoopingEntry, [0, 1, 0, 0, 100, 0, 10000, 1, 0, 0, 0, 0, 0])}
@@ -52,6 +52,22 @@ def test_the_summary_has_summary_json_fields_in_its_order():
         "taille": dict(on_loop=20010, total=20010, share=1.0)}
     assert s["subnetworks"] == []
     assert s["demands"] == dict(total=3, routed=2, not_routed=1, same_point=1, no_path=0)
+
+
+DEFAULTS = dict(score="taille", per_cost=True, hubs_on_one_loop=False, stop_points=None,
+                stop_hubs=None, stop_large=None, stop_taille=None, large_size=10000)
+
+
+@pytest.mark.parametrize("options", [
+    {}, dict(stop_points=0), dict(stop_points=100), dict(stop_hubs=0, stop_taille=0),
+    dict(score="points", per_cost=False, hubs_on_one_loop=True, stop_large=50, large_size=0),
+])
+def test_the_options_tell_each_run_apart(options):
+    # A target of 0 is on (reached at once: no loop is added); one left out is None (null).
+    s = netstage.design(POINTS, LINKS, DEMANDS, **options).summary
+    assert s.to_dict()["options"] == DEFAULTS | options
+    if any(options.get(k) == 0 for k in ("stop_points", "stop_hubs", "stop_taille")):
+        assert s.network.loops == 0
 
 
 def test_parts_loops_and_demands_of_a_network_in_pieces():
@@ -79,6 +95,14 @@ def test_costs_are_exact_sums():
     assert sum([0.1] * 9) != 0.9
     assert d.summary.costs.tree == d.summary.tree_cost == d.summary.stages.kruskal.cost == 0.9
     assert d.summary.costs.to_build == 0.9 and d.summary.costs.network == 1.1
+    # Summed in the decimals the costs print as, as netplan sums them: 0.1 + 0.2 is 0.3, where
+    # an exact sum of the binary values (math.fsum) gives 0.30000000000000004; and nine links of
+    # 1e300 with one of 1e-300 (a span wider than any fixed integer) give 9e300.
+    d = netstage.design([(i, 0, 1) for i in range(3)], [(0, 1, 0.1, 0), (1, 2, 0.2, 0)], [])
+    assert math.fsum([0.1, 0.2]) != 0.3 and d.summary.costs.tree == 0.3
+    d = netstage.design([(i, 0, 1) for i in range(11)],
+                        [(i, i + 1, 1e300, 0) for i in range(9)] + [(9, 10, 1e-300, 1)], [])
+    assert d.summary.costs.tree == 9e300 and d.summary.costs.network == 9e300
 
 
 def test_each_large_subnetwork_gets_its_own_share():

@@ -1,5 +1,7 @@
 // The candidates left after the tree (not_in_tree) at 10^6 candidate links over 2 * 10^5 points,
-// against the std::map bookkeeping it replaced, with the Kruskal call that precedes it for scale.
+// against the std::map bookkeeping it replaced, with the Kruskal call that precedes it for scale;
+// and the exact sum of those 10^6 costs (CostSum), as the summary takes it.
+#include "reports/cost_sum.h"
 #include "stages/tree_split.h"
 
 #include <netstage/netstage1.h>
@@ -84,9 +86,19 @@ void BM_Kruskal(benchmark::State& state) {
     }
 }
 
+void BM_CostSum(benchmark::State& state) {
+    const Network& w = network();
+    for (auto _ : state) {
+        netplan::CostSum sum;
+        for (double c : w.candidates.cost) sum.add(c);
+        benchmark::DoNotOptimize(sum.value());
+    }
+}
+
 BENCHMARK(BM_NotInTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MapNotInTree)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Kruskal)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CostSum)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,24 +1,33 @@
 #!/usr/bin/env bash
-# check_svg.sh NETPLAN FIXTURE_DIR EXAMPLE_DIR -- design.svg is well-formed XML (xmllint) and renders
-# to a PNG of the SVG's size (rsvg-convert): on the fixture, on the fixture without coordinates
-# (points on a circle), and on the bundled regional example.
+# check_svg.sh NETPLAN FIXTURE_DIR EXAMPLE_DIR "PYTHON make_network.py" RENDERS -- design.svg is
+# well-formed XML (xmllint), renders to a PNG of the SVG's size (rsvg-convert), and prints no number
+# with an exponent and no inf or nan: on the fixture, on the fixture without coordinates (stress
+# layout), on the bundled regional example, and on a generated network of 10,000 points with and
+# without coordinates. The PNGs are kept in RENDERS.
 set -euo pipefail
-netplan=$1 fixture=$2 example=$3
+netplan=$1 fixture=$2 example=$3 generator=$4 renders=$5
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+mkdir -p "$renders"
 
-mkdir "$work/flat"
-cut -d, -f1-3 "$fixture/points.csv" >"$work/flat/points.csv"
-cp "$fixture/links.csv" "$fixture/demands.csv" "$work/flat/"
+mkdir "$work/fixture-flat"
+cut -d, -f1-3 "$fixture/points.csv" >"$work/fixture-flat/points.csv"
+cp "$fixture/links.csv" "$fixture/demands.csv" "$work/fixture-flat/"
+$generator "$work/generated-10000" 10000
+$generator "$work/generated-10000-flat" 10000 --no-coordinates
 
-for input in "$fixture" "$work/flat" "$example"; do
-  out="$work/out-$(basename "$input")"
+for input in "$fixture" "$work/fixture-flat" "$example" "$work/generated-10000" "$work/generated-10000-flat"; do
+  name=$(basename "$input")
+  out="$work/out-$name"
   "$netplan" design "$input" --out "$out" --stop-points 80 >/dev/null 2>&1
   xmllint --noout "$out/design.svg"
-  rsvg-convert -o "$out/design.png" "$out/design.svg"
+  rsvg-convert -o "$renders/$name.png" "$out/design.svg"
   # The PNG's width and height (bytes 17-24 of its header) are the SVG's.
-  size=$(od -An -tu1 -j16 -N8 "$out/design.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
+  size=$(od -An -tu1 -j16 -N8 "$renders/$name.png" | awk '{print $3*256+$4 "x" $7*256+$8}')
   want=$(sed -n 's/^<svg [^>]*width="\([0-9]*\)" height="\([0-9]*\)".*/\1x\2/p' "$out/design.svg")
   [ "$size" = "$want" ] || { echo "$input: PNG is $size, SVG says $want"; exit 1; }
-  echo "$input: design.svg renders at $size"
+  if grep -oE '>[^<]*</text>' "$out/design.svg" | grep -E '[0-9]e[+-]?[0-9]|\binf\b|\bnan\b'; then
+    echo "$input: a number printed with an exponent, inf or nan"; exit 1
+  fi
+  echo "$input: design.svg renders at $size ($renders/$name.png)"
 done

@@ -147,7 +147,8 @@ TEST(CostSum, ExactInAnyOrder) {
         {{1e16, 1, 1}, "10000000000000002"},
         {{1, 1, 1e16}, "10000000000000002"},
         {{1e308, 1e308}, "2e308"},             // beyond a double: the exact decimal
-        {{1e300, 1e-300}, "1e+300"},           // too wide for exact decimals: compensated
+        {{1e300, 1e-300}, "1e+300"},           // wider than 128 bits: still exact
+        {{1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e300, 1e-300}, "9e+300"},
         {{0.0, -0.0, 5e-324}, "5e-324"},
     };
     for (const Case& c : cases) {

@@ -9,7 +9,8 @@
 // Bouclage (default: taille per unit of cost): point 2 is the first with two link ends and becomes
 // the main loop; 1-4 secures 1, 3, 4 (1450 / 5 = 290), 1-6 secures 1, 3, 4, 5, 6 (1610 / 6 = 268);
 // 1-4 is added, then 1-6 secures 5 and 6 (160 / 6) against 3-5 securing 5 (100 / 4): 1-6.
-// With --stop-points 50, 4 of the 6 linked points are secured after 1-4 and the looping stops.
+// With --stop-points 50, 4 of the 6 linked points are secured after 1-4 and the looping stops; with
+// --stop-points 0 the target is met before anything is added.
 // With --score points --no-per-cost, 1-6 secures 5 points against 3 for 1-4 and closes one loop.
 // Dijkstra: 6 -> 1 goes direct (6 < 9), 5 -> 2 by 4 and 3 (5 < 7); 3 -> 3 and 7 -> 1 give no row,
 // and demand_report.csv says so: 6 -> 1 at 6 on 1 link, 5 -> 2 at 5 on 3, the others not routed.
@@ -37,6 +38,7 @@ struct Case {
     const char* routes;      // routes.csv
     const char* report;      // demand_report.csv after its header
     int points_on_loop;      // of 7
+    int hubs_on_loop;        // of 1
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -45,11 +47,13 @@ const char* const kTree = "id1,id2,cost\n4,5,1\n2,3,2\n3,4,2\n5,6,3\n";
 
 const Case kCases[] = {
     {"defaults", "", "id1,id2,cost\n1,4,5\n1,6,6\n",
-     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6},
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6, 1},
     {"stop_points_50", "--stop-points 50", "id1,id2,cost\n1,4,5\n",
-     "point,predecessor,cost\n1,4,5\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", "6,1,1,9,3\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 4},
+     "point,predecessor,cost\n1,4,5\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", "6,1,1,9,3\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 4, 1},
+    {"stop_points_0", "--stop-points 0", "id1,id2,cost\n",
+     "point,predecessor,cost\n1,2,1\n2,3,2\n3,4,2\n4,5,1\n5,6,3\n", "6,1,1,9,5\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 0, 0},
     {"points_not_per_cost", "--score points --no-per-cost", "id1,id2,cost\n1,6,6\n",
-     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6},
+     "point,predecessor,cost\n1,6,6\n2,3,2\n3,4,2\n4,5,1\n", "6,1,1,6,1\n5,2,1,5,3\n3,3,0,,\n7,1,0,,\n", 6, 1},
 };
 
 class Design : public ::testing::TestWithParam<Case> {};
@@ -74,7 +78,7 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     EXPECT_EQ(sum["stages"]["kruskal"]["cost"], 8.0);
     EXPECT_EQ(sum["on_loop"]["points"]["on_loop"], c.points_on_loop);
     EXPECT_EQ(sum["on_loop"]["points"]["total"], 7);
-    EXPECT_EQ(sum["on_loop"]["hubs"]["on_loop"], 1);
+    EXPECT_EQ(sum["on_loop"]["hubs"]["on_loop"], c.hubs_on_loop);
     EXPECT_EQ(sum["input"]["links_left_out"], 1);
     EXPECT_EQ(sum["input"]["demands_left_out"], 1);
     EXPECT_EQ(sum["demands"]["routed"], 2);
@@ -95,28 +99,32 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     auto rows = [](const std::string& csv) {
         return static_cast<int>(std::count(csv.begin(), csv.end(), '\n')) - 1;
     };
-    const int loops = rows(c.loops), routes = rows(c.routes);
-    EXPECT_EQ(count, (std::map<std::string, int>{
-                         {"point", 7}, {"built", 1}, {"tree", 4}, {"loop", loops}, {"route", routes}}));
+    std::map<std::string, int> want = {{"point", 7}, {"built", 1}, {"tree", 4}, {"route", rows(c.routes)}};
+    if (rows(c.loops) > 0) want["loop"] = rows(c.loops);
+    EXPECT_EQ(count, want);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixture, Design, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The named options land on the table entries Bouclage reads, as summary.json records them (by
-// the names of enum netstage2_param).
+// the names of enum netstage2_param), and its options say which stop targets are on: a target of
+// 0 is on, one that is off is null.
 TEST(Options, MapOntoTheLoopingTable) {
     struct Mapping {
         const char* options;
         std::vector<int> table;
+        const char* stops;  // the four stop targets of summary.json's options
     };
+    const char* const off = "[null, null, null, null]";
     const Mapping cases[] = {
-        {"", {0, 0, 0, 0, 0, 0, 10000, 0, 0, 0, 1, 0, 0}},
-        {"--score points --no-per-cost --hubs-on-one-loop", {0, 0, 0, 0, 0, 0, 10000, 1, 0, 1, 0, 0, 0}},
-        {"--score taille --per-cost --large-size 500", {0, 0, 0, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0}},
-        {"--stop-points 80 --stop-hubs 100", {1, 1, 0, 80, 100, 0, 10000, 0, 0, 0, 1, 0, 0}},
-        {"--stop-large 0 --stop-taille 95", {0, 0, 1, 0, 0, 0, 10000, 0, 0, 0, 1, 1, 95}},
-        {"--params 1,2,3,4,5,6,7,8,9,10,11,12,-13", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -13}},
+        {"", {0, 0, 0, 0, 0, 0, 10000, 0, 0, 0, 1, 0, 0}, off},
+        {"--score points --no-per-cost --hubs-on-one-loop", {0, 0, 0, 0, 0, 0, 10000, 1, 0, 1, 0, 0, 0}, off},
+        {"--score taille --per-cost --large-size 500", {0, 0, 0, 0, 0, 0, 500, 0, 0, 0, 1, 0, 0}, off},
+        {"--stop-points 80 --stop-hubs 100", {1, 1, 0, 80, 100, 0, 10000, 0, 0, 0, 1, 0, 0}, "[80, 100, null, null]"},
+        {"--stop-large 0 --stop-taille 95", {0, 0, 1, 0, 0, 0, 10000, 0, 0, 0, 1, 1, 95}, "[null, null, 0, 95]"},
+        {"--params 1,2,3,4,5,6,7,8,9,10,11,12,-13", {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, -13},
+         "[4, null, null, null]"},
     };
     for (const Mapping& m : cases) {
         Scratch s;
@@ -129,6 +137,9 @@ TEST(Options, MapOntoTheLoopingTable) {
             table.push_back(sum["looping_table"][::netplan::table_entry_name(i)].get<int>());
         EXPECT_EQ(table, m.table) << m.options;
         EXPECT_EQ(sum["looping_table"].size(), static_cast<size_t>(NETSTAGE2_PARAM_COUNT));
+        const json& o = sum["options"];
+        EXPECT_EQ((json{o["stop_points"], o["stop_hubs"], o["stop_large"], o["stop_taille"]}),
+                  json::parse(m.stops)) << m.options;
     }
 }
 
@@ -182,6 +193,43 @@ TEST(Names, ReachTheGeoJsonAndTheMap) {
     EXPECT_NE(svg.find(">Hub &lt;A&amp;B&gt;</text>"), std::string::npos);
     EXPECT_NE(svg.find(">netplan design: in</text>"), std::string::npos);
     EXPECT_EQ(svg.find(in.string()), std::string::npos);
+}
+
+// design.html holds everything it shows: no URL it could fetch unless --tiles names a tile server,
+// which must be a URL template; its data ends no <script> early whatever the names hold.
+TEST(Page, SelfContainedAndTilesOnlyWhenAsked) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    write(in / "points.csv",
+          "id,sup,taille,lon,lat,name\n1,1,1000,8.00,50.00,\"</script><script>alert(1)</script>\"\n"
+          "2,0,200,8.10,50.05,B\n3,0,300,8.20,50.05,C\n4,0,150,8.25,49.98,D\n5,0,100,8.30,50.00,E\n"
+          "6,0,60,8.15,49.95,F\n7,0,10,8.40,50.10,G\n");
+    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(s / "out")).status, 0);
+    const std::string page = read(s / "out" / "design.html");
+    EXPECT_NE(page.find("Vladimir Agafonkin"), std::string::npos);  // Leaflet's licence
+    EXPECT_EQ(page.find("</script><script>alert"), std::string::npos);
+    EXPECT_NE(page.find("img-src data: \">"), std::string::npos);      // the policy allows no host
+    for (size_t at = page.find("http"); at != std::string::npos; at = page.find("http", at + 1)) {
+        const std::string url = page.substr(at, 30);
+        if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) continue;
+        EXPECT_TRUE(url.rfind("http://www.w3.org/", 0) == 0 || url.rfind("https://leafletjs.com", 0) == 0) << url;
+    }
+    const json summary = json::parse(read(s / "out" / "summary.json"));
+    ASSERT_TRUE(summary.contains("coverage_curve"));
+    EXPECT_EQ(summary["coverage_curve"].back()["points_share"], summary["on_loop"]["points"]["share"]);
+    EXPECT_EQ(summary["coverage_curve"].back()["cost"], summary["stages"]["bouclage"]["cost"]);
+
+    const std::string tiles = "https://tiles.example.org/{z}/{x}/{y}.png";
+    ASSERT_EQ(netplan("design " + q(in) + " --out " + q(s / "tiles") + " --tiles '" + tiles + "'").status, 0);
+    const std::string with = read(s / "tiles" / "design.html");
+    EXPECT_NE(with.find("img-src data: https://tiles.example.org\">"), std::string::npos);
+    EXPECT_NE(with.find("Background tiles: tiles.example.org"), std::string::npos);
+    for (const char* bad : {"tiles.example.org/{z}/{x}/{y}.png", "https://t.example.org/{z}/{x}.png",
+                            "https://t.example.org/{z}/{x}/{y}.png;x", "javascript:{z}{x}{y}"}) {
+        const Outcome r = netplan("design " + q(in) + " --out " + q(s / "bad") + " --tiles '" + bad + "'");
+        EXPECT_EQ(r.status, 2) << bad << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(s / "bad")) << bad;
+    }
 }
 
 }  // namespace

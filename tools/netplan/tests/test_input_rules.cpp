@@ -29,8 +29,13 @@ void write_network(const fs::path& dir, const json& change) {
                 rows.erase(rows.begin() + 1, rows.end());
             } else {
                 const auto& header = rows[0];
-                const auto col = std::find(header.begin(), header.end(), change["column"]) - header.begin();
-                rows[change["row"].get<int>()][col] = change["value"];
+                const auto set = [&](const json& field) {
+                    const json& name = field.contains("column") ? field["column"] : change["column"];
+                    const auto col = std::find(header.begin(), header.end(), name) - header.begin();
+                    rows[field["row"].get<int>()][col] = field["value"];
+                };
+                for (const json& also : change.value("also", json::array())) set(also);
+                set(change);
             }
         }
         std::string text;
@@ -53,7 +58,9 @@ std::string place(const fs::path& dir, const json& c) {
 
 TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
     ASSERT_FALSE(rules()["refused"].empty());
-    for (const json& c : rules()["refused"]) {
+    json cases = rules()["refused"];
+    for (const json& c : rules()["refused_several"]) cases.push_back(c);
+    for (const json& c : cases) {
         const std::string name = c["name"];
         Scratch s;
         write_network(s / "in", c);

@@ -39,7 +39,7 @@ TEST(Summary, TracesTheDesignToItsDataAndOptions) {
     }
     EXPECT_EQ(j["input"]["large_points"], 3);  // taille 1000, 200, 300
     EXPECT_EQ(j["options"], json::parse(R"({"score": "points", "per_cost": true, "hubs_on_one_loop": false,
-        "stop_points": 0, "stop_hubs": 90, "stop_large": 0, "stop_taille": 0, "large_size": 200})"));
+        "stop_points": null, "stop_hubs": 90, "stop_large": null, "stop_taille": null, "large_size": 200})"));
     EXPECT_EQ(j["on_loop"]["large"]["total"], 3);
     // The fixture's point 7 is on no link: two parts.
     EXPECT_EQ(j["parts"], json::parse(R"({"count": 2, "largest": [6, 1]})"));
@@ -68,7 +68,9 @@ TEST(Summary, CostsAreExactAndNeverNull) {
         const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
         ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
         const std::string text = read(s / "out" / "summary.json");
-        EXPECT_EQ(text.find("null"), std::string::npos) << c.name << "\n" << text;
+        json measured = json::parse(text);
+        measured.erase("options");  // where null stands for a stop target that is off
+        EXPECT_EQ(measured.dump().find("null"), std::string::npos) << c.name << "\n" << text;
         const size_t at = text.find("\"costs\"");
         ASSERT_NE(at, std::string::npos);
         const std::string costs = text.substr(text.find('{', at), text.find('}', at) - text.find('{', at) + 1);

@@ -17,6 +17,7 @@ struct DesignRequest {
     bool overwrite = false;  // replace OUT_DIR whatever it holds
     bool quiet = false;      // errors only: no progress, no warnings, no summary
     GisOptions gis;          // GIS inputs and candidate links
+    std::string tiles;       // --tiles: a tile URL template for design.html's background, empty for none
 };
 
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write

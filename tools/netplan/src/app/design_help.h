@@ -28,6 +28,10 @@ links from the points' coordinates (Delaunay edges and the --neighbours nearest)
 Stop targets hold per sub-network (the points joined by existing and candidate links):
 each is looped until its own share reaches the target, so shares over the whole
 network can end below it; summary.json gives the share of each large sub-network.
+A sub-network stops at the first of its targets reached; a target of 0 is reached at
+once, so no loop is added. A target left out plays no part; with none, looping goes on
+until no candidate is left. summary.json's options give each target as set, null for
+one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
 design.svg, design.gpkg, summary.json and .netplan-stamp.json (with coordinates, links
 carry length_m, their geodesic length); it is written whole at the end, and

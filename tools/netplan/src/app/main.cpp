@@ -1,6 +1,7 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/candidates.h"
 #include "app/design.h"
+#include "maps/html/write_html.h"
 #include "app/design_help.h"
 #include "app/interrupt.h"
 #include "app/out_dir.h"
@@ -46,6 +47,13 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
     design->add_flag("--overwrite", req.overwrite,
                      "replace OUT_DIR even when it holds files netplan did not write or that changed");
     design->add_flag("--quiet", req.quiet, "print errors only: no progress, warnings or summary");
+    design->add_option("--tiles", req.tiles,
+                       "background map tiles for design.html, a URL template such as "
+                       "https://tile.example.org/{z}/{x}/{y}.png (default: none, and the page makes no request)")
+        ->type_name("URL-TEMPLATE")
+        ->check(CLI::Validator([](std::string& u) {
+            return netplan::valid_tile_template(u) ? "" : "an http:// or https:// URL with {z}, {x} and {y}";
+        }, ""));
 }
 
 void add_looping_options(CLI::App* design, LoopingFlags& f) {

@@ -4,10 +4,12 @@
 #include "inputs/fields.h"
 #include "inputs/input_error.h"
 #include "inputs/utf8.h"
+#include "reports/cost_sum.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <unordered_map>
 
 namespace netplan {
@@ -156,14 +158,20 @@ void read_points(const CsvTable& t, Points& p, std::unordered_map<int, int>& lin
 void read_links(const CsvTable& t, const std::unordered_map<int, int>& known, Input& in) {
     enum { ID1, ID2, COST, BUILT };
     Layout l(t, {{"id1", true}, {"id2", true}, {"cost", true}, {"built", true}});
-    double total = 0.0;  // of every cost: any sum of some of them, and any path, stays finite
+    // The exact sum of every cost (as the summary sums them) rounds to a finite double, so every
+    // sum of some of them is finite too. The running double total is only a cheap bound: it is
+    // within a factor 1 + 2^-22 of the exact sum, so below half the largest double the exact
+    // sum is surely finite and is not rounded.
+    CostSum exact;
+    double total = 0.0;
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int a = l.int32(r, ID1), b = l.int32(r, ID2);
         const double cost = l.finite(r, COST);
         if (cost < 0.0) l.fail(r, COST, "is negative: a building cost is 0 or more (0: a free duct)");
         total += cost;  // costs are 0 or more: the sum only grows
-        if (std::isinf(total))
+        exact.add(cost);
+        if (total >= std::numeric_limits<double>::max() / 2 && !std::isfinite(exact.value()))
             l.fail(r, COST, "takes the sum of the costs beyond the largest double (about 1.8e308): "
                             "all costs together must stay finite");
         const int built = l.int32(r, BUILT);

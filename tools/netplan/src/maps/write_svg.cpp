@@ -1,302 +1,339 @@
 #include "maps/write_svg.h"
 
 #include "maps/folder_name.h"
+#include "maps/map_frame.h"
 #include "maps/map_labels.h"
+#include "maps/numbers.h"
+#include "maps/svg_doc.h"
 #include "reports/write_file.h"
-#include "maps/xml_text.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdarg>
-#include <cstdio>
-#include <set>
+#include <cstdint>
+#include <numeric>
 #include <string>
 #include <unordered_map>
 
 namespace netplan {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;
-constexpr double kMapWidth = 900, kLegendWidth = 300, kMargin = 24, kTitle = 48, kScaleBand = 34;
-constexpr size_t kLargestPlacesNamed = 6;  // the non-hub places offered a label, largest first
+constexpr double kMapWidth = 900, kLegendWidth = 310, kMargin = 24, kTitle = 48, kScaleBand = 40;
+constexpr size_t kPointLabelWishes = 400;  // the largest non-hub points offered a label
+constexpr size_t kStandOffHubs = 12;       // the largest hubs, which may be named further out
+constexpr double kLabelArea = 9000;        // square pixels of map per label, at most
+constexpr const char* kPaper = "#fbfbf8";
 
-// Link styles, shared by the map and the legend.
-constexpr const char* kBuilt = "stroke=\"#222\" stroke-width=\"3.5\"";
-constexpr const char* kTree = "stroke=\"#2c7bb6\" stroke-width=\"1.8\"";
-constexpr const char* kLoop = "stroke=\"#e66101\" stroke-width=\"2.4\" stroke-dasharray=\"7 4\"";
-constexpr const char* kRoute = "stroke=\"#b8e186\" stroke-width=\"9\" stroke-opacity=\"0.8\"";
-
-std::string fmt(const char* f, ...) {
-    char buf[512];
-    va_list ap;
-    va_start(ap, f);
-    std::vsnprintf(buf, sizeof buf, f, ap);
-    va_end(ap);
-    return buf;
-}
-
-// Screen positions of the points, and the kilometres per pixel (0 without coordinates).
-struct Layout {
-    std::vector<double> x, y;
-    double km_per_px = 0, height = 0;
+// Stroke widths and marker sizes shrink with the room a point has (down to a third at about 4 px
+// between points), so that a crowded map stays a map and not a blot.
+struct Style {
+    double k;  // 1 on a sparse map
+    double built, tree, loop, casing_extra, r_min, r_max, hub_min;
+    std::string built_attr() const { return fmt("stroke=\"#222\" stroke-width=\"%.2f\"", built); }
+    std::string tree_attr() const { return fmt("stroke=\"#2c7bb6\" stroke-width=\"%.2f\"", tree); }
+    std::string loop_attr() const {
+        return fmt("stroke=\"#e66101\" stroke-width=\"%.2f\" stroke-dasharray=\"%.1f %.1f\"", loop, 7 * k, 4 * k);
+    }
+    std::string casing_attr(double under) const {
+        return fmt("stroke=\"#5aae61\" stroke-width=\"%.2f\"", under + casing_extra);
+    }
+    double radius(int taille, int max_taille) const {
+        return r_min + (r_max - r_min) * std::sqrt(std::max(taille, 0) / double(std::max(max_taille, 1)));
+    }
+    double hub_half(double r) const { return std::max(hub_min, r); }
 };
 
-Layout place(const Points& p) {
-    Layout l;
-    const int n = p.size();
-    l.x.resize(n);
-    l.y.resize(n);
-    const double inner = kMapWidth - 2 * kMargin;
-    if (!p.has_coordinates || n == 0) {
-        l.height = kMapWidth + kScaleBand;
-        for (int i = 0; i < n; ++i) {
-            const double a = 2 * kPi * i / std::max(n, 1) - kPi / 2;
-            l.x[i] = kMargin + inner / 2 * (1 + 0.9 * std::cos(a));
-            l.y[i] = kTitle + kMargin + inner / 2 * (1 + 0.9 * std::sin(a));
-        }
-        return l;
-    }
-    double lat0 = 0;
-    for (double v : p.lat) lat0 += v / n;
-    const double k = std::cos(lat0 * kPi / 180.0);
-    std::vector<double> px(n), py(n);
-    for (int i = 0; i < n; ++i) {
-        px[i] = p.lon[i] * k;
-        py[i] = p.lat[i];
-    }
-    const auto [x0, x1] = std::minmax_element(px.begin(), px.end());
-    const auto [y0, y1] = std::minmax_element(py.begin(), py.end());
-    const double w = std::max(*x1 - *x0, 1e-9), h = std::max(*y1 - *y0, 1e-9);
-    // Fit the width, and the height within 1.4 times the width.
-    const double scale = std::min(inner / w, 1.4 * inner / h);
-    l.height = h * scale + 2 * kMargin + kScaleBand;
-    const double xoff = kMargin + (inner - w * scale) / 2;
-    for (int i = 0; i < n; ++i) {
-        l.x[i] = xoff + (px[i] - *x0) * scale;
-        l.y[i] = kTitle + kMargin + (*y1 - py[i]) * scale;
-    }
-    l.km_per_px = kKmPerDegree / scale;
-    return l;
+Style style_for(const MapFrame& f, int n) {
+    const double spacing = n > 0 ? std::sqrt(f.width * f.height / n) : 100;
+    const double k = std::clamp(spacing / 14, 0.33, 1.0);
+    return {k, 3.2 * k, 1.7 * k, 2.3 * k, std::max(1.4, 1.8 * k), 0.9 + 1.1 * k, 3 + 8 * k, 2.5 + 3.5 * k};
 }
 
-// 1, 2 or 5 times a power of ten, close to a fifth of the map's width.
-double round_length(double target) {
-    const double p = std::pow(10.0, std::floor(std::log10(target)));
-    for (double m : {5.0, 2.0, 1.0})
-        if (m * p <= target) return m * p;
-    return p;
-}
+enum class Stage { built, tree, loop };
 
-// The looping table in words, for the subtitle.
-std::string describe(const LoopingTable& t) {
-    std::string d = std::string("looping: score by ") + (t[7] == 1 ? "points" : "taille") +
-                    (t[10] != 0 ? " per unit of cost" : "") +
-                    (t[9] == 1 ? ", hubs start on one loop" : "");
+// Everything the drawing steps share.
+struct Map {
+    const Input& in;
+    const Design& d;
+    const std::vector<bool>& on_loop;
+    const Summary& s;
+    MapFrame f;
+    Style st;
+    std::unordered_map<int, int> at;  // point id -> input position
+    int max_taille = 1;
+    Obstacles obstacles;              // markers and links, which labels keep clear of
+
+    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane)
+        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin)),
+          st(style_for(f, in_.points.size())) {
+        for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
+        for (int t : in.points.taille) max_taille = std::max(max_taille, t);
+    }
+    const Points& p() const { return in.points; }
+};
+
+void draw_title(SvgDoc& svg, const Map& m) {
+    const LoopingTable& t = m.s.table;
+    std::string how = std::string("Looping scored by ") + (t[7] == 1 ? "points" : "size (taille)") +
+                      (t[10] != 0 ? " per unit of cost" : "") + (t[9] == 1 ? ", hubs start on one loop" : "");
     std::string stops;
-    auto stop = [&](int on, int pct, const char* what) {
-        if (t[on] == 1) stops += fmt("%s%s %d%%", stops.empty() ? "" : ", ", what, t[pct]);
+    auto stop = [&](int on, int pct, const std::string& what) {
+        if (t[on] == 1) stops += (stops.empty() ? "" : ", ") + what + " " + std::to_string(t[pct]) + " %";
     };
     stop(0, 3, "points");
     stop(1, 4, "hubs");
-    stop(2, 5, fmt("large points (taille >= %d)", t[6]).c_str());
-    stop(11, 12, "taille");
-    return d + "; stop when on a loop: " + (stops.empty() ? "none (loop all)" : stops);
+    stop(2, 5, "large points (taille of " + grouped(static_cast<int64_t>(t[6])) + " or more)");
+    stop(11, 12, "size");
+    how += "; each sub-network stops when on a loop: " + (stops.empty() ? "none (loops all)" : stops);
+    svg.text(kMargin, 24, "netplan design: " + cut_name(folder_name(m.s.input_dir)),
+             "font-size=\"18\" font-weight=\"bold\"");
+    svg.text(kMargin, 42, how, "font-size=\"12\" fill=\"#555\"");
 }
 
-class Svg {
-public:
-    void add(const std::string& s) { text_ += s + "\n"; }
-    void line(double x1, double y1, double x2, double y2, const char* style) {
-        add(fmt("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\" %s/>", x1, y1, x2, y2, style));
-    }
-    void label(double x, double y, const std::string& s, const char* extra = "") {
-        add(fmt("<text x=\"%.1f\" y=\"%.1f\" %s>", x, y, extra) + xml_text(s) + "</text>");
-    }
-    const std::string& text() const { return text_; }
+// Routes first, as a casing a little wider than the stage stroke drawn over it, so that the stage's
+// colour and dashes stay visible down the middle of a routed link.
+void draw_links(SvgDoc& svg, Map& m) {
+    auto pair_key = [](int a, int b) { return (static_cast<int64_t>(std::min(a, b)) << 32) ^ static_cast<uint32_t>(std::max(a, b)); };
+    std::unordered_map<int64_t, Stage> stage_of;
+    for (int i = 0; i < m.in.built.size(); ++i) stage_of[pair_key(m.in.built.a[i], m.in.built.b[i])] = Stage::built;
+    for (int i = 0; i < m.d.tree.size(); ++i) stage_of.emplace(pair_key(m.d.tree.a[i], m.d.tree.b[i]), Stage::tree);
+    for (int i = 0; i < m.d.loops.size(); ++i) stage_of.emplace(pair_key(m.d.loops.a[i], m.d.loops.b[i]), Stage::loop);
 
-private:
-    std::string text_;
-};
-
-double hub_half_size(double radius) { return std::max(6.0, radius); }
-
-// Hubs by name (by id when they have none), then the largest named places that find room, each
-// beside its marker; a halo in the background colour keeps them legible over the links.
-template <class Radius>
-void draw_labels(Svg& svg, const Layout& l, const Points& p, Radius radius) {
-    constexpr double kHubFont = 11, kPlaceFont = 10;
-    std::vector<LabelWish> wishes;
-    std::vector<Box> hubs;
-    for (int i = 0; i < p.size(); ++i) {
-        if (p.sup[i] != 1) continue;
-        const double r = hub_half_size(radius(p.taille[i]));
-        const std::string& name = p.name_of(i);
-        wishes.push_back({l.x[i], l.y[i], r, name.empty() ? std::to_string(p.id[i]) : name, kHubFont, true});
-        hubs.push_back({l.x[i] - r, l.y[i] - r, l.x[i] + r, l.y[i] + r});
+    auto segment = [&](SvgDoc& g, int a, int b) {
+        auto x = m.at.find(a), y = m.at.find(b);
+        if (x == m.at.end() || y == m.at.end()) return;
+        const int i = x->second, j = y->second;
+        g.line(m.f.x[i], m.f.y[i], m.f.x[j], m.f.y[j]);
+    };
+    SvgDoc casing[3];
+    std::unordered_map<int64_t, bool> routed;
+    for (int r = 0; r < m.d.routes.size(); ++r) {
+        const int a = m.d.routes.point[r], b = m.d.routes.predecessor[r];
+        if (!routed.emplace(pair_key(a, b), true).second) continue;
+        auto st = stage_of.find(pair_key(a, b));
+        segment(casing[st == stage_of.end() ? 1 : static_cast<int>(st->second)], a, b);
     }
-    const size_t hub_labels = wishes.size();
-    std::vector<int> places;
-    for (int i = 0; i < p.size(); ++i)
-        if (p.sup[i] != 1 && !p.name_of(i).empty()) places.push_back(i);
-    const size_t n = std::min(places.size(), kLargestPlacesNamed);
-    std::partial_sort(places.begin(), places.begin() + n, places.end(), [&](int a, int b) {
-        return p.taille[a] != p.taille[b] ? p.taille[a] > p.taille[b] : p.id[a] < p.id[b];
-    });
-    for (size_t k = 0; k < n; ++k) {
-        const int i = places[k];
-        wishes.push_back({l.x[i], l.y[i], radius(p.taille[i]), p.name_of(i), kPlaceFont, false});
+    const double under[3] = {m.st.built, m.st.tree, m.st.loop};
+    svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
+    for (int k = 0; k < 3; ++k) {
+        svg.add("<g " + m.st.casing_attr(under[k]) + ">");
+        svg.append(casing[k]);
+        svg.add("</g>");
     }
-    const Box bounds{0, kTitle, kMapWidth, kTitle + l.height - kScaleBand};
-    svg.add("<g stroke=\"#fbfbf8\" stroke-width=\"3\" paint-order=\"stroke\">");
-    for (const PlacedLabel& pl : place_labels(wishes, hubs, bounds)) {
-        const bool hub = pl.wish < hub_labels;
-        svg.label(pl.x, pl.y, wishes[pl.wish].text,
-                  fmt("text-anchor=\"%s\" font-size=\"%.0f\" fill=\"%s\"", pl.anchor,
-                      wishes[pl.wish].font_size, hub ? "#4a1a5c" : "#333").c_str());
+    auto group = [&](const Links& l, const std::string& attr) {
+        svg.add("<g " + attr + ">");
+        for (int i = 0; i < l.size(); ++i) {
+            segment(svg, l.a[i], l.b[i]);
+            auto x = m.at.find(l.a[i]), y = m.at.find(l.b[i]);
+            if (x != m.at.end() && y != m.at.end())
+                m.obstacles.add_segment(m.f.x[x->second], m.f.y[x->second], m.f.x[y->second], m.f.y[y->second]);
+        }
+        svg.add("</g>");
+    };
+    group(m.d.tree, m.st.tree_attr());
+    group(m.in.built, m.st.built_attr());
+    group(m.d.loops, m.st.loop_attr());
+    svg.add("</g>");
+}
+
+// Points with an area by taille, the largest first so that small ones stay visible on top; points
+// on no loop white with a red ring; hubs as squares over everything.
+void draw_points(SvgDoc& svg, Map& m) {
+    const Points& p = m.p();
+    std::vector<int> order(p.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p.taille[a] > p.taille[b]; });
+    svg.add(fmt("<g stroke-width=\"%.2f\">", 0.4 + 0.7 * m.st.k));
+    for (int i : order) {
+        if (p.sup[i] == 1) continue;
+        const double r = m.st.radius(p.taille[i], m.max_taille);
+        svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" %s/>", m.f.x[i], m.f.y[i], r,
+                    m.on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke=\"#fff\""
+                                 : "fill=\"#fff\" stroke=\"#d7191c\""));
+        m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r}, true);
     }
     svg.add("</g>");
+    svg.add(fmt("<g fill=\"#7b3294\" stroke-width=\"%.2f\">", 0.8 + 1.2 * m.st.k));
+    for (int i : order) {
+        if (p.sup[i] != 1) continue;
+        const double h = m.st.hub_half(m.st.radius(p.taille[i], m.max_taille));
+        svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" stroke=\"%s\"/>", m.f.x[i] - h,
+                    m.f.y[i] - h, 2 * h, 2 * h, m.on_loop[i] ? "#fff" : "#d7191c"));
+        m.obstacles.add_box({m.f.x[i] - h, m.f.y[i] - h, m.f.x[i] + h, m.f.y[i] + h});
+    }
+    svg.add("</g>");
+}
+
+// Hubs first, then the largest points, each labelled only where its name fits clear of markers,
+// links and the labels already placed (the largest hubs may stand off, see place_labels), one label
+// at most to every kLabelArea of map. Names are cut to 40 characters; without a name a hub shows
+// its id, and so does a point when points.csv has no names at all.
+void draw_labels(SvgDoc& svg, Map& m) {
+    const Points& p = m.p();
+    std::vector<int> order(p.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const bool ha = p.sup[a] == 1, hb = p.sup[b] == 1;
+        if (ha != hb) return ha;
+        return p.taille[a] != p.taille[b] ? p.taille[a] > p.taille[b] : p.id[a] < p.id[b];
+    });
+    const double font = m.st.k < 0.6 ? 9.5 : 10.5;
+    std::vector<LabelWish> wishes;
+    std::vector<bool> hub;
+    size_t others = 0, hubs = 0;
+    for (int i : order) {
+        const bool is_hub = p.sup[i] == 1;
+        if (!is_hub && others++ >= kPointLabelWishes) break;
+        std::string text = cut_name(p.name_of(i));
+        if (text.empty() && (is_hub || p.name.empty())) text = std::to_string(p.id[i]);
+        if (text.empty()) continue;
+        const double r = m.st.radius(p.taille[i], m.max_taille);
+        wishes.push_back({m.f.x[i], m.f.y[i], is_hub ? m.st.hub_half(r) : r, text, is_hub ? font + 0.5 : font,
+                          is_hub && hubs++ < kStandOffHubs});
+        hub.push_back(is_hub);
+    }
+    const Box bounds{2, 2, kMapWidth - 2, m.f.height - 2};
+    svg.add(fmt("<g stroke=\"%s\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" paint-order=\"stroke\">", kPaper));
+    const size_t most = static_cast<size_t>(kMapWidth * m.f.height / kLabelArea);
+    const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds, most);
+    svg.add("<g stroke=\"#4a1a5c\" stroke-width=\"0.8\">");
+    for (const PlacedLabel& pl : placed) {
+        if (!pl.leader) continue;
+        // From the marker's edge to the nearest point of the text's box.
+        const LabelWish& w = wishes[pl.wish];
+        const double tx = std::clamp(w.x, pl.box.x0, pl.box.x1), ty = std::clamp(w.y, pl.box.y0, pl.box.y1);
+        const double len = std::hypot(tx - w.x, ty - w.y);
+        if (len > w.r) svg.line(w.x + (tx - w.x) * w.r / len, w.y + (ty - w.y) * w.r / len, tx, ty);
+    }
+    svg.add("</g>");
+    for (const PlacedLabel& pl : placed) {
+        const LabelWish& w = wishes[pl.wish];
+        svg.text(pl.x, pl.y, w.text,
+                 fmt("text-anchor=\"%s\" font-size=\"%.1f\" fill=\"%s\"", pl.anchor, w.font_size,
+                     hub[pl.wish] ? "#4a1a5c\" font-weight=\"bold" : "#333"));
+    }
+    svg.add("</g>");
+}
+
+// 1, 2 or 5 times a power of ten, at most `target`.
+double round_length(double target) {
+    const double p = std::pow(10.0, std::floor(std::log10(target)));
+    for (double k : {5.0, 2.0, 1.0})
+        if (k * p <= target) return k * p;
+    return p;
+}
+
+void draw_scale(SvgDoc& svg, const Map& m, double base) {
+    if (!m.f.geographic) {
+        svg.text(kMargin, base, "No coordinates in points.csv: points placed by a stress layout of the network "
+                                "(lengths not to scale).", "font-size=\"12\" fill=\"#555\"");
+        return;
+    }
+    if (!(m.f.km_per_px > 0) || !std::isfinite(m.f.km_per_px)) return;
+    const double km = round_length(m.f.km_per_px * kMapWidth / 5), len = km / m.f.km_per_px;
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#222\"/>", kMargin, base - 6, len));
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#fff\" stroke=\"#222\"/>",
+                kMargin + len / 2, base - 6, len / 2));
+    svg.text(kMargin, base - 10, "0", "font-size=\"12\"");
+    svg.text(kMargin + len, base - 10, length_text(km), "font-size=\"12\" text-anchor=\"middle\"");
+    const double lat = std::fabs(m.f.centre_lat);
+    svg.text(kMargin + len + 40, base, "scale true at " + grouped(lat, 1) + "\xC2\xB0 " + (m.f.centre_lat < 0 ? "S" : "N") +
+                                           ", the map's centre", "font-size=\"12\" fill=\"#555\"");
+}
+
+// The legend's items, then a box sized to them behind.
+double draw_legend(SvgDoc& svg, const Map& m, double top) {
+    const Summary& s = m.s;
+    const double lx = kMapWidth + 12;
+    double y = top + 20;
+    SvgDoc items;
+    auto heading = [&](const std::string& t) {
+        y += 8;
+        items.text(lx, y, t, "font-weight=\"bold\"");
+        y += 20;
+    };
+    auto row = [&](const std::string& t) {
+        items.text(lx, y, t);
+        y += 18;
+    };
+    auto link_item = [&](const std::string& attr, const std::string& t, double casing_under = -1) {
+        if (casing_under >= 0) items.line(lx + 4, y - 4, lx + 40, y - 4, m.st.casing_attr(casing_under));
+        items.line(lx + 4, y - 4, lx + 40, y - 4, attr);
+        items.text(lx + 50, y, t);
+        y += 22;
+    };
+    heading("Links");
+    link_item(m.st.built_attr(), "existing, built = 1 (" + grouped(int64_t{s.built}) + ")");
+    link_item(m.st.tree_attr(), "new tree (" + grouped(int64_t{s.tree}) + ")");
+    link_item(m.st.loop_attr(), "new loop (" + grouped(int64_t{s.loops}) + ")");
+    link_item(m.st.tree_attr(), "green edge: used by routes (" + grouped(int64_t{s.routed_links}) + ")", m.st.tree);
+    heading("Points (area by size, taille)");
+    items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" stroke=\"#fff\" "
+                  "stroke-width=\"2\"/>", lx + 16, y - 11));
+    items.text(lx + 50, y, "hub, sup = 1 (" + grouped(int64_t{s.hubs}) + ")");
+    y += 22;
+    items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#4d4d4d\" fill-opacity=\"0.8\"/>", lx + 22, y - 5));
+    items.text(lx + 50, y, "on a loop");
+    y += 22;
+    items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#fff\" stroke=\"#d7191c\" stroke-width=\"1.1\"/>",
+                  lx + 22, y - 5));
+    items.text(lx + 50, y, "on no loop (a red ring on hubs)");
+    y += 24;
+    for (double f : {1.0, 0.25, 0.01}) {
+        const int t = static_cast<int>(m.max_taille * f);
+        const double r = m.st.radius(t, m.max_taille);
+        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"#4d4d4d\"/>", lx + 22, y - 4, r));
+        items.text(lx + 50, y, "taille " + grouped(int64_t{t}));
+        y += std::max(20.0, 2 * r + 6);
+    }
+    const Coverage& c = s.coverage;
+    auto share = [](int64_t a, int64_t b) { return b ? double(a) / double(b) : 0.0; };
+    heading("On a loop");
+    row("points: " + grouped(c.points_on_loop) + " of " + grouped(c.points) + " (" +
+        percent_text(share(c.points_on_loop, c.points)) + ")");
+    row("hubs: " + grouped(c.hubs_on_loop) + " of " + grouped(c.hubs) + " (" + percent_text(share(c.hubs_on_loop, c.hubs)) + ")");
+    row("large points: " + grouped(c.large_on_loop) + " of " + grouped(c.large) + " (" +
+        percent_text(share(c.large_on_loop, c.large)) + ")");
+    row("taille: " + percent_text(share(c.taille_on_loop, c.taille)) + " of " + grouped(c.taille));
+    heading("Demands");
+    row(grouped(int64_t{s.routed.routed}) + " routed, " + grouped(int64_t{s.routed.no_path + s.routed.same_point}) +
+        " not routed");
+    heading("Cost (units of links.csv)");
+    row("existing: " + cost_text(s.built_cost));
+    row("new tree: " + cost_text(s.tree_cost));
+    row("new loops: " + cost_text(s.loops_cost));
+    row("to build: " + cost_text(s.tree_cost + s.loops_cost));
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#fff\" stroke=\"#bbb\"/>", lx - 6,
+                top + 6, kLegendWidth - 18, y - top));
+    svg.append(items);
+    return y + 12;
 }
 
 }  // namespace
 
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s) {
-    const Points& p = in.points;
-    const Layout l = place(p);
-    std::unordered_map<int, int> at;
-    for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
-
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane) {
+    Map m(in, d, on_loop, s, plane);
+    SvgDoc map, legend;
+    draw_links(map, m);
+    draw_points(map, m);
+    draw_labels(map, m);
+    const double legend_end = draw_legend(legend, m, kTitle);
     const double width = kMapWidth + kLegendWidth;
-    const double height = std::max(kTitle + l.height, kTitle + 560.0);
-    Svg svg;
-    svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" "
-                "viewBox=\"0 0 %.0f %.0f\" font-family=\"DejaVu Sans, Arial, sans-serif\" "
-                "font-size=\"13\">",
+    const double height = std::ceil(std::max(kTitle + m.f.height + kScaleBand, legend_end));
+
+    SvgDoc svg;
+    svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
+                "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">",
                 width, height, width, height));
-    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"#fbfbf8\"/>", width, height));
-    svg.label(kMargin, 24, "netplan design: " + folder_name(s.input_dir), "font-size=\"18\" font-weight=\"bold\"");
-    svg.label(kMargin, 42, describe(s.table), "font-size=\"12\" fill=\"#555\"");
-
-    // Links, the routed halo first so that every stage's stroke stays visible over it.
-    auto draw = [&](int a, int b, const char* style) {
-        const int i = at.at(a), j = at.at(b);
-        svg.line(l.x[i], l.y[i], l.x[j], l.y[j], style);
-    };
-    svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
-    std::set<std::pair<int, int>> routed;
-    for (int r = 0; r < d.routes.size(); ++r) {
-        const int a = d.routes.point[r], b = d.routes.predecessor[r];
-        if (routed.insert({std::min(a, b), std::max(a, b)}).second) draw(a, b, kRoute);
-    }
-    for (int i = 0; i < d.tree.size(); ++i) draw(d.tree.a[i], d.tree.b[i], kTree);
-    for (int i = 0; i < in.built.size(); ++i) draw(in.built.a[i], in.built.b[i], kBuilt);
-    for (int i = 0; i < d.loops.size(); ++i) draw(d.loops.a[i], d.loops.b[i], kLoop);
+    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, kPaper));
+    draw_title(svg, m);
+    svg.add(fmt("<g transform=\"translate(0 %.0f)\">", kTitle));
+    svg.append(map);
     svg.add("</g>");
-
-    // Points: area proportional to taille, the largest at 11 px radius, none below 2 px.
-    int max_taille = 1;
-    for (int t : p.taille) max_taille = std::max(max_taille, t);
-    auto radius = [&](int t) { return 2.0 + 9.0 * std::sqrt(std::max(t, 0) / double(max_taille)); };
-    svg.add("<g stroke-width=\"1.1\">");
-    for (int i = 0; i < p.size(); ++i) {
-        if (p.sup[i] == 1) continue;
-        svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" %s/>", l.x[i], l.y[i],
-                    radius(p.taille[i]),
-                    on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.75\" stroke=\"#fff\""
-                               : "fill=\"#fff\" stroke=\"#d7191c\""));
-    }
-    for (int i = 0; i < p.size(); ++i) {
-        if (p.sup[i] != 1) continue;
-        const double r = hub_half_size(radius(p.taille[i]));
-        svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#7b3294\" "
-                    "stroke=\"%s\" stroke-width=\"2\"/>",
-                    l.x[i] - r, l.y[i] - r, 2 * r, 2 * r, on_loop[i] ? "#fff" : "#d7191c"));
-    }
-    svg.add("</g>");
-    draw_labels(svg, l, p, radius);
-
-    // Scale bar, in its own band below the map.
-    const double base = kTitle + l.height - 8;
-    if (l.km_per_px > 0) {
-        const double km = round_length(l.km_per_px * kMapWidth / 5);
-        const double len = km / l.km_per_px;
-        svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#222\"/>",
-                    kMargin, base - 6, len));
-        svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#fff\" "
-                    "stroke=\"#222\"/>", kMargin + len / 2, base - 6, len / 2));
-        svg.label(kMargin, base - 10, "0");
-        svg.label(kMargin + len, base - 10, fmt("%g km", km), "text-anchor=\"middle\"");
-    } else {
-        svg.label(kMargin, base - 6, "no coordinates in points.csv: the points are on a circle");
-    }
-
-    // Legend.
-    const double lx = kMapWidth + 12, lw = kLegendWidth - 24;
-    double y = kTitle + 20;
-    const double top = y - 14;
-    svg.add("<!--legend-->");
-    auto heading = [&](const std::string& t) {
-        y += 8;
-        svg.label(lx, y, t, "font-weight=\"bold\"");
-        y += 20;
-    };
-    auto link_item = [&](const char* style, const std::string& t) {
-        svg.line(lx + 4, y - 4, lx + 40, y - 4, style);
-        svg.label(lx + 50, y, t);
-        y += 22;
-    };
-    heading("Links");
-    link_item(kBuilt, fmt("built (%d)", s.built));
-    link_item(kTree, fmt("tree (%d)", s.tree));
-    link_item(kLoop, fmt("loop (%d)", s.loops));
-    link_item(kRoute, fmt("used by routes (%d)", s.routed_links));
-    heading("Points (area: taille)");
-    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" "
-                "stroke=\"#fff\" stroke-width=\"2\"/>", lx + 16, y - 11));
-    svg.label(lx + 50, y, fmt("hub, sup = 1 (%d)", s.hubs));
-    y += 22;
-    svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#4d4d4d\" fill-opacity=\"0.75\"/>",
-                lx + 22, y - 5));
-    svg.label(lx + 50, y, "on a loop");
-    y += 22;
-    svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#fff\" stroke=\"#d7191c\" "
-                "stroke-width=\"1.1\"/>", lx + 22, y - 5));
-    svg.label(lx + 50, y, "on no loop");
-    y += 24;
-    for (double f : {1.0, 0.25, 0.01}) {
-        const int t = static_cast<int>(max_taille * f);
-        const double r = radius(t);
-        svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.1f\" fill=\"none\" stroke=\"#4d4d4d\"/>",
-                    lx + 22, y - 4, r));
-        svg.label(lx + 50, y, fmt("taille %d", t));
-        y += std::max(22.0, 2 * r + 6);
-    }
-    const Coverage& c = s.coverage;
-    auto pct = [](int64_t a, int64_t b) { return b ? 100.0 * a / b : 0.0; };
-    heading("On a loop");
-    svg.label(lx, y, fmt("points  %lld of %lld (%.0f%%)", (long long)c.points_on_loop,
-                         (long long)c.points, pct(c.points_on_loop, c.points)));
-    y += 18;
-    svg.label(lx, y, fmt("hubs  %lld of %lld (%.0f%%)", (long long)c.hubs_on_loop, (long long)c.hubs,
-                         pct(c.hubs_on_loop, c.hubs)));
-    y += 18;
-    svg.label(lx, y, fmt("taille  %.0f%%", pct(c.taille_on_loop, c.taille)));
-    y += 18;
-    heading("Demands");
-    svg.label(lx, y, fmt("%d routed, %d not routed", s.routed.routed,
-                         s.routed.no_path + s.routed.same_point));
-    y += 18;
-    heading("Cost");
-    svg.label(lx, y, fmt("tree %.6g, loops %.6g", s.tree_cost, s.loops_cost));
-    y += 18;
-    svg.label(lx, y, fmt("built %.6g", s.built_cost));
+    draw_scale(svg, m, kTitle + m.f.height + kScaleBand - 12);
+    svg.append(legend);
     svg.add("</svg>");
-    std::string text = svg.text();
-    text.replace(text.find("<!--legend-->"), 13,
-                 fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#fff\" "
-                     "stroke=\"#bbb\"/>", lx - 6, top, lw + 6, y + 12 - top));
-    write_file(file, text);
+    write_file(file, svg.str());
 }
 
 }  // namespace netplan

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/layout.h"
 #include "stages/stages.h"
 #include "reports/summary.h"
 
@@ -10,12 +11,14 @@
 
 namespace netplan {
 
-// Points are drawn with an area proportional to taille (white with a red ring when they are on no
-// loop), hubs as squares, and the links in one style per stage: built, tree, loop, and a halo under
-// the links that routes use. A legend beside the map explains the styles and gives the main figures;
-// a scale bar gives kilometres. Coordinates are projected equirectangularly around the points' mean
-// latitude. Without coordinates the points are placed on a circle and there is no scale bar.
+// Points are drawn with an area by taille (white with a red ring when they are on no loop), hubs as
+// squares, and the links in one style per stage: built, tree, loop, with a thin green casing under
+// the links that routes use. Hubs, then the largest points, are named where the name fits clear of
+// every marker, link and other name. A legend beside the map explains the styles and gives the main
+// figures (thousands separated, with units); a scale bar gives lengths at the map's centre (see
+// fit_frame). Without coordinates the points are placed by the network's stress layout.
+// `plane` is network_layout(in.points, d.network) (see map_frame.h).
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s);
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane);
 
 }  // namespace netplan

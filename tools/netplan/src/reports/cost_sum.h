@@ -1,14 +1,16 @@
 // cost_sum.h -- sums of costs free of float noise: 656.31 + 0.1 + 0.2 is 656.61, in any order.
 #pragma once
 
+#include <boost/multiprecision/cpp_int.hpp>
+
 #include <string>
 
 namespace netplan {
 
 // Each finite double is taken as the decimal it prints as (its shortest round-trip form, which is
 // what the input file said whenever it said it in 17 significant digits or fewer) and the decimals
-// are summed exactly. The total is then rounded once to the nearest double. Should the decimals
-// span more than a 128-bit integer holds, the sum goes on compensated in long double.
+// are summed exactly, whatever their span (1e300 + 1e-300 included), in a big integer of
+// Boost.Multiprecision. The total is then rounded once to the nearest double.
 class CostSum {
 public:
     void add(double v);
@@ -22,17 +24,13 @@ public:
     std::string text() const;
 
 private:
-    void add_decimal(__int128 mantissa, int exponent);
-    void add_approx(long double x);
-    long double approx() const;
-    void to_fallback();
+    void add_decimal(const boost::multiprecision::cpp_int& mantissa, int exponent);
     std::string exact_text() const;
 
-    // Exact mode: the sum is mantissa_ * 10^exponent_. Fallback: sum_ + carry_ (Neumaier).
-    __int128 mantissa_ = 0;
+    // The sum is mantissa_ * 10^exponent_; exponent_ is the least exponent of the terms.
+    boost::multiprecision::cpp_int mantissa_ = 0;
     int exponent_ = 0;
-    bool empty_ = true, fallback_ = false;
-    long double sum_ = 0, carry_ = 0;
+    bool empty_ = true;
 };
 
 }  // namespace netplan

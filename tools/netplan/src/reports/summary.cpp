@@ -52,6 +52,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.options = options_of(table);
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, d);
+    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
     return s;
 }
 
@@ -68,6 +69,13 @@ Json on_loop(int64_t on, int64_t all) {
     return {{"on_loop", on}, {"total", all}, {"share", share(on, all)}};
 }
 
+Json curve_json(const std::vector<CurvePoint>& curve) {
+    Json a = Json::array();
+    for (const CurvePoint& c : curve)
+        a.push_back({{"cost", c.cost}, {"points_share", c.points_share}, {"taille_share", c.taille_share}});
+    return a;
+}
+
 Json input_json(const Summary& s) {
     Json files = Json::object();
     for (const InputFile& f : s.input_files)
@@ -79,14 +87,18 @@ Json input_json(const Summary& s) {
             {"links_left_out", s.dropped_links}, {"demands_left_out", s.dropped_demands}};
 }
 
+// A stop target is its percentage when its scenario is on (0 included: met at once) and null
+// when it is off, so that the options tell every run apart.
+Json target(const std::optional<int>& pct) { return pct ? Json(*pct) : Json(nullptr); }
+
 Json options_json(const LoopingOptions& o) {
     return {{"score", o.score_points ? "points" : "taille"},
             {"per_cost", o.per_cost},
             {"hubs_on_one_loop", o.hubs_on_one_loop},
-            {"stop_points", o.stop_points.value_or(0)},
-            {"stop_hubs", o.stop_hubs.value_or(0)},
-            {"stop_large", o.stop_large.value_or(0)},
-            {"stop_taille", o.stop_taille.value_or(0)},
+            {"stop_points", target(o.stop_points)},
+            {"stop_hubs", target(o.stop_hubs)},
+            {"stop_large", target(o.stop_large)},
+            {"stop_taille", target(o.stop_taille)},
             {"large_size", o.large_size}};
 }
 
@@ -145,6 +157,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"not_routed", s.routed.same_point + s.routed.no_path},
                      {"same_point", s.routed.same_point},
                      {"no_path", s.routed.no_path}}},
+        {"coverage_curve", curve_json(s.coverage_curve)},
     };
     if (const auto& k = s.lengths_km)
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geodesy/link_lengths.h"
+#include "reports/coverage_curve.h"
 #include "inputs/network.h"
 #include "planning/looping_report.h"
 #include "reports/cost_sum.h"
@@ -43,6 +44,7 @@ struct Summary {
     LoopingOptions options;  // the table read back as named options
     StageTimes ms;
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
+    std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
 };
 
@@ -50,7 +52,8 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
                   const LoopingTable& table, const std::vector<bool>& on_loop,
                   const std::vector<DemandPath>& paths);
 
-// summary.json: keys in a fixed order, every number a JSON number (never null).
+// summary.json: keys in a fixed order, every count, cost and share a JSON number (never null);
+// null only stands for a stop target that is off.
 void write_summary_json(const std::filesystem::path& file, const Summary& s);
 
 // A few lines for the terminal.

@@ -1,0 +1,451 @@
+// page.js -- design.html's own script: the design's layers drawn on canvases over a Leaflet map,
+// hover and click details, search, the summary panel with the loop coverage chart, and the legend.
+// The data comes from the page's JSON block (see maps/html/page_data.h for its shape): points as
+// columns, links as flat arrays of point positions [a0, b0, a1, b1, ...].
+(function () {
+  'use strict';
+  const D = JSON.parse(document.getElementById('netplan-data').textContent);
+  const P = D.points, n = P.id.length;
+  const HUB = 1, ON_LOOP = 2, LARGE = 4;
+
+  // ---- numbers and text -------------------------------------------------------------------
+  const formats = {};
+  const fixed = (v, d) => (formats[d] = formats[d] ||
+    new Intl.NumberFormat('en-US', {minimumFractionDigits: d, maximumFractionDigits: d})).format(v);
+  const count = v => fixed(v, 0);
+  const cost = v => { const a = Math.abs(v); return fixed(v, a < 100 ? 2 : a < 1e4 ? 1 : 0); };
+  const pct = s => fixed(100 * s, 1) + ' %';
+  const points = k => count(k) + (k === 1 ? ' point' : ' points');
+  const length = k => k < 1 ? fixed(k * 1000, 0) + ' m' : fixed(k, k < 100 ? 1 : 0) + ' km';
+  const esc = s => String(s).replace(/[&<>"']/g, c => ({'&': '&amp;', '<': '&lt;', '>': '&gt;', '"': '&quot;', "'": '&#39;'}[c]));
+  const title = i => esc(P.name[i] ? P.name[i] + ' (' + P.id[i] + ')' : String(P.id[i]));
+
+  // ---- map and positions ------------------------------------------------------------------
+  const crs = D.geographic ? L.CRS.EPSG3857 : L.CRS.Simple;
+  const map = L.map('map', {crs: crs, zoomAnimation: false, fadeAnimation: false, markerZoomAnimation: false,
+    zoomSnap: 0.25, zoomDelta: 0.5, minZoom: D.geographic ? 1 : -20, maxZoom: D.geographic ? 19 : 14});
+  const latlng = i => L.latLng(P.y[i] / D.scale, P.x[i] / D.scale);
+  // Positions projected once at zoom 0; at zoom z a pixel position is that times 2^z.
+  const px = new Float64Array(n), py = new Float64Array(n);
+  let x0 = Infinity, y0 = Infinity, x1 = -Infinity, y1 = -Infinity;
+  for (let i = 0; i < n; i++) {
+    const p = crs.latLngToPoint(latlng(i), 0);
+    px[i] = p.x; py[i] = p.y;
+    x0 = Math.min(x0, p.x); x1 = Math.max(x1, p.x); y0 = Math.min(y0, p.y); y1 = Math.max(y1, p.y);
+  }
+  const spacing0 = n > 1 ? Math.max(Math.sqrt(Math.max((x1 - x0) * (y1 - y0), 1e-12) / n), 1e-9) : 1;
+  let tmax = 1;
+  for (let i = 0; i < n; i++) tmax = Math.max(tmax, P.taille[i]);
+  // Marker sizes and stroke widths shrink where points are crowded on the screen.
+  const crowding = s => Math.min(1, Math.max(0.3, spacing0 * s / 14));
+  const radius = (i, k) => (0.9 + 1.1 * k) + (8 * k) * Math.sqrt(Math.max(P.taille[i], 0) / tmax);
+
+  // ---- layers: one canvas each, redrawn when the view settles -------------------------------
+  const Batch = L.Layer.extend({
+    initialize: function (name, pane, size, draw) {
+      this.name = name; this.paneName = pane; this.size = size; this.drawFn = draw; this.drawn = 0;
+    },
+    onAdd: function (m) {
+      this.canvas = L.DomUtil.create('canvas', 'np-layer', m.getPane(this.paneName));
+      m.on('moveend resize', this.redraw, this);
+      this.redraw();
+    },
+    onRemove: function (m) {
+      m.off('moveend resize', this.redraw, this);
+      L.DomUtil.remove(this.canvas);
+      this.drawn = 0;
+    },
+    redraw: function () {
+      const size = map.getSize(), pad = 0.3, dpr = window.devicePixelRatio || 1;
+      const w = Math.round(size.x * (1 + 2 * pad)), h = Math.round(size.y * (1 + 2 * pad));
+      const tl = map.containerPointToLayerPoint([-size.x * pad, -size.y * pad]).round();
+      L.DomUtil.setPosition(this.canvas, tl);
+      this.canvas.width = w * dpr; this.canvas.height = h * dpr;
+      this.canvas.style.width = w + 'px'; this.canvas.style.height = h + 'px';
+      const ctx = this.canvas.getContext('2d');
+      ctx.setTransform(dpr, 0, 0, dpr, 0, 0);
+      const s = crs.scale(map.getZoom()) / crs.scale(0), o = map.getPixelOrigin();
+      this.drawn = this.drawFn(ctx, {s: s, ox: o.x + tl.x, oy: o.y + tl.y, w: w, h: h, k: crowding(s)});
+    }
+  });
+
+  // Links as one path per layer; a link shorter than a pixel is left to the points drawn over it.
+  function linkDrawer(ends, color, width, dash) {
+    return function (ctx, v) {
+      ctx.strokeStyle = color; ctx.lineWidth = Math.max(0.6, width * v.k); ctx.lineCap = 'round';
+      ctx.setLineDash(dash ? dash.map(d => d * v.k) : []);
+      ctx.beginPath();
+      let drawn = 0;
+      for (let e = 0; e < ends.length; e += 2) {
+        const a = ends[e], b = ends[e + 1];
+        const ax = px[a] * v.s - v.ox, ay = py[a] * v.s - v.oy, bx = px[b] * v.s - v.ox, by = py[b] * v.s - v.oy;
+        if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax > v.w && bx > v.w) || (ay > v.h && by > v.h)) continue;
+        if (a !== b && Math.abs(bx - ax) < 0.7 && Math.abs(by - ay) < 0.7) continue;
+        ctx.moveTo(ax, ay); ctx.lineTo(bx, by);
+        if (a === b) ctx.arc(ax, ay, 5, 0, 2 * Math.PI);
+        drawn++;
+      }
+      ctx.stroke();
+      return drawn;
+    };
+  }
+
+  // Points by taille, the largest first; below about 1.5 px a point is a dot, one per pixel.
+  function pointDrawer(hubs) {
+    const order = [];
+    for (let i = 0; i < n; i++) if (((P.flags[i] & HUB) !== 0) === hubs) order.push(i);
+    order.sort((a, b) => P.taille[b] - P.taille[a]);
+    return function (ctx, v) {
+      const taken = new Uint8Array(v.w * v.h);
+      let drawn = 0;
+      for (const i of order) {
+        const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
+        if (x < -12 || y < -12 || x > v.w + 12 || y > v.h + 12) continue;
+        const on = (P.flags[i] & ON_LOOP) !== 0;
+        let r = radius(i, v.k);
+        if (hubs) {
+          r = Math.max(r, 2.5 + 3.5 * v.k);
+          ctx.fillStyle = '#7b3294'; ctx.strokeStyle = on ? '#fff' : '#d7191c'; ctx.lineWidth = 0.8 + 1.2 * v.k;
+          ctx.fillRect(x - r, y - r, 2 * r, 2 * r); ctx.strokeRect(x - r, y - r, 2 * r, 2 * r);
+        } else if (r < 1.5) {
+          const cell = (y | 0) * v.w + (x | 0);
+          if (x >= 0 && y >= 0 && x < v.w && y < v.h) { if (taken[cell]) continue; taken[cell] = 1; }
+          // Crowded: one pixel per point, off-loop points lighter, so the links show between.
+          ctx.fillStyle = on ? '#333' : 'rgba(215,25,28,0.55)';
+          ctx.fillRect(x - 0.5, y - 0.5, 1, 1);
+        } else {
+          ctx.beginPath(); ctx.arc(x, y, r, 0, 2 * Math.PI);
+          ctx.fillStyle = on ? 'rgba(77,77,77,0.85)' : '#fff'; ctx.fill();
+          ctx.strokeStyle = on ? '#fff' : '#d7191c'; ctx.lineWidth = 0.4 + 0.7 * v.k; ctx.stroke();
+        }
+        drawn++;
+      }
+      if (hubs) nameHubs(ctx, v, order);
+      return drawn;
+    };
+  }
+
+  // Hub names beside their squares, the largest hubs first, each only where it meets no name
+  // already drawn (a grid of 64 px cells keeps the test short), and no more than one name to
+  // every 400 x 200 px of the view (the biggest hubs first), so that names never crowd it.
+  function nameHubs(ctx, v, order) {
+    const cells = new Map(), boxes = [], cell = 64, limit = Math.max(8, Math.round(v.w * v.h / 80000));
+    ctx.font = 'bold 11px "DejaVu Sans", Arial, sans-serif'; ctx.lineWidth = 3; ctx.lineJoin = 'round';
+    ctx.strokeStyle = 'rgba(251,251,248,0.9)'; ctx.fillStyle = '#4a1a5c'; ctx.setLineDash([]);
+    let named = 0;
+    for (const i of order) {
+      const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
+      if (x < 0 || y < 0 || x > v.w || y > v.h) continue;
+      const chars = Array.from(P.name[i]);  // code points, so no character is split
+      const text = !chars.length ? String(P.id[i]) : chars.length > 40 ? chars.slice(0, 39).join('') + '\u2026' : P.name[i];
+      const r = Math.max(radius(i, v.k), 2.5 + 3.5 * v.k), w = ctx.measureText(text).width;
+      const b = [x + r + 3, y - 7, x + r + 5 + w, y + 6];
+      const keys = [];
+      for (let cx = Math.floor(b[0] / cell); cx <= Math.floor(b[2] / cell); cx++)
+        for (let cy = Math.floor(b[1] / cell); cy <= Math.floor(b[3] / cell); cy++) keys.push(cx * 65536 + cy);
+      const hit = keys.some(k => (cells.get(k) || []).some(o => b[0] < o[2] && o[0] < b[2] && b[1] < o[3] && o[1] < b[3]));
+      if (hit) continue;
+      keys.forEach(k => (cells.get(k) || cells.set(k, []).get(k)).push(b));
+      boxes.push(b);
+      ctx.strokeText(text, b[0], y + 4); ctx.fillText(text, b[0], y + 4);
+      if (++named >= limit) break;
+    }
+  }
+
+  // The bounding box of every part of a disconnected network, numbered by size.
+  const partBox = [];
+  for (let i = 0; i < n; i++) {
+    const b = partBox[P.part[i]] || (partBox[P.part[i]] = {x0: Infinity, y0: Infinity, x1: -Infinity, y1: -Infinity, first: i});
+    b.x0 = Math.min(b.x0, px[i]); b.x1 = Math.max(b.x1, px[i]); b.y0 = Math.min(b.y0, py[i]); b.y1 = Math.max(b.y1, py[i]);
+  }
+  function partDrawer(ctx, v) {
+    if (D.parts.count < 2) return 0;
+    ctx.strokeStyle = '#6a51a3'; ctx.lineWidth = 1.2; ctx.setLineDash([6, 4]);
+    ctx.fillStyle = '#6a51a3'; ctx.font = '11px "DejaVu Sans", Arial, sans-serif';
+    let drawn = 0;
+    partBox.forEach((b, k) => {
+      const x = b.x0 * v.s - v.ox - 8, y = b.y0 * v.s - v.oy - 8;
+      const w = (b.x1 - b.x0) * v.s + 16, h = (b.y1 - b.y0) * v.s + 16;
+      if (x > v.w || y > v.h || x + w < 0 || y + h < 0) return;
+      ctx.strokeRect(x, y, w, h);
+      if (w > 60 || k < 10) ctx.fillText('part ' + (k + 1) + ': ' + points(D.parts.size[k]), x + 2, y - 3);
+      drawn++;
+    });
+    return drawn;
+  }
+
+  const pane = (name, z) => { map.createPane(name).style.zIndex = z; return name; };
+  const L_ = D.links;
+  const layers = {
+    'Parts': new Batch('Parts', pane('np-parts', 405), D.parts.count > 1 ? D.parts.count : 0, partDrawer),
+    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, linkDrawer(D.routes, '#5aae61', 4.6)),
+    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', 3.2)),
+    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', 1.8)),
+    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', 2.4, [7, 4])),
+    'Unrouted demands': new Batch('Unrouted demands', pane('np-unrouted', 435), D.unrouted.length,
+      linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), '#d7191c', 1.6, [3, 4])),
+    'Points': new Batch('Points', pane('np-points', 440), 0, pointDrawer(false)),
+    'Hubs': new Batch('Hubs', pane('np-hubs', 445), 0, pointDrawer(true))
+  };
+  for (let i = 0; i < n; i++) (P.flags[i] & HUB ? layers['Hubs'] : layers['Points']).size++;
+
+  // ---- details on hover and click -----------------------------------------------------------
+  const routed = new Set();
+  for (let e = 0; e < D.routes.length; e += 2) routed.add(key(D.routes[e], D.routes[e + 1]));
+  function key(a, b) { return a < b ? a * n + b : b * n + a; }
+  const stages = [['built', 'Built links', 'existing (built) link'], ['tree', 'Tree', 'new tree link'], ['loop', 'Loops', 'new loop link']];
+  let grid = null;  // built on the first hover: point and link positions bucketed at zoom 0
+  function buildGrid() {
+    const cell = spacing0 * 2, cells = new Map(), links = [];
+    const at = (cx, cy) => cx * 1048576 + cy;
+    const put = (cx, cy, item) => { const k = at(cx, cy); (cells.get(k) || cells.set(k, []).get(k)).push(item); };
+    for (let i = 0; i < n; i++) put(Math.floor(px[i] / cell), Math.floor(py[i] / cell), i);
+    stages.forEach(([stage], si) => {
+      const ends = L_[stage].ends;
+      for (let e = 0; e < ends.length; e += 2) {
+        const a = ends[e], b = ends[e + 1];
+        const cx0 = Math.floor(Math.min(px[a], px[b]) / cell), cx1 = Math.floor(Math.max(px[a], px[b]) / cell);
+        const cy0 = Math.floor(Math.min(py[a], py[b]) / cell), cy1 = Math.floor(Math.max(py[a], py[b]) / cell);
+        const item = -1 - links.length;
+        links.push([si, e / 2]);
+        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 256) { put(-1048575, -1048575, item); continue; }
+        for (let cx = cx0; cx <= cx1; cx++) for (let cy = cy0; cy <= cy1; cy++) put(cx, cy, item);
+      }
+    });
+    return {cell: cell, cells: cells, links: links, at: at};
+  }
+  function segDist(x, y, a, b) {
+    const dx = px[b] - px[a], dy = py[b] - py[a], l2 = dx * dx + dy * dy;
+    const t = l2 > 0 ? Math.max(0, Math.min(1, ((x - px[a]) * dx + (y - py[a]) * dy) / l2)) : 0;
+    return Math.hypot(x - px[a] - t * dx, y - py[a] - t * dy);
+  }
+  // The point (>= 0) or link (-1 - index into grid.links) nearest the mouse, or null.
+  function pick(ll) {
+    grid = grid || buildGrid();
+    const s = crs.scale(map.getZoom()) / crs.scale(0), p = crs.latLngToPoint(ll, 0);
+    const reach = 8 / s, c0x = Math.floor((p.x - reach) / grid.cell), c1x = Math.floor((p.x + reach) / grid.cell);
+    const c0y = Math.floor((p.y - reach) / grid.cell), c1y = Math.floor((p.y + reach) / grid.cell);
+    if ((c1x - c0x + 1) * (c1y - c0y + 1) > 4000) return null;  // zoomed far out: too many to tell apart
+    let best = null, bestD = Infinity, bestLink = null, bestLinkD = 5 / s;
+    const visit = item => {
+      if (item >= 0) {
+        if (!map.hasLayer(P.flags[item] & HUB ? layers['Hubs'] : layers['Points'])) return;
+        const d = Math.hypot(px[item] - p.x, py[item] - p.y);
+        if (d <= Math.max(reach, (radius(item, crowding(s)) + 2) / s) && d < bestD) { best = item; bestD = d; }
+      } else {
+        const [si, k] = grid.links[-1 - item];
+        if (!map.hasLayer(layers[stages[si][1]])) return;
+        const ends = L_[stages[si][0]].ends, d = segDist(p.x, p.y, ends[2 * k], ends[2 * k + 1]);
+        if (d < bestLinkD) { bestLink = item; bestLinkD = d; }
+      }
+    };
+    for (let cx = c0x; cx <= c1x; cx++) for (let cy = c0y; cy <= c1y; cy++) (grid.cells.get(grid.at(cx, cy)) || []).forEach(visit);
+    (grid.cells.get(grid.at(-1048575, -1048575)) || []).forEach(visit);
+    return best !== null ? best : bestLink;
+  }
+  function pointText(i, full) {
+    const f = P.flags[i], rows = ['<b>' + title(i) + '</b>',
+      (f & HUB ? 'hub (sup = 1)' : 'point') + (f & LARGE ? ', large' : ''),
+      'taille ' + count(P.taille[i]), f & ON_LOOP ? 'on a loop' : '<span style="color:#d7191c">on no loop</span>'];
+    if (D.parts.count > 1) rows.push('part ' + (P.part[i] + 1) + ' of ' + count(D.parts.count));
+    if (full) {
+      const mine = demandsOf[i] || [];
+      rows.push('<b>' + count(mine.length) + ' demand' + (mine.length === 1 ? '' : 's') + '</b>');
+      mine.slice(0, 50).forEach(k => {
+        const o = D.demands.o[k], d = D.demands.d[k];
+        rows.push((o === i ? 'to ' + title(d) : 'from ' + title(o)) + ': ' +
+          (D.demands.routed[k] ? 'routed, distance ' + cost(D.demands.distance[k]) + ' over ' +
+            count(D.demands.links[k]) + (D.demands.links[k] === 1 ? ' link' : ' links')
+            : '<span style="color:#d7191c">not routed</span>'));
+      });
+      if (mine.length > 50) rows.push('and ' + count(mine.length - 50) + ' more');
+    }
+    return rows.join('<br>');
+  }
+  function linkText(item) {
+    const [si, k] = grid.links[-1 - item], stage = stages[si], l = L_[stage[0]];
+    const a = l.ends[2 * k], b = l.ends[2 * k + 1];
+    const rows = ['<b>' + stage[2] + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k])];
+    if (D.geographic) rows.push('length ' + length(haversine(a, b)));
+    rows.push(routed.has(key(a, b)) ? 'used by routes' : 'used by no route');
+    return rows.join('<br>');
+  }
+  function haversine(a, b) {
+    const r = Math.PI / 180, la1 = P.y[a] / D.scale * r, la2 = P.y[b] / D.scale * r;
+    const dl = (P.x[b] - P.x[a]) / D.scale * r, h = Math.sin((la2 - la1) / 2) ** 2 + Math.cos(la1) * Math.cos(la2) * Math.sin(dl / 2) ** 2;
+    return 2 * 6371.0088 * Math.asin(Math.min(1, Math.sqrt(h)));
+  }
+  const demandsOf = [];
+  for (let k = 0; k < D.demands.o.length; k++) {
+    (demandsOf[D.demands.o[k]] = demandsOf[D.demands.o[k]] || []).push(k);
+    if (D.demands.d[k] !== D.demands.o[k]) (demandsOf[D.demands.d[k]] = demandsOf[D.demands.d[k]] || []).push(k);
+  }
+  const tip = L.tooltip({direction: 'top', offset: [0, -8]});
+  let pending = null;
+  map.on('mousemove', e => {
+    if (pending) { pending = e; return; }
+    pending = e;
+    requestAnimationFrame(() => {
+      const ev = pending; pending = null;
+      const hit = pick(ev.latlng);
+      if (hit === null) { map.closeTooltip(tip); return; }
+      tip.setContent(hit >= 0 ? pointText(hit, false) : linkText(hit));
+      map.openTooltip(tip, hit >= 0 ? latlng(hit) : ev.latlng);
+    });
+  });
+  map.on('mouseout', () => map.closeTooltip(tip));
+  map.on('click', e => {
+    const hit = pick(e.latlng);
+    if (hit === null) return;
+    L.popup({maxWidth: 360}).setLatLng(hit >= 0 ? latlng(hit) : e.latlng)
+      .setContent(hit >= 0 ? pointText(hit, true) : linkText(hit)).openOn(map);
+  });
+  function showPoint(i) {
+    const near = Math.log2(60 / spacing0);  // points some 60 px apart
+    map.setView(latlng(i), Math.min(Math.max(map.getZoom(), near), map.getMaxZoom()));
+    L.popup({maxWidth: 360}).setLatLng(latlng(i)).setContent(pointText(i, true)).openOn(map);
+  }
+
+  // ---- search: id or name, by prefix, any case, accents ignored -----------------------------
+  const fold = s => s.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+    .replace(/[øłđßæœı]/g, c => ({'ø': 'o', 'ł': 'l', 'đ': 'd', 'ß': 'ss', 'æ': 'ae', 'œ': 'oe', 'ı': 'i'}[c]));
+  let folded = null;
+  function find(text) {
+    const q = fold(text.trim());
+    if (!q) return [];
+    folded = folded || P.name.map(s => ' ' + fold(s).replace(/[-,/()]/g, ' '));
+    const hits = [];
+    for (let i = 0; i < n; i++) {
+      const exact = String(P.id[i]) === q;
+      if (exact || String(P.id[i]).startsWith(q) || folded[i].startsWith(' ' + q) || folded[i].includes(' ' + q))
+        hits.push([exact ? 0 : folded[i].startsWith(' ' + q) || String(P.id[i]).startsWith(q) ? 1 : 2, -P.taille[i], i]);
+    }
+    hits.sort((a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2]);
+    return hits.slice(0, 12).map(h => h[2]);
+  }
+  const Search = L.Control.extend({
+    onAdd: function () {
+      const div = L.DomUtil.create('div', 'np-panel np-search');
+      div.innerHTML = '<input type="search" placeholder="Find a point by id or name" aria-label="Find a point"><ul></ul>';
+      const input = div.querySelector('input'), list = div.querySelector('ul');
+      L.DomEvent.disableClickPropagation(div); L.DomEvent.disableScrollPropagation(div);
+      const show = () => {
+        list.innerHTML = find(input.value).map(i => '<li data-i="' + i + '">' + title(i) + '</li>').join('');
+      };
+      input.addEventListener('input', show);
+      input.addEventListener('keydown', e => {
+        if (e.key !== 'Enter') return;
+        const first = list.querySelector('li');
+        if (first) { showPoint(+first.dataset.i); list.innerHTML = ''; }
+      });
+      list.addEventListener('click', e => { if (e.target.dataset.i) { showPoint(+e.target.dataset.i); list.innerHTML = ''; } });
+      return div;
+    }
+  });
+  new Search({position: 'topleft'}).addTo(map);
+
+  // ---- summary panel, with the loop coverage chart ----------------------------------------
+  function chart(curve) {
+    if (curve.length < 2) return '<p>No loop links were added.</p>';
+    const W = 280, H = 130, l = 34, b = 22, maxc = curve[curve.length - 1][0] || 1;
+    const X = c => l + (W - l - 6) * c / maxc, Y = s => 6 + (H - b - 6) * (1 - s);
+    const line = (k, color) => '<polyline fill="none" stroke="' + color + '" stroke-width="1.6" points="' +
+      curve.map(p => X(p[0]).toFixed(1) + ',' + Y(p[k]).toFixed(1)).join(' ') + '"/>';
+    return '<svg class="np-chart" width="' + W + '" height="' + H + '">' +
+      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + (W - 6) + '" y2="' + Y(0) + '" stroke="#999"/>' +
+      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + l + '" y2="' + Y(1) + '" stroke="#999"/>' +
+      '<text x="' + (l - 4) + '" y="' + (Y(1) + 4) + '" text-anchor="end">100 %</text>' +
+      '<text x="' + (l - 4) + '" y="' + (Y(0) + 4) + '" text-anchor="end">0 %</text>' +
+      '<text x="' + l + '" y="' + (H - 6) + '">0</text>' +
+      '<text x="' + (W - 6) + '" y="' + (H - 6) + '" text-anchor="end">' + cost(maxc) + '</text>' +
+      '<text x="' + ((l + W) / 2) + '" y="' + (H - 6) + '" text-anchor="middle">loop cost</text>' +
+      line(1, '#333') + line(2, '#e66101') + '</svg>' +
+      '<p><span style="color:#333">&#9644; points</span> &nbsp; <span style="color:#e66101">&#9644; taille</span> on a loop, ' +
+      'as the looping added its links</p>';
+  }
+  const S = D.summary;
+  const Summary = L.Control.extend({
+    onAdd: function () {
+      const div = L.DomUtil.create('div', 'np-panel np-summary');
+      L.DomEvent.disableClickPropagation(div); L.DomEvent.disableScrollPropagation(div);
+      const row = (a, b) => '<tr><td>' + a + '</td><td class="n">' + b + '</td></tr>';
+      const share = (o) => count(o.on_loop) + ' of ' + count(o.total) + ' (' + pct(o.share) + ')';
+      let html = '<h1>' + esc(D.title) + '</h1><p>' + esc(D.subtitle) + '</p>' +
+        '<h2>Network</h2><table>' + row('points', count(S.points)) + row('hubs', count(S.hubs)) +
+        row('existing links', count(S.built)) + row('new tree links', count(S.tree)) + row('new loop links', count(S.loops)) +
+        row('links used by routes', count(S.routed_links)) + (D.parts.count > 1 ? row('separate parts', count(D.parts.count)) : '') + '</table>' +
+        '<h2>Cost <small>(units of links.csv)</small></h2><table>' + row('existing', cost(S.cost.existing)) +
+        row('new tree', cost(S.cost.tree)) + row('new loops', cost(S.cost.loops)) + row('<b>to build</b>', '<b>' + cost(S.cost.to_build) + '</b>') + '</table>' +
+        '<h2>On a loop</h2><table>' + row('points', share(S.on_loop.points)) + row('hubs', share(S.on_loop.hubs)) +
+        row('large points', share(S.on_loop.large)) + row('taille', share(S.on_loop.taille)) + '</table>' +
+        '<h2>Loop cost and coverage</h2>' + chart(D.curve) +
+        '<h2>Demands</h2><table>' + row('routed', count(S.demands.routed)) + row('not routed', count(S.demands.not_routed)) + '</table>';
+      if (D.unrouted.length) {
+        html += '<p>Not routed (click to see):</p><ul class="np-list np-unrouted">' + D.unrouted.slice(0, 300).map(k =>
+          '<li data-k="' + k + '">' + title(D.demands.o[k]) + ' &rarr; ' + title(D.demands.d[k]) +
+          (D.demands.o[k] === D.demands.d[k] ? ' (same point)' : ' (no path)') + '</li>').join('') + '</ul>' +
+          (D.unrouted.length > 300 ? '<p>and ' + count(D.unrouted.length - 300) + ' more</p>' : '');
+      }
+      if (D.parts.count > 1) {
+        html += '<h2>Parts</h2><ul class="np-list np-parts">' + partBox.slice(0, 20).map((b, k) =>
+          '<li data-p="' + k + '">part ' + (k + 1) + ': ' + points(D.parts.size[k]) + '</li>').join('') + '</ul>';
+      }
+      div.innerHTML = '<details open><summary><b>Summary</b></summary>' + html + '</details>';
+      div.addEventListener('click', e => {
+        const t = e.target.closest('li');
+        if (!t) return;
+        if (t.dataset.k !== undefined) {
+          const k = +t.dataset.k, a = D.demands.o[k], b = D.demands.d[k];
+          map.fitBounds(L.latLngBounds([latlng(a), latlng(b)]).pad(0.3), {maxZoom: D.geographic ? 13 : 8});
+        } else if (t.dataset.p !== undefined) {
+          const b = partBox[+t.dataset.p];
+          map.fitBounds(L.latLngBounds([crs.pointToLatLng(L.point(b.x0, b.y0), 0), crs.pointToLatLng(L.point(b.x1, b.y1), 0)]).pad(0.2));
+        }
+      });
+      return div;
+    }
+  });
+  new Summary({position: 'topright'}).addTo(map);
+
+  // ---- legend, scale, layer control ---------------------------------------------------------
+  const Legend = L.Control.extend({
+    onAdd: function () {
+      const div = L.DomUtil.create('div', 'np-panel np-legend');
+      const line = (style, text) => '<div><i style="border-top:' + style + '"></i>' + text + '</div>';
+      div.innerHTML = line('3px solid #222', 'existing link (built = 1)') + line('2px solid #2c7bb6', 'new tree link') +
+        line('2px dashed #e66101', 'new loop link') + line('5px solid #5aae61', 'used by routes (edges of the link)') +
+        line('2px dotted #d7191c', 'demand not routed') +
+        '<div><b class="sq"></b>hub (sup = 1)</div><div><b class="dot" style="background:#4d4d4d"></b>point on a loop</div>' +
+        '<div><b class="dot" style="border:1.5px solid #d7191c;width:8px;height:8px"></b>on no loop</div>' +
+        '<div style="color:#555">area of a point by its size (taille)</div>' +
+        (D.geographic ? '' : '<div style="color:#555">no coordinates in points.csv:<br>a layout of the network, not to scale</div>');
+      return div;
+    }
+  });
+  new Legend({position: 'bottomleft'}).addTo(map);
+  if (D.geographic) L.control.scale({imperial: false, maxWidth: 160}).addTo(map);
+
+  const overlays = {};
+  if (D.tiles) {
+    const tiles = L.tileLayer(D.tiles.url, {attribution: esc(D.tiles.attribution), maxZoom: 19});
+    tiles.addTo(map);
+    overlays['Background tiles'] = tiles;
+  }
+  const bounds = L.latLngBounds([crs.pointToLatLng(L.point(x0, y0), 0), crs.pointToLatLng(L.point(x1, y1), 0)]);
+  if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);
+  for (const name in layers) {
+    const l = layers[name];
+    l.addTo(map);
+    overlays[name + ' <span style="color:#777">(' + count(l.size) + ')</span>'] = l;
+  }
+  L.control.layers(null, overlays, {collapsed: false, position: 'topleft'}).addTo(map);
+  map.attributionControl.addAttribution('netplan design');
+
+  // For the tests and for the curious: the layers, what they hold and what they drew last.
+  window.netplan = {
+    map: map, layers: layers, find: find, showPoint: showPoint, latlng: latlng,
+    counts: () => Object.fromEntries(Object.entries(layers).map(([k, l]) => [k, l.size])),
+    drawn: () => Object.fromEntries(Object.entries(layers).map(([k, l]) => [k, map.hasLayer(l) ? l.drawn : 0])),
+    readyMs: performance.now()
+  };
+})();

@@ -1,0 +1,160 @@
+#include "maps/html/page_data.h"
+
+#include "common/union_find.h"
+#include "maps/folder_name.h"
+#include "maps/layout.h"
+#include "maps/numbers.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <stdexcept>
+#include <unordered_map>
+#include <unordered_set>
+
+namespace netplan {
+
+using nlohmann::ordered_json;
+
+namespace {
+
+constexpr double kGeoScale = 1e5, kPlaneScale = 100;
+constexpr size_t kPageNameChars = 120;  // enough to tell names apart and search them
+
+struct Positions {
+    const Points& p;
+    std::unordered_map<int, int> at;
+    explicit Positions(const Points& points) : p(points) {
+        for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
+    }
+    int of(int id) const {
+        auto it = at.find(id);
+        return it == at.end() ? -1 : it->second;
+    }
+};
+
+ordered_json link_columns(const Links& l, const Positions& pos) {
+    std::vector<int> ends;
+    std::vector<double> cost;
+    for (int i = 0; i < l.size(); ++i) {
+        const int a = pos.of(l.a[i]), b = pos.of(l.b[i]);
+        if (a < 0 || b < 0) continue;
+        ends.push_back(a), ends.push_back(b), cost.push_back(l.cost[i]);
+    }
+    return {{"ends", ends}, {"cost", cost}};
+}
+
+// Part of each point over the designed network, numbered by size (largest first, then by first point).
+std::vector<int> parts_of(const Positions& pos, const Links& network, std::vector<int>& sizes) {
+    const int n = pos.p.size();
+    netstage::UnionFind uf(n);
+    for (int e = 0; e < network.size(); ++e) {
+        const int a = pos.of(network.a[e]), b = pos.of(network.b[e]);
+        if (a >= 0 && b >= 0) uf.unite(a, b);
+    }
+    std::vector<int> roots;
+    for (int v = 0; v < n; ++v)
+        if (uf.find(v) == v) roots.push_back(v);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](int a, int b) { return uf.size_of_root(a) > uf.size_of_root(b); });
+    std::vector<int> number(n, 0), part(n);
+    for (size_t k = 0; k < roots.size(); ++k) number[roots[k]] = static_cast<int>(k), sizes.push_back(uf.size_of_root(roots[k]));
+    for (int v = 0; v < n; ++v) part[v] = number[uf.find(v)];
+    return part;
+}
+
+ordered_json share(int64_t on, int64_t total) {
+    return {{"on_loop", on}, {"total", total}, {"share", total ? double(on) / double(total) : 0.0}};
+}
+
+std::string tile_host(const std::string& url) {
+    const size_t start = url.find("://");
+    const size_t from = start == std::string::npos ? 0 : start + 3;
+    return url.substr(from, url.find('/', from) - from);
+}
+
+}  // namespace
+
+std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
+                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& l,
+                      const PageOptions& o) {
+    const Points& p = in.points;
+    const int n = p.size();
+    const Positions pos(p);
+
+    // Coordinates, or the same stress layout as the SVG map.
+    std::vector<int64_t> x(n), y(n);
+    if (p.has_coordinates) {
+        for (int i = 0; i < n; ++i) x[i] = std::llround(p.lon[i] * kGeoScale), y[i] = std::llround(p.lat[i] * kGeoScale);
+    } else {
+        if (l.x.size() != static_cast<size_t>(n) || l.y.size() != static_cast<size_t>(n))
+            throw std::logic_error("page_data: a plane layout of another network");
+        for (int i = 0; i < n; ++i) x[i] = std::llround(l.x[i] * kPlaneScale), y[i] = -std::llround(l.y[i] * kPlaneScale);
+    }
+    const int large_size = s.table[6];
+    std::vector<int> flags(n);
+    for (int i = 0; i < n; ++i)
+        flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0);
+    std::vector<int> sizes;
+    const std::vector<int> part = parts_of(pos, d.network, sizes);
+    std::vector<std::string> names(n);
+    for (int i = 0; i < n; ++i) names[i] = cut_name(p.name_of(i), kPageNameChars);
+
+    // Each link the routes use, once; each demand routed or not (ends joined by the network).
+    std::vector<int> routes;
+    std::unordered_set<int64_t> seen;
+    for (int r = 0; r < d.routes.size(); ++r) {
+        const int a = pos.of(d.routes.point[r]), b = pos.of(d.routes.predecessor[r]);
+        if (a < 0 || b < 0) continue;
+        if (seen.insert(int64_t(std::min(a, b)) * n + std::max(a, b)).second) routes.push_back(a), routes.push_back(b);
+    }
+    std::vector<int> dem_o, dem_d, routed, hops, unrouted;
+    std::vector<double> distance;
+    for (int k = 0; k < in.demands.size(); ++k) {
+        dem_o.push_back(pos.of(in.demands.origin[k])), dem_d.push_back(pos.of(in.demands.destination[k]));
+        const DemandPath none;
+        const DemandPath& path = static_cast<size_t>(k) < paths.size() ? paths[k] : none;
+        routed.push_back(path.routed), distance.push_back(path.distance), hops.push_back(path.links);
+        if (!path.routed) unrouted.push_back(k);
+    }
+
+    const Coverage& c = s.coverage;
+    ordered_json curve = ordered_json::array();
+    for (const CurvePoint& cp : s.coverage_curve)
+        curve.push_back({cp.cost, cp.points_share, cp.taille_share});
+    ordered_json tiles = nullptr;
+    if (!o.tiles.empty()) tiles = {{"url", o.tiles}, {"attribution", "Background tiles: " + tile_host(o.tiles)}};
+    ordered_json j = {
+        {"title", "netplan design: " + folder_name(s.input_dir)},
+        {"subtitle", grouped(int64_t{n}) + " points, " + grouped(int64_t{in.demands.size()}) + " demands"},
+        {"geographic", p.has_coordinates},
+        {"scale", p.has_coordinates ? kGeoScale : kPlaneScale},
+        {"tiles", tiles},
+        {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
+        {"links", {{"built", link_columns(in.built, pos)}, {"tree", link_columns(d.tree, pos)}, {"loop", link_columns(d.loops, pos)}}},
+        {"routes", routes},
+        {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},
+        {"unrouted", unrouted},
+        {"parts", {{"count", sizes.size()}, {"size", sizes}}},
+        {"summary",
+         {{"points", s.points}, {"hubs", s.hubs}, {"built", s.built}, {"tree", s.tree}, {"loops", s.loops},
+          {"routed_links", s.routed_links},
+          {"cost", {{"existing", s.built_cost}, {"tree", s.tree_cost}, {"loops", s.loops_cost}, {"to_build", s.tree_cost + s.loops_cost}}},
+          {"on_loop", {{"points", share(c.points_on_loop, c.points)}, {"hubs", share(c.hubs_on_loop, c.hubs)},
+                       {"large", share(c.large_on_loop, c.large)}, {"taille", share(c.taille_on_loop, c.taille)}}},
+          {"demands", {{"routed", in.demands.size() - static_cast<int>(unrouted.size())}, {"not_routed", unrouted.size()}}}}},
+        {"curve", curve},
+    };
+    std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    std::string out;
+    out.reserve(text.size() + 64);
+    for (char ch : text) {
+        if (ch == '<') out += "\\u003c";
+        else out += ch;
+    }
+    return out;
+}
+
+}  // namespace netplan

@@ -1,0 +1,34 @@
+// page_data.h -- the design as design.html reads it: one JSON object of compact columns.
+#pragma once
+
+#include "inputs/network.h"
+#include "maps/layout.h"
+#include "reports/summary.h"
+#include "stages/demand_paths.h"
+#include "stages/stages.h"
+
+#include <string>
+#include <vector>
+
+namespace netplan {
+
+struct PageOptions {
+    std::string tiles;  // a tile URL template ({z}/{x}/{y}); empty: no background, no request
+};
+
+// {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "attribution"},
+//  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
+//  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...]}},
+//  "routes": [a0, b0, ...] (each link the routes use, once),
+//  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
+//  "unrouted": [demand positions], "parts": {"count", "size"}, "summary": {...},
+//  "curve": [[cost, points share, taille share], ...]}
+// Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
+// and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
+// length, y upwards). Names are cut to 120 characters (with an ellipsis). Parts are the connected parts of the designed network, largest first.
+// Every '<' in the text is written as \u003c, so the JSON can sit inside a <script> element.
+std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
+                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& plane,
+                      const PageOptions& o);
+
+}  // namespace netplan

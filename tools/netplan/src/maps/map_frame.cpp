@@ -1,0 +1,71 @@
+#include "maps/map_frame.h"
+
+#include "maps/layout.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <unordered_map>
+
+namespace netplan {
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;  // on the mean Earth sphere
+
+}  // namespace
+
+PlaneLayout network_layout(const Points& p, const Links& links) {
+    if (p.has_coordinates) return {};
+    std::unordered_map<int, int> at;
+    for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
+    std::vector<int> a, b;
+    for (int e = 0; e < links.size(); ++e) {
+        auto x = at.find(links.a[e]), y = at.find(links.b[e]);
+        if (x != at.end() && y != at.end()) a.push_back(x->second), b.push_back(y->second);
+    }
+    return stress_layout(p.size(), a, b);
+}
+
+MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin, double max_aspect) {
+    MapFrame f;
+    const int n = p.size();
+    f.width = width;
+    f.geographic = p.has_coordinates && n > 0;
+    std::vector<double> px(n), py(n);  // y grows downwards
+    if (f.geographic) {
+        const auto [lat0, lat1] = std::minmax_element(p.lat.begin(), p.lat.end());
+        f.centre_lat = (*lat0 + *lat1) / 2;
+        const double k = std::cos(f.centre_lat * kPi / 180.0);
+        for (int i = 0; i < n; ++i) px[i] = p.lon[i] * k, py[i] = -p.lat[i];
+    } else if (n > 0) {
+        if (plane.x.size() != static_cast<size_t>(n) || plane.y.size() != static_cast<size_t>(n))
+            throw std::logic_error("fit_frame: a plane layout of another network");
+        px = plane.x;
+        py = plane.y;
+    }
+    f.x.resize(n);
+    f.y.resize(n);
+    const double inner = width - 2 * margin;
+    if (n == 0) {
+        f.height = inner * 0.5 + 2 * margin;
+        return f;
+    }
+    const auto [x0, x1] = std::minmax_element(px.begin(), px.end());
+    const auto [y0, y1] = std::minmax_element(py.begin(), py.end());
+    const double w = std::max(*x1 - *x0, 1e-9), h = std::max(*y1 - *y0, 1e-9);
+    const double scale = std::min(inner / w, max_aspect * inner / h);
+    // A single point or points on one line: centre them in a frame at least half as high as wide.
+    const double inner_h = std::max(h * scale, inner * 0.5);
+    f.height = inner_h + 2 * margin;
+    const double xoff = margin + (inner - w * scale) / 2, yoff = margin + (inner_h - h * scale) / 2;
+    for (int i = 0; i < n; ++i) {
+        f.x[i] = xoff + (px[i] - *x0) * scale;
+        f.y[i] = yoff + (py[i] - *y0) * scale;
+    }
+    // No scale for points that all lie in one place (there is no length to show).
+    if (f.geographic && (*x1 - *x0 > 0 || *y1 - *y0 > 0)) f.km_per_px = kKmPerDegree / scale;
+    return f;
+}
+
+}  // namespace netplan

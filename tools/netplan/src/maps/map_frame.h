@@ -1,0 +1,33 @@
+// map_frame.h -- where each point goes on a map of a given width: projected coordinates, or the
+// stress layout of the network when points.csv has none.
+#pragma once
+
+#include "inputs/network.h"
+#include "maps/layout.h"
+
+#include <vector>
+
+namespace netplan {
+
+struct MapFrame {
+    std::vector<double> x, y;   // per point (input order), in pixels from the frame's top left
+    double width = 0, height = 0;
+    bool geographic = false;    // x, y come from lon, lat
+    double km_per_px = 0;       // at the frame's centre (geographic only)
+    double centre_lat = 0;      // the latitude where the scale holds
+};
+
+// Geographic: an equirectangular projection about the latitude midway between the northernmost and
+// southernmost points, where a pixel is as long east-west as north-south; that is where the scale
+// bar is true. The frame keeps the aspect of the data, at most `max_aspect` times as high as wide.
+// Without coordinates: `plane`, from network_layout. A margin of `margin` pixels is kept on every
+// side.
+MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin,
+                   double max_aspect = 1.4);
+
+// The stress layout of the points (input order) over `links`, which name points by id (links to
+// unknown ids are left out): what both maps show when points.csv has no coordinates. Empty when it
+// has them. Computed once per run and handed to both maps.
+PlaneLayout network_layout(const Points& p, const Links& links);
+
+}  // namespace netplan

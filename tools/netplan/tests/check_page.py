@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""check_page.py NETPLAN EXAMPLE_DIR ARTEFACTS [--points N]
+
+Opens design.html as a planner would, in headless Chromium driven by Selenium, from disk with the
+network cut off, on the bundled example, on a generated design of N points (100,000 by default), on
+one of N points whose three links per point are all built, and on a generated network without
+coordinates. For each page: no console error, every request a file: or data: URL, the layer control lists every layer, the page's feature counts equal the rows of the
+CSV files, a search moves the view to the point found, hovering it names it, switching a layer off
+removes its features.
+Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
+"""
+import argparse
+import csv
+import json
+import math
+import os
+import subprocess
+import sys
+import tempfile
+import time
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+LAYERS = ["Parts", "Routes", "Built links", "Tree", "Loops", "Unrouted demands", "Points", "Hubs"]
+
+
+def rows(path):
+    with open(path, newline="", encoding="utf-8") as f:
+        return list(csv.DictReader(f))
+
+
+def browser(profile):
+    o = webdriver.ChromeOptions()
+    o.binary_location = "/usr/bin/chromium"
+    for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
+                 "--disable-component-update", "--disable-sync", "--disable-extensions",
+                 "--window-size=1400,900", "--user-data-dir=" + profile,
+                 # The network cut off: no name resolves, every connection goes to a closed port.
+                 "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9",
+                 "--allow-file-access-from-files"):
+        o.add_argument(flag)
+    if os.geteuid() == 0:
+        o.add_argument("--no-sandbox")
+    o.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
+    d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
+    d.execute_cdp_cmd("Network.enable", {})
+    d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                      {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    return d
+
+
+def foreign_requests(d):
+    """Requests the page made for anything but a file: or data: URL, and any request at all to the
+    network (the browser's own chrome:// pages, such as the start page, fetch chrome:// files)."""
+    urls = []
+    for entry in d.get_log("performance"):
+        m = json.loads(entry["message"])["message"]
+        if m.get("method") == "Network.requestWillBeSent":
+            urls.append((m["params"].get("documentURL", ""), m["params"]["request"]["url"]))
+    urls += [("file:", u) for u in d.execute_script("return performance.getEntriesByType('resource').map(e => e.name)")]
+    network = ("http:", "https:", "ws:", "wss:", "ftp:")
+    return [u for doc, u in urls
+            if u.startswith(network) or (doc.startswith("file:") and not u.startswith(("file:", "data:")))]
+
+
+def expected_counts(out, inp):
+    points = rows(os.path.join(inp, "points.csv"))
+    summary = json.load(open(os.path.join(out, "summary.json")))
+    links_in = rows(os.path.join(inp, "links.csv"))
+    ids = {p["id"].strip() for p in points}
+    built = [l for l in links_in if l["built"].strip() == "1" and l["id1"].strip() in ids and l["id2"].strip() in ids]
+    pairs = {tuple(sorted(list(r.values())[:2])) for r in rows(os.path.join(out, "routes.csv"))}
+    report = os.path.join(out, "demand_report.csv")
+    unrouted = (sum(1 for r in rows(report) if r["routed"].strip() == "0") if os.path.exists(report)
+                else summary["demands"]["not_routed"])
+    hubs = sum(1 for p in points if p["sup"].strip() == "1")
+    return {"Points": len(points) - hubs, "Hubs": hubs, "Built links": len(built),
+            "Tree": len(rows(os.path.join(out, "tree.csv"))), "Loops": len(rows(os.path.join(out, "loops.csv"))),
+            "Routes": len(pairs), "Unrouted demands": unrouted}
+
+
+def check_page(d, name, out, inp, artefacts, search_for):
+    page = os.path.join(out, "design.html")
+    size = os.path.getsize(page)
+    t0 = time.monotonic()
+    d.get("file://" + page)
+    ready = d.execute_script("return window.netplan && window.netplan.readyMs")
+    wall = time.monotonic() - t0
+    failures = []
+    if not ready:
+        failures.append("the page's script did not finish")
+        return failures + [f"console: {e['message']}" for e in d.get_log("browser")]
+    counts = d.execute_script("return netplan.counts()")
+    features = sum(counts.values())
+    print(f"{name}: {size:,} bytes, {features:,} features ({size / max(features, 1):.0f} bytes each), "
+          f"ready {ready:.0f} ms after navigation, {wall:.2f} s until the driver got it back")
+
+    for k, v in expected_counts(out, inp).items():
+        if counts.get(k) != v:
+            failures.append(f"layer {k}: the page holds {counts.get(k)}, the CSV files {v}")
+    labels = [e.text for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")]
+    for layer in LAYERS:
+        if not any(l.startswith(layer + " (") for l in labels):
+            failures.append(f"layer control lacks {layer}: {labels}")
+
+    # Search: the view moves to the point found and zooms in.
+    before = d.execute_script("const c = netplan.map.getCenter(); return [c.lat, c.lng, netplan.map.getZoom()]")
+    box = d.find_element(By.CSS_SELECTOR, ".np-search input")
+    box.send_keys(search_for["text"])
+    box.send_keys(Keys.ENTER)
+    after = d.execute_script("const c = netplan.map.getCenter(); return [c.lat, c.lng, netplan.map.getZoom()]")
+    found = d.execute_script(f"return netplan.find({json.dumps(search_for['text'])})")
+    if not found:
+        failures.append(f"search {search_for['text']!r} found nothing")
+    point = d.execute_script("return arguments[0] === undefined ? null : "
+                             "netplan.map.latLngToContainerPoint(netplan.latlng(arguments[0]))", found[0] if found else None)
+    size_px = d.execute_script("const s = netplan.map.getSize(); return [s.x, s.y]")
+    if point is None or math.hypot(point["x"] - size_px[0] / 2, point["y"] - size_px[1] / 2) > 2:
+        failures.append(f"search {search_for['text']!r}: the point is not at the centre of the view ({point})")
+    if not (after[2] > before[2] and (after[0], after[1]) != (before[0], before[1])):
+        failures.append(f"search {search_for['text']!r} did not move the view: {before} -> {after}")
+    if search_for.get("popup") and search_for["popup"] not in d.find_element(By.CSS_SELECTOR, ".leaflet-popup-content").text:
+        failures.append(f"the popup after the search does not name {search_for['popup']}")
+    # Hover: the mouse over the point found names it in a tooltip.
+    ActionChains(d).move_to_element(d.find_element(By.ID, "map")).perform()
+    time.sleep(0.3)
+    tips = [e.text for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-tooltip")]
+    if search_for.get("popup") and not any(search_for["popup"] in t for t in tips):
+        failures.append(f"hovering the point found shows {tips}, not {search_for['popup']}")
+    d.save_screenshot(os.path.join(artefacts, f"{name}-search.png"))
+
+    # Back to the whole network; switching a layer off removes its features from the map.
+    d.get("file://" + page)
+    d.save_screenshot(os.path.join(artefacts, f"{name}.png"))
+    drawn = d.execute_script("return netplan.drawn()")
+    links = "Tree" if counts["Tree"] else "Built links"
+    for layer in (links, "Points"):
+        if drawn[layer] == 0:
+            failures.append(f"{layer} drew nothing: {drawn}")
+        label = [e for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")
+                 if e.text.startswith(layer + " (")]
+        canvases = d.execute_script("return document.querySelectorAll('canvas.np-layer').length")
+        label[0].find_element(By.TAG_NAME, "input").click()
+        after = d.execute_script("return netplan.drawn()")
+        left = d.execute_script("return document.querySelectorAll('canvas.np-layer').length")
+        if after[layer] != 0 or left != canvases - 1:
+            failures.append(f"{layer} switched off still shows: drawn {after[layer]}, canvases {canvases} -> {left}")
+    d.save_screenshot(os.path.join(artefacts, f"{name}-links-and-points-off.png"))
+
+    errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
+    failures += [f"console: {e['message']}" for e in errors]
+    failures += [f"request to {u}" for u in foreign_requests(d)]
+    return failures
+
+
+def design(netplan, inp, out, *opts):
+    r = subprocess.run([netplan, "design", inp, "--out", out, *opts], capture_output=True, text=True)
+    if r.returncode != 0:
+        sys.exit(f"netplan design {inp} failed:\n{r.stderr}")
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("netplan")
+    ap.add_argument("example")
+    ap.add_argument("artefacts")
+    ap.add_argument("--points", type=int, default=100000)
+    a = ap.parse_args()
+    os.makedirs(a.artefacts, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="netplan-page-")
+    gen = os.path.join(HERE, "make_network.py")
+    big, flat = os.path.join(work, "big"), os.path.join(work, "flat")
+    subprocess.run([sys.executable, gen, big, str(a.points), "--demands", "200"], check=True)
+    subprocess.run([sys.executable, gen, flat, "3000", "--no-coordinates"], check=True)
+    dense = os.path.join(work, "dense")  # every candidate built: some 3 links per point on the page
+    subprocess.run([sys.executable, gen, dense, str(a.points), "--demands", "200", "--all-built"], check=True)
+
+    cases = [
+        ("regional", a.example, ["--stop-points", "80"], {"text": "bad hers", "popup": "Bad Hersfeld"}),
+        (f"generated-{a.points}", big, ["--stop-points", "20"], {"text": "lodz 3", "popup": "Łódź 3"}),
+        (f"generated-{a.points}-all-built", dense, [], {"text": "zur", "popup": "Zürich"}),
+        ("no-coordinates", flat, ["--stop-points", "80"], {"text": "100123", "popup": "100123"}),
+    ]
+    failures = []
+    for name, inp, opts, search in cases:
+        out = os.path.join(work, "out-" + name)
+        design(a.netplan, inp, out, *opts)
+        profile = tempfile.mkdtemp(prefix="chromium-", dir=work)
+        d = browser(profile)
+        try:
+            failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search)]
+        finally:
+            d.quit()
+    print(f"screenshots in {a.artefacts}")
+    for f in failures:
+        print("FAIL", f)
+    subprocess.run(["rm", "-rf", work])
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

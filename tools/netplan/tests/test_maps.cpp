@@ -1,0 +1,156 @@
+// The map's geometry and figures: numbers as printed, names cut, the stress layout, the loop
+// coverage curve.
+#include "maps/layout.h"
+#include "maps/numbers.h"
+#include "reports/coverage_curve.h"
+#include "stages/analysis.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+using namespace netplan;
+
+TEST(MapNumbers, SeparatorsUnitsAndNoExponent) {
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        std::string got, want;
+    } cases[] = {
+        {grouped(2360000.0, 0), "2,360,000"},  {grouped(1234567.891, 2), "1,234,567.89"},
+        {grouped(-1234.5, 1), "-1,234.5"},     {grouped(-0.004, 2), "0.00"},
+        {grouped(999.0, 0), "999"},            {grouped(1e21, 0), "1,000,000,000,000,000,000,000"},
+        {grouped(inf, 2), "too large"},        {grouped(std::nan(""), 2), "not a number"},
+        {grouped(int64_t{-1000}), "-1,000"},   {grouped(int64_t{0}), "0"},
+        {cost_text(656.31), "656.3"},          {cost_text(12.5), "12.50"},
+        {cost_text(2358442.7), "2,358,443"},   {length_text(0.85), "850 m"},
+        {length_text(20), "20 km"},            {length_text(12.5), "12.5 km"},
+        {length_text(1240), "1,240 km"},       {percent_text(0.8063), "80.6 %"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.got, c.want);
+}
+
+TEST(MapNumbers, NamesCutAtFortyCharactersWithAnEllipsis) {
+    const std::string forty(40, 'a'), umlauts = [] {
+        std::string s;
+        for (int i = 0; i < 45; ++i) s += "\xC3\xBC";  // ü, two bytes each
+        return s;
+    }();
+    EXPECT_EQ(cut_name(forty), forty);
+    EXPECT_EQ(cut_name(forty + "b"), std::string(39, 'a') + "\xE2\x80\xA6");
+    EXPECT_EQ(cut_name(umlauts), umlauts.substr(0, 78) + "\xE2\x80\xA6");  // 39 whole code points
+    EXPECT_EQ(cut_name(std::string(2 << 20, 'x')).size(), 39u + 3u);      // a 2 MB name
+    EXPECT_EQ(cut_name(""), "");
+}
+
+// A grid of 30 x 30 points joined to their right and lower neighbours, plus an isolated point and
+// a separate pair.
+struct GridGraph {
+    int n = 0;
+    std::vector<int> a, b;
+    explicit GridGraph(int side) {
+        n = side * side + 3;
+        for (int r = 0; r < side; ++r)
+            for (int c = 0; c < side; ++c) {
+                if (c + 1 < side) a.push_back(r * side + c), b.push_back(r * side + c + 1);
+                if (r + 1 < side) a.push_back(r * side + c), b.push_back((r + 1) * side + c);
+            }
+        a.push_back(n - 2), b.push_back(n - 1);
+    }
+};
+
+TEST(MapLayout, StressLayoutShowsTheGraph) {
+    const GridGraph g(30);
+    const PlaneLayout l = stress_layout(g.n, g.a, g.b);
+    ASSERT_EQ(l.x.size(), size_t(g.n));
+    for (int i = 0; i < g.n; ++i) ASSERT_TRUE(std::isfinite(l.x[i]) && std::isfinite(l.y[i])) << i;
+    // Links come out about one long; the grid is spread in two dimensions, not on a line or a circle.
+    double total = 0;
+    for (size_t e = 0; e < g.a.size(); ++e) total += std::hypot(l.x[g.a[e]] - l.x[g.b[e]], l.y[g.a[e]] - l.y[g.b[e]]);
+    EXPECT_NEAR(total / g.a.size(), 1.0, 0.25);
+    const double diagonal = std::hypot(l.x[0] - l.x[899], l.y[0] - l.y[899]);
+    const double other = std::hypot(l.x[29] - l.x[870], l.y[29] - l.y[870]);
+    EXPECT_GT(diagonal, 30);
+    EXPECT_GT(other, 30);
+    // No two points on one another.
+    double closest = 1e9;
+    for (int i = 0; i < g.n; ++i)
+        for (int j = i + 1; j < g.n; ++j) closest = std::min(closest, std::hypot(l.x[i] - l.x[j], l.y[i] - l.y[j]));
+    EXPECT_GT(closest, 0.3);
+    // The same input gives the same layout.
+    const PlaneLayout again = stress_layout(g.n, g.a, g.b);
+    EXPECT_EQ(again.x, l.x);
+    EXPECT_EQ(again.y, l.y);
+}
+
+TEST(MapLayout, EdgeCases) {
+    EXPECT_TRUE(stress_layout(0, {}, {}).x.empty());
+    const PlaneLayout one = stress_layout(1, {}, {});
+    EXPECT_EQ(one.x, std::vector<double>{0.0});
+    // Self-links, repeated links and positions out of range are ignored; a star spreads its leaves.
+    std::vector<int> a = {0, 0, 0, 0, 0, 0, 0, 3, 9}, b = {1, 2, 3, 4, 5, 5, 0, 3, 0};
+    const PlaneLayout star = stress_layout(6, a, b);
+    for (int i = 1; i < 6; ++i)
+        for (int j = i + 1; j < 6; ++j)
+            EXPECT_GT(std::hypot(star.x[i] - star.x[j], star.y[i] - star.y[j]), 0.3) << i << " " << j;
+}
+
+Points points_of(int n, std::vector<int> taille) {
+    Points p;
+    for (int i = 0; i < n; ++i) p.id.push_back(10 + i), p.sup.push_back(0);
+    p.taille = std::move(taille);
+    return p;
+}
+
+// A path 10-11-12-13-14 with a built triangle 14-15-16: the loops close 10..12, then 12..14, and a
+// repeated loop adds cost but no coverage.
+TEST(CoverageCurve, FollowsTheLoopsInTheirOrder) {
+    const Points p = points_of(7, {1, 1, 1, 1, 1, 1, 4});
+    Links built, tree, loops;
+    built.add(14, 15, 1), built.add(15, 16, 1), built.add(16, 14, 1);
+    tree.add(10, 11, 1), tree.add(11, 12, 1), tree.add(12, 13, 1), tree.add(13, 14, 1);
+    loops.add(10, 12, 2.5), loops.add(12, 14, 0.25), loops.add(12, 14, 0.25);
+    const std::vector<CurvePoint> c = coverage_curve(p, built, tree, loops);
+    ASSERT_EQ(c.size(), 4u);
+    const double want_cost[] = {0, 2.5, 2.75, 3.0};
+    const double want_points[] = {3 / 7., 6 / 7., 1, 1}, want_taille[] = {6 / 10., 9 / 10., 1, 1};
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_DOUBLE_EQ(c[k].cost, want_cost[k]) << k;
+        EXPECT_DOUBLE_EQ(c[k].points_share, want_points[k]) << k;
+        EXPECT_DOUBLE_EQ(c[k].taille_share, want_taille[k]) << k;
+    }
+}
+
+// On random networks the last entry is what the designed network shows (on_a_loop), and with a cap
+// on the entries the first and the last are kept.
+TEST(CoverageCurve, EndsAtTheDesignedNetworkAndKeepsItsEnds) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 20; ++round) {
+        const int n = 50 + round * 10;
+        std::vector<int> taille(n);
+        for (int& t : taille) t = rng() % 100;
+        const Points p = points_of(n, taille);
+        Links built, tree, loops;
+        for (int v = 1; v < n; ++v) (rng() % 5 ? tree : built).add(10 + v, 10 + int(rng() % v), 1.0 + rng() % 10);
+        for (int k = 0; k < n / 3; ++k) loops.add(10 + int(rng() % n), 10 + int(rng() % n), 0.1 * (rng() % 10));
+        Links network = built;
+        network.append(tree);
+        network.append(loops);
+        const Coverage want = coverage(p, on_a_loop(p, network), 10000);
+        const std::vector<CurvePoint> all = coverage_curve(p, built, tree, loops);
+        ASSERT_EQ(all.size(), size_t(loops.size()) + 1);
+        EXPECT_DOUBLE_EQ(all.back().points_share, double(want.points_on_loop) / n);
+        EXPECT_DOUBLE_EQ(all.back().taille_share, want.taille ? double(want.taille_on_loop) / want.taille : 0.0);
+        for (size_t k = 1; k < all.size(); ++k) EXPECT_GE(all[k].points_share, all[k - 1].points_share);
+        const std::vector<CurvePoint> few = coverage_curve(p, built, tree, loops, 5);
+        ASSERT_EQ(few.size(), 5u);
+        EXPECT_EQ(few.front().cost, all.front().cost);
+        EXPECT_EQ(few.back().points_share, all.back().points_share);
+        EXPECT_EQ(few.back().cost, all.back().cost);
+    }
+}
+
+}  // namespace
