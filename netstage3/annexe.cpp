@@ -99,6 +99,7 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     // Parallel links: a neighbour met twice in one vertex's adjacency.
     const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
     etat_lien_.assign(aretes_.size(), 0);
+    sorties_.reserve(aretes_.size());
     std::vector<int> vu(n, -1);  // per neighbour: its entry in the adjacency being scanned
     for (std::size_t v = 0; v < n; ++v) {
         for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
@@ -186,17 +187,8 @@ void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
         list_s.relache(voisins_[p].som, voisins_[p].poids, dep, voisins_[p].arete, voisins_[p].poids);
 }
 
-void List_aretes::update(int som, List_sommets& list_s) const {
-    if (debut_.empty()) return;
-    const std::size_t v = static_cast<std::size_t>(som);
-    const double base = list_s[som].dist;
-    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p)
-        list_s.relache(voisins_[p].som, base + voisins_[p].poids, som, voisins_[p].arete,
-                       voisins_[p].poids);
-}
 
-int List_aretes::donne_arete(int som, List_sommets& list_s) {
-    if (nb_ <= 0 || debut_.empty()) return -1;
+int List_aretes::cherche_arete(int som, List_sommets& list_s) {
     const int pred = list_s[som].predec;
     // Trial order of the links: the head, the tail, then the others from the second on. Of
     // equally cheap links (IEEE equality: -0.0 equals 0.0) the first tried is taken.
@@ -204,15 +196,7 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
     int choix = -1, rang_choix = 3;
     double cout = 0.0;
     const std::size_t v = static_cast<std::size_t>(som);
-    // Most vertices have one link to their predecessor: the one that gave them their distance.
-    const Sommet& s = list_s[som];
-    const int k = s.arete;
-    const bool seul = k >= 0 && s.arete_de == pred && etat_lien_[static_cast<std::size_t>(k)] == 0;
-    if (seul) {
-        choix = k;
-        cout = s.cout_arete;
-    }
-    for (std::size_t p = debut_[v]; !seul && p < debut_[v + 1]; ++p) {
+    for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
         const Voisin& w = voisins_[p];
         if (w.som != pred || (etat_lien_[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
         const int r = essai(w.arete);
@@ -224,18 +208,7 @@ int List_aretes::donne_arete(int som, List_sommets& list_s) {
         }
     }
     if (choix < 0) return -1;
-    etat_lien_[static_cast<std::size_t>(choix)] |= kSortie;
-    sorties_.push_back(choix);
-    --nb_;
-    if (nb_ > 0) {
-        while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;
-        while (etat_lien_[static_cast<std::size_t>(queue_)] & kSortie) --queue_;
-    }
-    Sommet& pris = list_s[som];
-    pris.poids = cout;
-    pris.arete = choix;
-    pris.cout_arete = cout;
-    return choix;
+    return prend(choix, cout, som, list_s);
 }
 
 void List_aretes::trier_id(const List_sommets& list) {

@@ -48,7 +48,9 @@ public:
     // than d, v gets dist d and predecessor pred, joined by link `arete` of cost `cout`.
     void relache(int v, double d, int pred, int arete, double cout) {
         Sommet& s = sommets_[static_cast<std::size_t>(v)];
-        if (!s.fait && (s.dist < 0.0 || s.dist > d)) {
+        // One branch, not three: each of the three tests alone is hard to predict.
+        const bool ameliore = (!s.fait) & ((s.dist < 0.0) | (s.dist > d));
+        if (ameliore) {
             s.dist = d;
             s.predec = pred;
             s.arete = arete;
@@ -119,7 +121,15 @@ public:
     // and sets som's poids to its cost. The link now goes from pred to som. Returns its index, or
     // -1 (list unchanged) when no link in the list joins som and pred. The link is recorded as
     // som's arete.
-    int donne_arete(int som, List_sommets& list_s);
+    int donne_arete(int som, List_sommets& list_s) {
+        if (nb_ <= 0 || debut_.empty()) return -1;
+        // Most vertices have one link to their predecessor: the one that gave them their distance.
+        const Sommet& s = list_s[som];
+        const int k = s.arete;
+        if (k >= 0 && s.arete_de == s.predec && etat_lien_[static_cast<std::size_t>(k)] == 0)
+            return prend(k, s.cout_arete, som, list_s);
+        return cherche_arete(som, list_s);
+    }
     // Working list: relaxes, in list order, the links between the settled vertex som and another
     // vertex: the other end is offered som's dist plus the link's cost.
     void update(int som, List_sommets& list_s) const;
@@ -141,6 +151,23 @@ private:
     };
 
     void construit_voisins(std::size_t n);
+    // donne_arete where som may have several links to its predecessor: the search among them.
+    int cherche_arete(int som, List_sommets& list_s);
+    // Takes link k of cost `cout` out of the list for som.
+    int prend(int k, double cout, int som, List_sommets& list_s) {
+        etat_lien_[static_cast<std::size_t>(k)] |= kSortie;
+        sorties_.push(k);
+        --nb_;
+        if (nb_ > 0) {
+            while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;
+            while (etat_lien_[static_cast<std::size_t>(queue_)] & kSortie) --queue_;
+        }
+        Sommet& pris = list_s[som];
+        pris.poids = cout;
+        pris.arete = k;
+        pris.cout_arete = cout;
+        return k;
+    }
 
     std::vector<Arete> aretes_;
     int nb_ = 0;
@@ -155,9 +182,20 @@ private:
     std::vector<char> etat_lien_;
     // Links taken out by the current search; tete_ and queue_ are the first and last link still
     // in the list (meaningful while nb_ > 0).
-    std::vector<int> sorties_;
+    Pile sorties_;  // each link at most once (kSortie)
     int tete_ = 0, queue_ = -1;
 };
+
+// In the header, so that the search loop does without a call per settled vertex.
+inline void List_aretes::update(int som, List_sommets& list_s) const {
+    if (debut_.empty()) return;
+    const std::size_t v = static_cast<std::size_t>(som);
+    const double base = list_s[som].dist;
+    // Relaxing writes vertex labels only, never the adjacency: its bounds are read once.
+    const Voisin* const fin = voisins_.data() + debut_[v + 1];
+    for (const Voisin* w = voisins_.data() + debut_[v]; w != fin; ++w)
+        list_s.relache(w->som, base + w->poids, som, w->arete, w->poids);
+}
 
 }  // namespace netstage3
 

@@ -21,12 +21,35 @@
 #ifndef NETSTAGE3_ORDRE_DIST_H
 #define NETSTAGE3_ORDRE_DIST_H
 
+#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "sommet.h"
 
 namespace netstage3 {
+
+// A stack of vertex positions whose room is set once, for lists that never hold a vertex twice:
+// pushing is a store, with no test for room.
+class Pile {
+public:
+    void reserve(std::size_t n) { v_.resize(n + 1); }  // one spare slot for push_si
+    void push(int x) { v_[n_++] = x; }
+    // Pushes x when c holds, without a branch.
+    void push_si(int x, bool c) {
+        v_[n_] = x;
+        n_ += c;
+    }
+    void clear() { n_ = 0; }
+    bool empty() const { return n_ == 0; }
+    std::size_t size() const { return n_; }
+    const int* begin() const { return v_.data(); }
+    const int* end() const { return v_.data() + n_; }
+
+private:
+    std::vector<int> v_;
+    std::size_t n_ = 0;
+};
 
 class Ordre_dist {
 public:
@@ -36,7 +59,8 @@ public:
     // The order before the first sort: vertex v comes at place rang[v] (a permutation of 0 .. n-1).
     // Before the first search only.
     void rangs(const std::vector<int>& rang) {
-        for (std::size_t v = 0; v < etat_.size(); ++v) etat_[v].cpt = rang[v];
+        for (std::size_t v = 0; v < etat_.size(); ++v)
+            etat_[v].cpt = kZero + static_cast<std::uint64_t>(rang[v]);
     }
 
     // Ends the current search: from now on the vertex order is the order at its last sort (which
@@ -46,14 +70,10 @@ public:
     // Vertex v's distance has changed; the new value is read at the next sort.
     void change(int v) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
-        if (!(e.drapeaux & kSale)) {
-            e.drapeaux |= kSale;
-            sales_.push_back(v);
-        }
-        if (!(e.drapeaux & kTouche)) {
-            e.drapeaux |= kTouche;
-            touches_.push_back(v);
-        }
+        const unsigned char f = e.drapeaux;
+        sales_.push_si(v, !(f & kSale));
+        touches_.push_si(v, !(f & kTouche));
+        e.drapeaux = static_cast<unsigned char>(f | kSale | kTouche);
     }
 
     // A sort by distance: the pending changes take effect, and the result is the first vertex in
@@ -62,7 +82,7 @@ public:
     int tri(const Sommet* s);
 
     // The vertices changed in the current search (their labels need resetting).
-    const std::vector<int>& touches() const { return touches_; }
+    const Pile& touches() const { return touches_; }
 
     // The current order of the vertex list, as vertex positions from first to last. O(n log n);
     // for inspection only.
@@ -70,26 +90,46 @@ public:
 
 private:
     static constexpr unsigned char kSale = 1, kTouche = 2, kChoisi = 4;
+    // Labels are kept as unsigned keys in the order of what they stand for, so that the heap
+    // compares two labels as one 128-bit number. A counter c is kept as kZero + c.
+    static constexpr std::uint64_t kZero = std::uint64_t{1} << 63;
+    // The key of a distance: unsigned order is IEEE order, and -0.0 has the key of 0.0. NaN never
+    // occurs (costs are finite, so no sum is inf - inf).
+    static constexpr std::uint64_t cle(double x) {
+        const std::uint64_t b = std::bit_cast<std::uint64_t>(x + 0.0);  // -0.0 + 0.0 is 0.0
+        return b ^ (static_cast<std::uint64_t>(static_cast<std::int64_t>(b) >> 63) | kZero);
+    }
+    static constexpr std::uint64_t kMoinsUn = 0x400FFFFFFFFFFFFFull;  // cle(-1.0)
+    static constexpr std::uint64_t kZeroDist = kZero;                  // cle(0.0)
     struct Etat {  // a vertex's label and its bookkeeping in the current search
-        double val;
-        std::int64_t cpt;
+        std::uint64_t val;  // cle(value)
+        std::uint64_t cpt;  // kZero + counter
         int tas;  // its entry's place in the heap, -1 for none
         unsigned char drapeaux;
     };
     struct Entree {  // a heap entry: the label a vertex had when it was pushed
-        double val;
-        std::int64_t cpt;
+        std::uint64_t val;
+        std::uint64_t cpt;
         int v;
     };
     // Without branches: the heap's choice between children is hard to predict.
     static bool avant(const Entree& a, const Entree& b) {
+#if defined(__SIZEOF_INT128__)
+        using U = unsigned __int128;
+        return ((U{a.val} << 64) | a.cpt) < ((U{b.val} << 64) | b.cpt);
+#else
         return (a.val < b.val) | ((a.val == b.val) & (a.cpt < b.cpt));
+#endif
     }
     Entree entree(int v) const {
         const Etat& e = etat_[static_cast<std::size_t>(v)];
         return Entree{e.val, e.cpt, v};
     }
-    // The heap: a 4-ary min-heap of entries under avant; etat_[v].tas is the place of v's entry.
+    // The heap: a 4-ary min-heap of the entries tas_[0 .. taille_) under avant; etat_[v].tas is the
+    // place of v's entry. Every slot from taille_ to the end of tas_ holds kSentinelle, which no
+    // entry follows, and tas_ always has the four child slots of each entry: a step down reads
+    // four children without testing how many there are.
+    static constexpr Entree kSentinelle{~std::uint64_t{0}, ~std::uint64_t{0}, -1};
     void place(std::size_t i, const Entree& e) {
         tas_[i] = e;
         etat_[static_cast<std::size_t>(e.v)].tas = static_cast<int>(i);
@@ -102,18 +142,122 @@ private:
 
     std::vector<Etat> etat_;
     // Every counter in use lies in [bas_, haut_]; new counters are taken beyond either end.
-    std::int64_t bas_ = 0, haut_ = -1;
-    std::vector<int> touches_, sales_;
-    std::vector<int> choisis_;  // vertices returned by tri, in the order returned
+    std::uint64_t bas_ = kZero, haut_ = kZero - 1;
+    Pile touches_, sales_;  // each vertex at most once (kTouche, kSale)
+    Pile choisis_;          // vertices returned by tri, in the order returned (kChoisi)
     std::vector<Entree> tas_;
-    struct Change {  // a vertex relabelled at a sort: its old label and its new value
-        Entree ancien;
-        double nouveau;
+    std::size_t taille_ = 0;
+    struct Change {  // a vertex relabelled at a sort and its new value's key
+        int v;
+        std::uint64_t nouveau;
     };
-    std::vector<Change> changes_;  // scratch of tri
+    std::vector<Change> changes_;  // scratch of tri, room for every vertex
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
+
+// In the header, so that the search loop does without a call per settled vertex.
+inline void Ordre_dist::monte(std::size_t i, const Entree& e) {
+    while (i > 0) {
+        const std::size_t parent = (i - 1) / 4;
+        if (!avant(e, tas_[parent])) break;
+        place(i, tas_[parent]);
+        i = parent;
+    }
+    place(i, e);
+}
+
+inline void Ordre_dist::descend(std::size_t i, const Entree& e) {
+    for (;;) {
+        // The four children (sentinels past the end): the smaller of each pair, then of the two;
+        // indices computed, not chosen by branches.
+        const std::size_t premier = 4 * i + 1;
+        const std::size_t a = premier + avant(tas_[premier + 1], tas_[premier]);
+        const std::size_t b = premier + 2 + avant(tas_[premier + 3], tas_[premier + 2]);
+        const std::size_t min = a ^ ((a ^ b) & (std::size_t{0} - avant(tas_[b], tas_[a])));
+        if (!avant(tas_[min], e)) break;
+        place(i, tas_[min]);
+        i = min;
+    }
+    place(i, e);
+}
+
+inline void Ordre_dist::met(const Entree& e) {
+    const int t = etat_[static_cast<std::size_t>(e.v)].tas;
+    if (t < 0) {
+        const std::size_t i = taille_++;
+        if (tas_.size() < 4 * taille_ + 1) tas_.resize(4 * taille_ + 1, kSentinelle);
+        monte(i, e);
+        return;
+    }
+    const std::size_t i = static_cast<std::size_t>(t);
+    // A smaller label can only move up (a relaxation only ever lowers one), a larger one down.
+    if (avant(e, tas_[i])) monte(i, e);
+    else descend(i, e);
+}
+
+inline void Ordre_dist::enleve(int v) {
+    Etat& ev = etat_[static_cast<std::size_t>(v)];
+    const std::size_t i = static_cast<std::size_t>(ev.tas);
+    ev.tas = -1;
+    const Entree dernier = tas_[--taille_];
+    tas_[taille_] = kSentinelle;
+    if (i == taille_) return;
+    if (i > 0 && avant(dernier, tas_[(i - 1) / 4])) monte(i, dernier);
+    else descend(i, dernier);
+}
+
+inline int Ordre_dist::tri(const Sommet* s) {
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, with their new
+    // values; how many of them arrive from below.
+    std::uint64_t montent = 0;
+    std::size_t n = 0;
+    for (const int v : sales_) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        const std::uint64_t d = cle(s[v].dist);
+        if (d == e.val) continue;
+        montent += d > e.val;
+        // Few at a time (the links of the vertex settled last): each is inserted into old order.
+        const Entree ex = entree(v);
+        std::size_t j = n++;
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = Change{v, d};
+    }
+    sales_.clear();
+    // Arriving from below: before every vertex of the new value; from above: after every one. In
+    // both groups the first in old order stays first.
+    std::uint64_t dessous = bas_ - montent;
+    bas_ = dessous;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int v = changes_[i].v;
+        const std::uint64_t d = changes_[i].nouveau;
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        const bool de_dessous = d > e.val;  // selected, not branched on
+        e.cpt = de_dessous ? dessous : haut_ + 1;
+        dessous += de_dessous;
+        haut_ += !de_dessous;
+        e.val = d;
+        if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
+        else if (e.tas >= 0) enleve(v);
+    }
+    // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
+    while (taille_ > 0) {
+        const int v = tas_[0].v;
+        if (s[v].fait) {
+            enleve(v);
+            continue;
+        }
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push(v);
+        }
+        return v;
+    }
+    return -1;
+}
 
 }  // namespace netstage3
 
