@@ -1,7 +1,8 @@
 // fuzz_bouclage -- Bouclage against the literal model: the three output arrays (rows and the rows
 // past the last one written) and every input array must be the same bit for bit, and the inputs
 // must come back unchanged. The output arrays hold exactly the documented room,
-// netstage2_bouclage_room(nb_ar_disp).
+// netstage2_bouclage_room(nb_ar_disp). The same call in the checking mode must find its kept state
+// equal, after every added link, to an analysis run in full, and write the same rows.
 //
 // The model recurses once per point and rebuilds everything per added link, so the inputs stay
 // small: up to 24 points and 32 links of each kind.
@@ -10,8 +11,11 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "bouclage.h"
 #include "hote.h"
 #include "octets.h"
 #include "reference.h"
@@ -114,6 +118,15 @@ void memes_entrees(const Cas& a, const Cas& b) {
 
 }  // namespace
 
+// The internal computation in its checking mode.
+netstage2::Compteurs_bouclage compteurs;
+void verifie(int* a, int* b, int* c, int* d, int* e, double* f, int* g, int* h, double* i, int* j,
+             int* k, double* l, int* m, int n, int o, int p) {
+    netstage2::Mode_bouclage mode;
+    mode.verification = true;
+    netstage2::bouclage(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, mode, &compteurs);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Octets o(data, size);
     const Cas c = decode(o);
@@ -124,5 +137,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     memes("tab_ar_sortie_poi", rapide.op, modele.op);
     memes_entrees(rapide.entree, modele.entree);
     memes_entrees(rapide.entree, c);
+    compteurs = {};
+    const Etat verifie_ = lance(&verifie, c);
+    if (compteurs.ecarts != 0) {
+        std::fprintf(stderr, "the kept state differs from a full analysis in %ld fields\n", compteurs.ecarts);
+        std::abort();
+    }
+    memes("tab_ar_sortie_id1 (checking mode)", verifie_.o1, modele.o1);
+    memes("tab_ar_sortie_id2 (checking mode)", verifie_.o2, modele.o2);
+    memes("tab_ar_sortie_poi (checking mode)", verifie_.op, modele.op);
     return 0;
 }

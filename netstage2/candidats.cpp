@@ -117,15 +117,15 @@ Choix_candidat::Choix_candidat(const List_aretes_bis& liste, Graphe* graph) : gr
 Arete_bis* Choix_candidat::meilleur(const int* list_param_bouclage) {
     const bool par_points = list_param_bouclage[NETSTAGE2_SCORE_POINTS] == 1;
     const bool par_poids = list_param_bouclage[NETSTAGE2_PER_WEIGHT] != 0;
-    // The graph's own arrays hold the state of its last operation; before any, every point is
+    // The engine holds the state of the graph's last operation; before any, every point is
     // unattached and nothing is available.
-    if (graph_->secu_.size() != graph_->points().size()) return nullptr;
-    const std::vector<Graphe::EtatSecu>& secu = graph_->secu_;
+    const Moteur& moteur = graph_->moteur();
+    if (!moteur.etat_complet()) return nullptr;
     const Candidat* meilleur = nullptr;
     double truc_meilleur = 0.0;
     for (const Candidat& c : candidats_) {
-        const Graphe::EtatSecu& s1 = secu[static_cast<std::size_t>(c.r1)];
-        const Graphe::EtatSecu& s2 = secu[static_cast<std::size_t>(c.r2)];
+        const Secu& s1 = moteur.secu(c.r1);
+        const Secu& s2 = moteur.secu(c.r2);
         if (s1.atteint == s2.atteint && s1.rattach == s2.rattach) continue;
         const double gain = static_cast<double>(par_points ? s1.nb + s2.nb : s1.tailles + s2.tailles);
         const double truc = par_poids ? gain / c.poids : gain;

@@ -9,15 +9,9 @@
 
 #include "graphe.h"
 #include "listes.h"
+#include "tournoi.h"
 
 namespace netstage2 {
-
-// Scores rank as numbers, with NaN below every number (so below -inf); equal scores, NaNs among
-// themselves included, are not ranked apart.
-inline bool rang_inferieur(double a, double b) {
-    if (a != a) return b == b;
-    return b == b && a < b;
-}
 
 struct Arete_bis {
     // The ends are the graph's points for pt_id1 and pt_id2 (cherche_pt_graphe). A candidate with an
@@ -80,10 +74,10 @@ public:
     Elt_arete_bis* last = nullptr;
 };
 
-// The candidate that the looping adds next: what mise_a_jour_bouclage, trier and a walk back from
-// `last` to the first available candidate give on a list fresh from construction, found by one
-// pass over the graph's points and one over the candidates that can still become available,
-// without writing the candidates.
+// The candidate that the written looping adds next on a graph: what mise_a_jour_bouclage, trier and
+// a walk back from `last` to the first available candidate give on a list fresh from construction,
+// found by one pass over the candidates that can still become available, without writing them. (The
+// looping itself keeps its candidates in its kept analysis, analyse.h, with the same rule.)
 //
 // A candidate can become available only if it has both ends in the graph, they are two points, and
 // they are not neighbours; links are only ever added, so one that fails this never passes it later.
@@ -95,7 +89,7 @@ public:
     // The candidates of `liste` (in list order) against `graph`, whose links are all recorded.
     Choix_candidat(const List_aretes_bis& liste, Graphe* graph);
     // Reads the securing state of the graph's last operation (the analysis, in the looping) from
-    // the graph's arrays, which the points' fields repeat after every operation but
+    // the graph's engine, which the points' fields repeat after every operation but
     // reprend_analyse_en_place; null when no candidate is available.
     Arete_bis* meilleur(const int* list_param_bouclage);
     // The ends of `ar` have just been joined by a link of the graph.
@@ -103,7 +97,7 @@ public:
 
 private:
     struct Candidat {
-        int r1, r2;  // the ends' rang
+        Rang r1, r2;  // the ends' ranks
         double poids;
         Arete_bis* ar;
     };

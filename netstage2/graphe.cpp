@@ -1,4 +1,5 @@
-// graphe.cpp -- building the point graph, looking points up, connectivity labels and the dumps.
+// graphe.cpp -- building the point graph, looking points up, connectivity labels, the dumps, and
+// the transfer of state between the points and the engine.
 #include <algorithm>
 #include <cinttypes>
 #include <new>
@@ -13,9 +14,7 @@ Point_graphe::Point_graphe(Sommet* som_, int param1)
     : som(som_),
       list_voisins(new List_sommets()),
       id_boucle(som_->sup > 0 && param1 == 1 ? 1 : 0),
-      pt_prec_explo(this) {
-    voisins_rang.reserve(4);  // most points have few neighbours: one allocation for them
-}
+      pt_prec_explo(this) {}
 
 Point_graphe::~Point_graphe() { delete list_voisins; }
 
@@ -80,12 +79,9 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
     Elt_pt_graphe* e = new Elt_pt_graphe(pt);
     if (som->sup > 0 && param1 == 1) increm_boucle = 1;
     chaine_en_queue(first, last, e);
-    pt->rang = nb_pt_graphe++;
+    pt->rang = moteur_.ajoute_point(som->id, som->sup, som->taille);
+    ++nb_pt_graphe;
     points_.push_back(pt);
-    id_.push_back(som->id);
-    sup_.push_back(som->sup);
-    taille_.push_back(som->taille);
-    adj_valide_ = false;
     // The index stays at most half full; when it would not, it is rebuilt in point order, which
     // keeps the first point of every identifier.
     if (index_.size() + 1 > place_index_) {
@@ -96,13 +92,13 @@ Point_graphe* Graphe::ajout_pt_graphe(Sommet* som, int param1) {
         index_.insert_first(som->id, pt->rang);
     }
     // The index answers an earlier point for a repeated identifier.
-    if (index_.find(som->id) != pt->rang) ids_uniques_ = false;
+    if (index_.find(som->id) != pt->rang) moteur_.ids_repetes();
     return pt;
 }
 
 Point_graphe* Graphe::cherche_pt_graphe(int id_c) const {
     const int r = index_.find(id_c);
-    if (r >= 0) return points_[static_cast<std::size_t>(r)];
+    if (r >= 0) return points_[r];
     return last ? last->pt_graphe : nullptr;
 }
 
@@ -114,110 +110,8 @@ void Graphe::ajout_arete(Arete* ar, int param1) {
     if (pt2->som->id != ar->som2->id) pt2 = ajout_pt_graphe(ar->som2, param1);
     pt2->list_voisins->ajout_sommet(ar->som1);
     // The cell just added to pt1's list names som2, whose point is pt2 (one point per identifier).
-    pt1->voisins_rang.push_back(pt2->rang);
-    pt2->voisins_rang.push_back(pt1->rang);
-    if (adj_valide_) {
-        for (const auto& [de, vers] : {std::pair{pt1->rang, pt2->rang}, std::pair{pt2->rang, pt1->rang}}) {
-            const std::size_t fin = static_cast<std::size_t>(debut_[static_cast<std::size_t>(de) + 1]);
-            adj_.insert(adj_.begin() + static_cast<std::ptrdiff_t>(fin), vers);
-            for (std::size_t r = static_cast<std::size_t>(de) + 1; r < debut_.size(); ++r) ++debut_[r];
-        }
-    }
-    if (paires_construites_) {
-        paires_voisins_.insert(static_cast<std::uint64_t>(pt1->rang) << 32 |
-                               static_cast<std::uint32_t>(pt2->rang));
-        paires_voisins_.insert(static_cast<std::uint64_t>(pt2->rang) << 32 |
-                               static_cast<std::uint32_t>(pt1->rang));
-    }
-}
-
-void Graphe::prepare_adjacence() {
-    if (adj_valide_) return;
-    debut_.assign(points_.size() + 1, 0);
-    adj_.clear();
-    for (std::size_t r = 0; r < points_.size(); ++r) {
-        adj_.insert(adj_.end(), points_[r]->voisins_rang.begin(), points_[r]->voisins_rang.end());
-        debut_[r + 1] = static_cast<int>(adj_.size());
-    }
-    adj_valide_ = true;
-}
-
-void Graphe::charge_etat() {
-    if (points_en_retard_) range_etat();
-    const std::size_t n = points_.size();
-    pt_.resize(n);
-    secu_.resize(n);
-    for (std::size_t r = 0; r < n; ++r) {
-        const Point_graphe* p = points_[r];
-        const Point_graphe* q = p->pt_prec_explo;
-        const bool q_ici = q && q->rang >= 0 && static_cast<std::size_t>(q->rang) < n &&
-                           points_[static_cast<std::size_t>(q->rang)] == q;
-        pt_[r].fait = p->fait;
-        pt_[r].prec = q_ici ? q->rang : static_cast<int>(r);
-        pt_[r].boucle = p->id_boucle;
-        secu_[r] = {p->nb_somm_secu, p->nb_somm_sup_secu, p->som_tail_secu, p->id_ar_rattach,
-                    p->rattache ? 1 : 0};
-    }
-}
-
-void Graphe::range_etat() {
-    for (std::size_t r = 0; r < points_.size(); ++r) {
-        Point_graphe* p = points_[r];
-        p->fait = pt_[r].fait;
-        p->pt_prec_explo = points_[static_cast<std::size_t>(pt_[r].prec)];
-        p->id_boucle = pt_[r].boucle;
-        p->id_ar_rattach = secu_[r].rattach;
-        p->rattache = secu_[r].atteint != 0;
-        p->nb_somm_secu = secu_[r].nb;
-        p->nb_somm_sup_secu = secu_[r].sup;
-        p->som_tail_secu = secu_[r].tailles;
-    }
-    points_en_retard_ = false;
-}
-
-void Graphe::ecrit_points() {
-    if (points_en_retard_) range_etat();
-}
-
-void Graphe::etat_initial(int param1, bool avec_totaux) {
-    const std::size_t n = points_.size();
-    increm_boucle = 0;
-    pt_.resize(n);
-    for (std::size_t r = 0; r < n; ++r) {
-        pt_[r].fait = 0;
-        pt_[r].prec = static_cast<int>(r);
-        pt_[r].boucle = sup_[r] > 0 && param1 == 1 ? 1 : 0;
-        if (pt_[r].boucle) increm_boucle = 1;
-    }
-    if (avec_totaux)
-        secu_.assign(n, EtatSecu{0, 0, 0, 0, 0});
-    else
-        secu_.resize(n);
-    nb_boucles = 0;
-    num_boucle_principale = 0;
-    libere_tableaux();
-}
-
-void Graphe::reinitialise(int param1) {
-    etat_initial(param1);
-    range_etat();
-}
-
-void Graphe::reprend_analyse(int param1) {
-    reprend_analyse_en_place(param1);
-    range_etat();
-}
-
-void Graphe::reprend_analyse_en_place(int param1) {
-    // After etat_initial every point holds 0, or 1 with increm_boucle 1. The securing totals are
-    // set to 0 by securise, which writes every record.
-    etat_initial(param1, false);
-    prepare_adjacence();
-    if (!points_.empty()) explore(0, increm_boucle);
-    somme_boucles(true);
-    choisit_principale();
-    securise(true);
-    points_en_retard_ = true;
+    moteur_.ajoute_cellule(pt1->rang, pt2->rang);
+    moteur_.ajoute_cellule(pt2->rang, pt1->rang);
 }
 
 int Graphe::verif_connexite() {
@@ -234,22 +128,25 @@ int Graphe::verif_connexite() {
 void Graphe::connexite(Point_graphe* pt, int i) {
     // Depth-first, a neighbour being labelled when its cell is reached: the frame of a point keeps
     // the position of its next cell.
-    prepare_adjacence();
-    std::vector<Cadre>& pile = pile_;
-    pile.clear();
+    struct Cadre {
+        Rang r;
+        std::size_t pos;
+    };
+    std::vector<Cadre> pile;
     pt->som->id_sous_reseau = i;
-    pile.push_back({pt->rang, debut_[static_cast<std::size_t>(pt->rang)], debut_[static_cast<std::size_t>(pt->rang) + 1]});
+    pile.push_back({pt->rang, 0});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        if (c.pos == c.fin) {
+        const std::vector<Rang>& v = moteur_.voisins(c.r);
+        if (c.pos == v.size()) {
             pile.pop_back();
             continue;
         }
-        const int v = adj_[static_cast<std::size_t>(c.pos++)];
-        Sommet* q = points_[static_cast<std::size_t>(v)]->som;
-        if (q->id_sous_reseau == 0) {
-            q->id_sous_reseau = i;
-            pile.push_back({v, debut_[static_cast<std::size_t>(v)], debut_[static_cast<std::size_t>(v) + 1]});
+        const Rang q = v[c.pos++];
+        Sommet* s = points_[q]->som;
+        if (s->id_sous_reseau == 0) {
+            s->id_sous_reseau = i;
+            pile.push_back({q, 0});
         }
     }
 }
@@ -257,8 +154,7 @@ void Graphe::connexite(Point_graphe* pt, int i) {
 bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {
     if (!pt1 || !pt2 || pt1->list_voisins->nb_sommets == 0) return false;
     const int id = pt2->som->id;
-    const bool de_ce_graphe = pt1->rang >= 0 && static_cast<std::size_t>(pt1->rang) < points_.size() &&
-                              points_[static_cast<std::size_t>(pt1->rang)] == pt1;
+    const bool de_ce_graphe = pt1->rang >= 0 && pt1->rang < moteur_.nb_points() && points_[pt1->rang] == pt1;
     if (!de_ce_graphe) {
         for (const Elt_sommet* e = pt1->list_voisins->first; e; e = e->suiv)
             if (e->som->id == id) return true;
@@ -267,26 +163,65 @@ bool Graphe::voisins(Point_graphe* pt1, Point_graphe* pt2) {
     // A cell names identifier id exactly when it stands for the first point of id: every neighbour
     // has a point, so an identifier without one is named by no cell.
     const int r = index_.find(id);
-    if (r < 0) return false;
-    if (pt1->voisins_rang.size() <= 32) {
-        for (int v : pt1->voisins_rang)
-            if (v == r) return true;
-        return false;
-    }
-    if (!paires_construites_) {
-        for (const Point_graphe* p : points_)
-            for (int v : p->voisins_rang)
-                paires_voisins_.insert(static_cast<std::uint64_t>(p->rang) << 32 |
-                                       static_cast<std::uint32_t>(v));
-        paires_construites_ = true;
-    }
-    return paires_voisins_.count(static_cast<std::uint64_t>(pt1->rang) << 32 |
-                                 static_cast<std::uint32_t>(r)) > 0;
+    return r >= 0 && moteur_.voisins_de(pt1->rang, r);
 }
 
 void Graphe::affiche(FILE* f) const {
     std::fprintf(f, "on a % d points dans le graphe\n", nb_pt_graphe);
     for (const Elt_pt_graphe* e = first; e; e = e->suiv) e->pt_graphe->affiche(f);
+}
+
+void Graphe::lit_points() {
+    if (points_en_retard_) publie(true);
+    moteur_.dimensionne();
+    const Rang n = moteur_.nb_points();
+    for (Rang r = 0; r < n; ++r) {
+        const Point_graphe* p = points_[r];
+        const Point_graphe* q = p->pt_prec_explo;
+        const bool q_ici = q && q->rang >= 0 && q->rang < n && points_[q->rang] == q;
+        moteur_.pose_point(r, p->fait, q_ici ? q->rang : r, p->id_boucle,
+                           Secu{p->nb_somm_secu, p->nb_somm_sup_secu, p->som_tail_secu,
+                                p->id_ar_rattach, p->rattache ? 1 : 0});
+    }
+    moteur_.increm_boucle = increm_boucle;
+    moteur_.nb_boucles = nb_boucles;
+    moteur_.num_boucle_principale = num_boucle_principale;
+}
+
+void Graphe::publie(bool les_points) {
+    increm_boucle = moteur_.increm_boucle;
+    nb_boucles = moteur_.nb_boucles;
+    num_boucle_principale = moteur_.num_boucle_principale;
+    libere_tableaux();
+    if (moteur_.a_des_boucles()) {
+        const std::size_t k = moteur_.boucl_nb.size();
+        lis_boucl_nb_points = new int[k];
+        lis_boucl_id = new int[k];
+        lis_boucl_nb_points_sup = new std::int64_t[k];
+        lis_boucl_somme_tailles = new std::int64_t[k];
+        std::copy(moteur_.boucl_nb.begin(), moteur_.boucl_nb.end(), lis_boucl_nb_points);
+        std::copy(moteur_.boucl_id.begin(), moteur_.boucl_id.end(), lis_boucl_id);
+        std::copy(moteur_.boucl_sup.begin(), moteur_.boucl_sup.end(), lis_boucl_nb_points_sup);
+        std::copy(moteur_.boucl_tailles.begin(), moteur_.boucl_tailles.end(), lis_boucl_somme_tailles);
+    }
+    if (!les_points) return;
+    for (Rang r = 0; r < moteur_.nb_points(); ++r) {
+        Point_graphe* p = points_[r];
+        const Secu& s = moteur_.secu(r);
+        p->fait = moteur_.fait(r);
+        p->pt_prec_explo = points_[moteur_.prec(r)];
+        p->id_boucle = moteur_.boucle(r);
+        p->id_ar_rattach = s.rattach;
+        p->rattache = s.atteint != 0;
+        p->nb_somm_secu = s.nb;
+        p->nb_somm_sup_secu = s.sup;
+        p->som_tail_secu = s.tailles;
+    }
+    points_en_retard_ = false;
+}
+
+void Graphe::ecrit_points() {
+    if (points_en_retard_) publie(true);
 }
 
 }  // namespace netstage2

@@ -3,10 +3,9 @@
 // A graph holds one point per vertex identifier met on its links, in order of first appearance (the
 // first end of a link before its second end), each with its neighbour list in link order. Points
 // are found by identifier through a hash index that answers as a walk from the first point would:
-// the first point with that identifier, or the last point when there is none. Every walk over the
-// graph (connectivity, loop exploration, securing) runs on an explicit stack and visits, tests and
-// writes in exactly the order of the depth-first recursion it replaces, so its depth is not bounded
-// by the call stack.
+// the first point with that identifier, or the last point when there is none. The graph is a
+// façade: its operations load the points' fields into the engine (moteur.h), run the engine's
+// walks, and write the result back into the points and the graph's fields.
 #ifndef NETSTAGE2_GRAPHE_H
 #define NETSTAGE2_GRAPHE_H
 
@@ -17,10 +16,9 @@
 
 #include "id_index.h"
 #include "listes.h"
+#include "moteur.h"
 
 namespace netstage2 {
-
-class Choix_candidat;
 
 // One point of the graph and the state that loop detection and the securing analysis keep for it.
 struct Point_graphe {
@@ -47,8 +45,7 @@ struct Point_graphe {
     // True once the securing walk has reached the point. With id_ar_rattach it is the point's
     // attachment: a branch whose first point has identifier 0 is still told from the main loop.
     bool rattache = false;
-    int rang = 0;                    // position in the graph's point list
-    std::vector<int> voisins_rang;   // the neighbours' points (by rang), one per cell, in cell order
+    Rang rang = 0;  // position in the graph's point list, the point's rank in the engine
 };
 
 // A cell of the point list; it owns its point.
@@ -127,18 +124,19 @@ public:
     void reinitialise(int param1);
     // reinitialise(param1), cherche_boucle() and analyse_pre_bouclage() in one go.
     void reprend_analyse(int param1);
-    // What reprend_analyse(param1) computes, kept in the graph's own arrays: the points' fields
-    // (and so the dumps) keep what they held until ecrit_points() or another operation on the
-    // loops or the securing state, which writes them first. The graph's fields, continue_bouclage
-    // and Choix_candidat::meilleur give what they would after reprend_analyse(param1). The
-    // looping does this once per added link and reads nothing else.
+    // What reprend_analyse(param1) computes, kept in the engine: the points' fields (and so the
+    // dumps) keep what they held until ecrit_points() or another operation on the loops or the
+    // securing state, which writes them first. The graph's fields, continue_bouclage and
+    // Choix_candidat::meilleur give what they would after reprend_analyse(param1).
     void reprend_analyse_en_place(int param1);
-    // Writes the state of the last operation into the points' fields (every operation but
+    // Writes the engine's state into the points' fields (every operation but
     // reprend_analyse_en_place leaves them written).
     void ecrit_points();
 
-    // The points by rang (list order).
+    // The points by rank (list order).
     const std::vector<Point_graphe*>& points() const { return points_; }
+    // The engine behind the graph: its state is that of the graph's last operation.
+    const Moteur& moteur() const { return moteur_; }
 
     int nb_pt_graphe = 0;
     int increm_boucle = 0;
@@ -154,103 +152,23 @@ public:
 private:
     void libere_tableaux();
     bool selectionne(const Arete* ar, int id_sr) const;
+    // The points' fields and the graph's loop counters into the engine (the engine's newer state,
+    // if the points lag behind it, is written into the points first).
+    void lit_points();
+    // The graph's loop fields from the engine; with les_points, the points' fields too.
+    void publie(bool les_points);
 
-    // The algorithms run on the arrays below, indexed by rang; the operations load them from the
-    // points' fields (charge_etat) and write them back (range_etat). While points_en_retard_ is
-    // set, the arrays hold the newer state and charge_etat writes it into the points first.
-    void prepare_adjacence();
-    void charge_etat();
-    void range_etat();
-    // Without avec_totaux the securing records are sized but not written.
-    void etat_initial(int param1, bool avec_totaux = true);
-    // plus_grand: the largest loop number a point or increm_boucle holds.
-    void explore(int depart, int plus_grand);
-    void ferme_boucle(int r1, int r2);
-    void normalise_boucles();
-    // With normalise, each point's raw label is first replaced by its loop number (what
-    // normalise_boucles does), in the same pass.
-    void somme_boucles(bool normalise = false);
-    void choisit_principale();
-    // With efface_totaux every point's totals start at 0 (etat_initial(param1, false) leaves them
-    // unwritten); without, the points not reached keep theirs.
-    void securise(bool efface_totaux = false);
-    void marche_secu(int depart, int id_arete_rattach, std::int64_t nb, std::int64_t sup,
-                     std::int64_t tailles, int* boucles_secu);
-    int numero_boucle(int brut);
-    void fusionne_boucles(int c, int n);
-    int racine_troncon(int r);
-    void joint_troncons(int a, int b);
-    int index_de_boucle(int numero) const;
-    friend class Choix_candidat;  // reads the securing state by rang
-
-    std::vector<Point_graphe*> points_;  // by rang
+    std::vector<Point_graphe*> points_;  // by rank
     // The points themselves, in blocks that never move.
     std::vector<Point_graphe*> blocs_;
     std::size_t taille_bloc_ = 0;  // points the last block holds
     std::size_t place_bloc_ = 0;   // of which still free
-    netstage::IdIndex index_;            // identifier -> rang of its first point
+    netstage::IdIndex index_;      // identifier -> rank of its first point
     std::size_t place_index_ = 0;
 
-    // Per rang: the vertex's identifier, sup and taille.
-    std::vector<int> id_, sup_, taille_;
-    // Neighbours by rang, one entry per cell in cell order: those of rang r are
-    // adj_[debut_[r] .. debut_[r+1]). Kept up to date once built.
-    std::vector<int> debut_, adj_;
-    bool adj_valide_ = false;
-    // The state the walks read at random, one record per point: fait, pt_prec_explo (rang),
-    // id_boucle, and for the exploration the depth, whether the point is on the stack and its run.
-    // Records are aligned on their size, so that none straddles two cache lines.
-    struct alignas(32) EtatPoint {
-        int fait;
-        int prec;
-        int boucle;
-        int profondeur;
-        int tr_parent;
-        int tr_haut;
-        int tr_taille;
-        int sur_pile;
-    };
-    std::vector<EtatPoint> pt_;
-    // The securing state, one record per point: the totals, id_ar_rattach and rattache (0 or 1).
-    // The choice of a candidate reads the record of each end.
-    struct alignas(32) EtatSecu {
-        std::int64_t nb;
-        std::int64_t sup;
-        std::int64_t tailles;
-        int rattach;
-        int atteint;
-    };
-    std::vector<EtatSecu> secu_;
+    Moteur moteur_;
+    // Set while the engine holds a newer state than the points' fields.
     bool points_en_retard_ = false;
-
-    // Loop numbers during an exploration: a point's number is the name of the class of its raw
-    // label in a union-find over numbers, the class taking the newest number on every merge.
-    std::vector<int> boucle_parent_, boucle_taille_, boucle_nom_;
-    // Runs (EtatPoint::tr_*): union-find over points; each class is a connected piece of the tree
-    // of first entries whose points all lie on one loop, its topmost point (least depth) kept at
-    // the root.
-    // No two points share an identifier (always so for graphs built from links): identifiers then
-    // compare as ranks.
-    bool ids_uniques_ = true;
-
-    // The stack of the walks: a point, the position of its next cell and the end of its cells.
-    struct Cadre {
-        int r;
-        int pos;
-        int fin;
-    };
-    std::vector<Cadre> pile_;
-
-    std::vector<int> index_boucle_;    // loop number -> loop index, -1 for a number without points
-    std::vector<int> marques_secu_;    // the boucles_secu entries set since they were last cleared
-    std::vector<int> boucles_secu_;    // the table of the analysis's securing walks
-    // Scratch for the loop sums: per loop number, points, sup and taille sums and the number.
-    std::vector<int> somme_nb_, somme_nom_;
-    std::vector<std::int64_t> somme_sup_, somme_tailles_;
-
-    // Pairs (rang, rang) of neighbour cells, built on the first query of a point with many cells.
-    std::unordered_set<std::uint64_t> paires_voisins_;
-    bool paires_construites_ = false;
 };
 
 }  // namespace netstage2

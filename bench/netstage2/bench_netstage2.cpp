@@ -5,21 +5,29 @@
 // over the candidates (netstage1); the available links are the candidates not in the tree, in
 // candidate order. Every point has sup 1 with probability 1/10 and a taille uniform in 1..100.
 // Two tables of looping parameters:
-// - Scenario (BM_Library, BM_Literal): score by secured taille (entry 7 = 0) per unit of cost
-//   (entry 10 = 1), scenario 1 on at 60 % of the points secured, no sup start (entry 9 = 0);
+// - Scenario (BM_Library, BM_Literal), the developers' configuration: score by secured taille
+//   (entry 7 = 0) per unit of cost (entry 10 = 1), scenario 1 on at 60 % of the points secured;
 // - Default (BM_LibraryDefault, BM_LiteralDefault): every entry 0, that is score by secured taille,
-//   the gain itself, no stop scenario: the looping goes on until no candidate is available, so it
-//   adds many more links per call.
+//   the gain itself, no stop scenario: the looping goes on until no candidate is available;
+// - Setup (BM_LibrarySetup): scenario 1 at 0 %, which stops before the first link: what a call
+//   costs besides the links it adds.
 //
-// - Library: the exported Bouclage of libnetstage2.so.
+// - Library: the library's looping computation (netstage2_core: the code libnetstage2.so exports
+//   as Bouclage), with its counters.
 // - Literal: the test model (linked lists walked from the head, recursion, bubble sorts, a full
 //   rebuild after every added link), on the sizes it finishes in seconds.
-// Before timing, each size is run through both (where the literal runs) and the rows compared,
-// element by element and weights bit for bit; a difference stops the benchmark with an error.
-// Counters: links = rows written; s_per_link = time of one call divided by the rows it wrote.
-// With NETSTAGE_BENCH_HEAP=1 in the environment, peak_MB is the largest heap in use during one call
-// above what was in use before it (operator new is counted in this program, the library's
-// allocations included); take times from a run without it.
+// - BoostKruskal: the Boost Graph Library's kruskal_minimum_spanning_tree over the same network's
+//   links (current and available), the adjacency_list built from the host's arrays in the timing:
+//   a yardstick of the machine in the same run.
+// Before timing, each size is run through the literal model (up to 3,000 points) and through the
+// library's full-rebuild mode (up to 2x10^4 points, or NETSTAGE_BENCH_REBUILD_MAX), and the rows
+// compared element by element, weights bit for bit; a difference stops the benchmark with an error.
+// Counters: links = rows written; s_per_link = time of one call divided by the rows it wrote;
+// full_share = share of the added links after which the analysis ran in full; touched_per_link =
+// points brought onto the main loop or walked again per added link; with
+// NETSTAGE_BENCH_HEAP=1 in the environment, peak_MB and B_per_link, the largest heap in use during
+// one call above what was in use before it, in all and per link of the input (current and
+// available); take times from a run without it.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,9 +41,13 @@
 #include <new>
 #include <vector>
 
+#include <boost/graph/adjacency_list.hpp>
+#include <boost/graph/kruskal_min_spanning_tree.hpp>
+
 #include <netstage/netstage1.h>
 #include <netstage/netstage2.h>
 
+#include "bouclage.h"
 #include "heap_count.h"
 #include "lignes.h"
 #include "reference.h"
@@ -52,7 +64,7 @@ struct Reseau {
     std::vector<int> param;
 };
 
-enum class Table { Scenario, Default };
+enum class Table { Scenario, Default, Setup };
 
 Reseau construit(int n, Table table, std::uint64_t graine) {
     netstage::test::Rng r(graine);
@@ -116,6 +128,10 @@ Reseau construit(int n, Table table, std::uint64_t graine) {
     }
     res.param.assign(NETSTAGE2_PARAM_COUNT, 0);
     if (table == Table::Default) return res;
+    if (table == Table::Setup) {
+        res.param[NETSTAGE2_STOP_POINTS] = 1;  // scenario 1 at 0 %: stops before the first link
+        return res;
+    }
     res.param[NETSTAGE2_STOP_POINTS] = 1;
     res.param[NETSTAGE2_STOP_POINTS_PCT] = 60;
     res.param[NETSTAGE2_SCORE_POINTS] = 0;  // score by taille
@@ -145,6 +161,14 @@ int lance(BouclageFn f, Reseau& r, Lignes& l) {
     return n;
 }
 
+netstage2::Mode_bouclage mode_bib;
+netstage2::Compteurs_bouclage compteurs_bib;
+
+void bibliotheque(int* a, int* b, int* c, int* d, int* e, double* f, int* g, int* h, double* i,
+                  int* j, int* k, double* l, int* m, int n, int o, int p) {
+    netstage2::bouclage(a, b, c, d, e, f, g, h, i, j, k, l, m, n, o, p, mode_bib, &compteurs_bib);
+}
+
 bool memes(const Lignes& a, const Lignes& b) {
     if (a.id1 != b.id1 || a.id2 != b.id2) return false;
     for (std::size_t k = 0; k < a.poi.size(); ++k)
@@ -152,8 +176,14 @@ bool memes(const Lignes& a, const Lignes& b) {
     return true;
 }
 
-// The largest size the literal model is run at.
+// The largest size the literal model is run at, and the full rebuild (by default).
 constexpr int kLitteralMax = 3000;
+constexpr int kReconstructionMax = 20000;
+
+int reconstruction_max() {
+    const char* v = std::getenv("NETSTAGE_BENCH_REBUILD_MAX");
+    return v ? std::atoi(v) : kReconstructionMax;
+}
 
 // The networks of one size are the same under both tables (the seed depends on the size only).
 Reseau& reseau(int n, Table table) {
@@ -164,53 +194,99 @@ Reseau& reseau(int n, Table table) {
     return it->second;
 }
 
+// The rows of the literal model or of the full rebuild, computed once per size and table.
+bool lignes_verifiees(int n, Table table, Reseau& r, benchmark::State& state) {
+    static std::map<std::pair<int, Table>, bool> faits;
+    const auto cle = std::make_pair(n, table);
+    if (faits.count(cle)) return faits[cle];
+    Lignes bib;
+    mode_bib = {};
+    lance(&bibliotheque, r, bib);
+    bool ok = true;
+    if (n <= kLitteralMax) {
+        Lignes lit;
+        lance(&ref2::Bouclage, r, lit);
+        ok = ok && memes(bib, lit);
+    }
+    if (n <= reconstruction_max()) {
+        Lignes rec;
+        mode_bib.reconstruction = true;
+        lance(&bibliotheque, r, rec);
+        mode_bib = {};
+        ok = ok && memes(bib, rec);
+    }
+    if (!ok) state.SkipWithError("rows differ from the literal model or the full rebuild");
+    return faits[cle] = ok;
+}
+
 void mesure(benchmark::State& state, BouclageFn f, Table table) {
     const int n = static_cast<int>(state.range(0));
     Reseau& r = reseau(n, table);
     Lignes l;
-    if (n <= kLitteralMax) {
-        // The literal rows of each size and table are computed once and kept for the other benchmark.
-        static std::map<std::pair<int, Table>, Lignes> litterales;
-        const auto cle = std::make_pair(n, table);
-        auto it = litterales.find(cle);
-        if (it == litterales.end()) {
-            it = litterales.emplace(cle, Lignes{}).first;
-            lance(&ref2::Bouclage, r, it->second);
-        }
-        Lignes a;
-        lance(&::Bouclage, r, a);
-        if (!memes(a, it->second)) {
-            state.SkipWithError("the library and the literal model write different rows");
-            return;
-        }
-    }
+    if (f == &bibliotheque && !lignes_verifiees(n, table, r, state)) return;
     int liens = 0;
     std::int64_t pic = 0;
     // The output arrays are allocated before the measured calls.
     l.id1.resize(r.d1.size() + 1);
     l.id2.resize(r.d1.size() + 1);
     l.poi.resize(r.d1.size() + 1);
+    mode_bib = {};
     for (auto _ : state) {
+        compteurs_bib = {};
         pic = std::max(pic, netstage::bench::heap_peak_of([&] { liens = lance(f, r, l); }));
         benchmark::DoNotOptimize(l.id1.data());
     }
     netstage::bench::rapporte_pic(state, pic);
+    const double entree = static_cast<double>(r.c1.size() + r.d1.size());
+    if (netstage::bench::heap_counting()) state.counters["B_per_link"] = static_cast<double>(pic) / entree;
     state.counters["points"] = n;
     state.counters["available"] = static_cast<double>(r.d1.size());
     state.counters["links"] = liens;
     state.counters["s_per_link"] = benchmark::Counter(liens, benchmark::Counter::kIsIterationInvariantRate |
                                                                  benchmark::Counter::kInvert);
+    if (f == &bibliotheque && compteurs_bib.liens_ajoutes > 0) {
+        const double ajoutes = static_cast<double>(compteurs_bib.liens_ajoutes);
+        state.counters["full_share"] = static_cast<double>(compteurs_bib.recalculs) / ajoutes;
+        state.counters["touched_per_link"] = static_cast<double>(compteurs_bib.touches) / ajoutes;
+    }
 }
 
-void BM_Library(benchmark::State& state) { mesure(state, &::Bouclage, Table::Scenario); }
+void BM_Library(benchmark::State& state) { mesure(state, &bibliotheque, Table::Scenario); }
 void BM_Literal(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Scenario); }
-void BM_LibraryDefault(benchmark::State& state) { mesure(state, &::Bouclage, Table::Default); }
+void BM_LibraryDefault(benchmark::State& state) { mesure(state, &bibliotheque, Table::Default); }
+// The part of a call that does not depend on the links added: the lists, the numbering, the graph
+// and its first analysis (scenario 1 at 0 % stops every sub-network before its first link).
+void BM_LibrarySetup(benchmark::State& state) { mesure(state, &bibliotheque, Table::Setup); }
 void BM_LiteralDefault(benchmark::State& state) { mesure(state, &ref2::Bouclage, Table::Default); }
 
-BENCHMARK(BM_Library)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Literal)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_LibraryDefault)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(20000)->Arg(50000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LiteralDefault)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+using GrapheBoost = boost::adjacency_list<boost::vecS, boost::vecS, boost::undirectedS, boost::no_property,
+                                         boost::property<boost::edge_weight_t, double>>;
+
+// Boost's spanning tree over every link of the network (identifiers 1..n as vertices 0..n-1).
+void BM_BoostKruskal(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Reseau& r = reseau(n, Table::Default);
+    std::size_t arbre_taille = 0;
+    for (auto _ : state) {
+        GrapheBoost g(static_cast<std::size_t>(n));
+        for (std::size_t k = 0; k < r.c1.size(); ++k) boost::add_edge(r.c1[k] - 1, r.c2[k] - 1, r.cp[k], g);
+        for (std::size_t k = 0; k < r.d1.size(); ++k) boost::add_edge(r.d1[k] - 1, r.d2[k] - 1, r.dp[k], g);
+        std::vector<boost::graph_traits<GrapheBoost>::edge_descriptor> arbre;
+        arbre.reserve(static_cast<std::size_t>(n));
+        boost::kruskal_minimum_spanning_tree(g, std::back_inserter(arbre));
+        arbre_taille = arbre.size();
+        benchmark::DoNotOptimize(arbre.data());
+    }
+    state.counters["points"] = n;
+    state.counters["tree_links"] = static_cast<double>(arbre_taille);
+}
+
+BENCHMARK(BM_Library)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Literal)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LibraryDefault)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)->Arg(100000)->Arg(300000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibrarySetup)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LiteralDefault)->Arg(1000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BoostKruskal)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

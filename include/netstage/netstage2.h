@@ -25,11 +25,16 @@
       available links followed by the current links. A vertex on no link is in no sub-network.
    2. Every sub-network of more than two vertices in which at least one current link lies is looped,
       in increasing number; the others are left alone. Looping adds available links one at a time:
-      - A point is secured when it lies on a loop of the current links of its sub-network. Cycles
-        that share a point form one loop; with tab_param_bouclage[9] equal to 1, all the points
-        whose sup is positive form one loop from the start. When the current links of the
-        sub-network have no cycle, the first point (in order of appearance on the links) that has
-        two or more link ends becomes a loop by itself.
+      - A point is secured when it lies on a loop of the current links of its sub-network. The
+        loops are the two-edge-connected pieces of the part of those links reached from the first
+        point (in order of appearance on the links): two points share a loop exactly when two
+        paths that share no link join them, so cycles that share a point form one loop, a point
+        on no cycle is on no loop, and repeated links between two points count as one link. A
+        point other than the first with a link to itself and on no cycle is a loop by itself. With
+        tab_param_bouclage[9] equal to 1, all the points whose sup is positive form one loop from
+        the start, which takes in every loop holding one of them. When the current links of the
+        sub-network have no cycle (and no such start), the first point that has two or more link
+        ends becomes a loop by itself.
       - The main loop is the loop with the largest sup sum, then the largest taille sum, then the
         most points; of loops tied on all three, the one with the lowest loop number (the first
         closed). When the largest sup sum is negative, or the largest taille sum among the loops
@@ -57,9 +62,9 @@
    3. The added links are written to the output, in the order in which they were added.
 
    Sums of sup and taille are taken in 64 bits: sizes near 2^31 over many points neither wrap nor
-   misrank the candidates. The work is about linear in the size of a sub-network per added link (plus
-   the ranking of its candidates), and walks of any depth are made without recursion, so a chain of
-   a million points is handled.
+   misrank the candidates. The state of a sub-network is kept from one added link to the next and
+   only what the link changes is worked out again (see Time below), and walks of any depth are made
+   without recursion, so a chain of a million points is handled.
 */
 #ifndef NETSTAGE2_H
 #define NETSTAGE2_H
@@ -149,8 +154,12 @@ static inline int netstage2_bouclage_room(int nb_ar_disp) { return nb_ar_disp > 
     11    switch of scenario 4: share of secured taille in the sum of taille of the sub-network
     12    threshold of scenario 4, percent
 
-   Time: O(L * (V + C)) for L added links in sub-networks of V points and C candidates in all;
-   memory O(V + C).
+   Time: O(V + C) for the first analysis of sub-networks of V points and C candidates in all,
+   then, per added link, the points it brings onto the main loop and the branches they hung on
+   (with their links) plus the candidates touching them times log C; a call costs
+   O(V + C log C) plus that work, which stays about constant per added link on networks with short
+   branches. When a sup or taille is negative, or the current links of a sub-network do not join
+   all its points, each added link costs a new analysis, O(V + C). Memory O(V + C).
 
    On 32-bit Windows, Bouclage uses the standard calling convention: its sixteen four-byte
    arguments are removed by the callee (64 bytes), and it is exported under the plain name

@@ -51,6 +51,7 @@ TEST(DifferentialCoverage, RandomInputsReachTheCasesThatMatter) {
         {"end without a point", [](ref2::Decisions& d) { d.extremite_absente = false; }},
         {"NaN below every number", [](ref2::Decisions& d) { d.nan_en_bas = false; }},
         {"64-bit sums", [](ref2::Decisions& d) { d.sommes_64 = false; }},
+        {"loops closed on the path", [](ref2::Decisions& d) { d.fermeture_sur_chemin = false; }},
     };
     ref2::Mesures m;
     int deux_liens = 0, cinq_liens = 0, ex_aequo = 0;

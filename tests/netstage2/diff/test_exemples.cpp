@@ -229,13 +229,28 @@ std::vector<Exemple> exemples() {
     e.push_back({"two_loops_sup_decides_main",
                  avec(deux_boucles(), [](Entree& r) { r.sup[5] = 1; }), {{4, 6, 1.0}, {4, 2, 1.0}}, {}, {}});
     {
-        // The second triangle closes from point 3 towards the start: 1, 2, 3 and 5 on one loop, 4 not.
+        // Two triangles sharing point 3: the second one is closed with 3 while 3 is still on the
+        // path, so the five points form one loop and nothing is left to secure. (Closing only on a
+        // neighbour in state 1 missed it: 3 had closed the first triangle, the walk ran from 3 to
+        // the start point and left 4 off every loop.)
         Entree r = points({1, 2, 3, 4, 5});
         r.cours = courants({{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}});
         r.disp = {{4, 1, 1.0}};
-        e.push_back({"loop_closed_towards_the_start_leaves_a_point_off", r, {{4, 1, 1.0}}, {}, {}});
-        e.push_back({"loop_closed_towards_the_start_four_of_five_secured", scenario1(r, 80), {}, {}, {}});
-        e.push_back({"loop_closed_towards_the_start_below_81", scenario1(r, 81), {{4, 1, 1.0}}, {}, {}});
+        const auto sur_chemin = [](ref2::Decisions& d) { d.fermeture_sur_chemin = false; };
+        e.push_back({"triangles_sharing_a_point_are_one_loop", r, {}, sur_chemin, {{4, 1, 1.0}}});
+        e.push_back({"triangles_sharing_a_point_all_secured", scenario1(r, 100), {}, {}, {}});
+    }
+    {
+        // 3 closes a loop with itself (a self-link) and ends in state 2, then the triangle 3, 4, 5
+        // is closed with 3 while 3 is on the path: the main loop is {3, 4, 5} and the branch 3-2-1
+        // hangs off it, so (1,3) secures two points and (4,2) one. (Closing only on a neighbour in
+        // state 1 let 3 close the triangle from its own side, with a walk up to the start point
+        // that put 2, on no cycle, on the loop and left 4 off.)
+        Entree r = points({1, 2, 3, 4, 5});
+        r.cours = courants({{1, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 5}, {5, 3}});
+        r.disp = {{1, 3, 1.0}, {4, 2, 1.0}};
+        e.push_back({"point_on_no_cycle_stays_off_the_loop", r, {{1, 3, 1.0}},
+                     [](ref2::Decisions& d) { d.fermeture_sur_chemin = false; }, {{4, 2, 1.0}, {1, 3, 1.0}}});
     }
     {
         // Only the triangle of the first point is explored; the other one looks like the main loop.

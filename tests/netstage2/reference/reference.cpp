@@ -166,6 +166,7 @@ struct Point_graphe {
     Sommet* som;
     List_sommets* list_voisins;
     int fait = 0;
+    bool en_cours = false;  // entered by the exploration, which has not returned from it yet
     int id_boucle;
     int id_ar_rattach = 0;
     bool atteint = false;  // reached by the securing walk: part of the attachment
@@ -292,6 +293,7 @@ struct Graphe {
 
     void cherche_boucle(Point_graphe* pt) {
         pt->fait = 1;
+        pt->en_cours = true;
         const List_sommets* v = pt->list_voisins;
         for (Elt_sommet* c = v->first; c != nullptr; c = apres(v, c)) {
             Point_graphe* pt_vois = cherche_pt_graphe(c->som->id);
@@ -299,10 +301,16 @@ struct Graphe {
                 pt_vois->pt_prec_explo = pt;
                 cherche_boucle(pt_vois);
             }
-            if (pt_vois->fait == 1 && pt_vois->som->id != pt->pt_prec_explo->som->id &&
+            // The neighbour may close a loop: with the sound rule when its exploration has not
+            // returned yet (a self-link only while fait is 1), with the unmended one when its fait is 1.
+            const bool ouvert = !dec->fermeture_sur_chemin ? pt_vois->fait == 1
+                                : pt_vois == pt          ? pt_vois->fait == 1
+                                                         : pt_vois->en_cours;
+            if (ouvert && pt_vois->som->id != pt->pt_prec_explo->som->id &&
                 pt->som->id != pt_vois->pt_prec_explo->som->id)
                 mise_a_jour_bouclage(pt_vois, pt);
         }
+        pt->en_cours = false;
     }
 
     // Records the loop closed by the link between pt2 (being explored) and pt1 (already entered).
@@ -759,6 +767,23 @@ void Bouclage_avec(const Decisions& decisions, int* tab_som_id, int* tab_som_sup
     delete liste_ar_sortie;
     delete liste_som;
     delete liste_ar_graph_cours;
+}
+
+std::vector<int> boucles_explorees(const std::vector<std::pair<int, int>>& liens,
+                                   const Decisions& decisions) {
+    // The vertices in order of first appearance on the links.
+    List_sommets som;
+    for (const auto& [a, b] : liens)
+        for (int id : {a, b})
+            if (!som.appartient(id)) som.ajout_sommet(id, 0, 0);
+    List_aretes ar;
+    for (const auto& [a, b] : liens) ar.ajout_arete(a, b, 1.0, &som);
+    Mesures m;
+    Graphe g(&ar, 0, 0, &decisions, &m);
+    g.cherche_boucle();
+    std::vector<int> boucles;
+    for (Elt_pt_graphe* e = g.first; e != nullptr; e = g.suivant(e)) boucles.push_back(e->pt_graphe->id_boucle);
+    return boucles;
 }
 
 void Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_tail, int* tab_ar_graph_cours_id1,

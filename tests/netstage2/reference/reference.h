@@ -11,9 +11,19 @@
 #ifndef NETSTAGE2_REFERENCE_H
 #define NETSTAGE2_REFERENCE_H
 
+#include <utility>
+#include <vector>
+
 namespace ref2 {
 
 struct Decisions {
+    // A neighbour closes a loop with the point being explored when its own exploration has not
+    // returned yet (the point itself or an ancestor on the current path), it is not the point's
+    // pt_prec_explo and the point is not its pt_prec_explo; a self-link closes only while the
+    // point's fait is 1 (unmended: any neighbour whose fait is 1, which misses a cycle through a
+    // point that has already closed one and lets a finished descendant close a walk up to the start
+    // point, putting on the loop points that lie on no cycle).
+    bool fermeture_sur_chemin = true;
     // Main loop: when loops still tie after the sup, taille and point-count criteria, the first of the
     // tied loops is chosen (unmended: index 1, tied or not).
     bool premier_ex_aequo = true;
@@ -40,6 +50,12 @@ struct Mesures {
     long extremites_absentes = 0;    // candidates built with an end that has no point
     long sous_reseaux_sans_point = 0;  // sub-networks of more than two vertices without a point
 };
+
+// The loop number of every point after the exploration alone (cherche_boucle), in point order, of
+// the graph of `liens` (pairs of identifiers, all points with sup 0 and taille 0, every link
+// selected): the points are numbered in order of first appearance on the links, as the graph does.
+std::vector<int> boucles_explorees(const std::vector<std::pair<int, int>>& liens,
+                                   const Decisions& decisions = Decisions{});
 
 void Bouclage(int* tab_som_id, int* tab_som_sup, int* tab_som_tail, int* tab_ar_graph_cours_id1,
               int* tab_ar_graph_cours_id2, double* tab_ar_graph_cours_poi, int* tab_ar_disp_id1,

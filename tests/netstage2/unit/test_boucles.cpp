@@ -5,12 +5,15 @@
 #include <netstage/netstage2.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "outils.h"
+#include "reference.h"
 #include "rng.h"
+#include "union_find.h"
 
 namespace {
 
@@ -40,10 +43,15 @@ const CasBoucles cas_boucles[] = {
     {"square", 4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}}, {}, {}, 0, {1, 1, 1, 1}, {0, 1}, {0, 4}, 1},
     {"square and chord", 4, {{1, 2}, {2, 3}, {3, 4}, {4, 1}, {1, 3}}, {}, {}, 0,
      {2, 2, 2, 2}, {0, 2}, {0, 4}, 1},
-    // 3 closes the first triangle and ends in state 2; the second triangle is then closed from 3's
-    // side and the walk runs from 3 to the start point, leaving 4 out.
+    // 3 closes the first triangle and ends in state 2; 5 then closes the second triangle with 3,
+    // which is still on the path, and loop 1 merges into loop 2: the five points form one loop.
     {"second cycle through a closed point", 5, {{1, 2}, {2, 3}, {3, 1}, {3, 4}, {4, 5}, {5, 3}},
-     {}, {}, 0, {2, 2, 2, 0, 2}, {0, 2}, {1, 4}, 1},
+     {}, {}, 0, {2, 2, 2, 2, 2}, {0, 2}, {0, 5}, 1},
+    // 3 closes a loop with itself (state 2), then 5 closes the triangle with 3 on the path. 1 and
+    // 2 lie on no cycle and stay off: 3 must not close a walk up to the start point over its
+    // link to 5, whose exploration has returned.
+    {"finished descendant closes nothing", 5, {{1, 2}, {2, 3}, {3, 3}, {3, 4}, {4, 5}, {5, 3}},
+     {}, {}, 0, {0, 0, 2, 2, 2}, {0, 2}, {2, 3}, 1},
     {"two loops tied", 7, triangles_joints, {}, {}, 0, {1, 1, 1, 0, 2, 2, 2}, {0, 1, 2}, {1, 3, 3}, 1},
     {"two loops, sup on the second", 7, triangles_joints, {0, 0, 0, 0, 0, 1}, {}, 0,
      {1, 1, 1, 0, 2, 2, 2}, {0, 1, 2}, {1, 3, 3}, 2},
@@ -246,19 +254,22 @@ TEST(Securisation, DeepChainNeedsNoCallStack) {
 
 // ---- the fast forms against the plain ones ----
 
-// The exploration as the plain recursion, closing loops with the plain mise_a_jour_bouclage.
-void explore_simplement(Graphe& g, Point_graphe* pt) {
+// The exploration as the plain recursion, closing loops with the plain mise_a_jour_bouclage: a
+// neighbour closes a loop while its exploration has not returned (a self-link while fait is 1).
+void explore_simplement(Graphe& g, Point_graphe* pt, std::vector<const Point_graphe*>& chemin) {
     pt->fait = 1;
+    chemin.push_back(pt);
     for (Elt_sommet* e = pt->list_voisins->first; e; e = e->suiv) {
         Point_graphe* v = g.cherche_pt_graphe(e->som->id);
         if (v->fait == 0) {
             v->pt_prec_explo = pt;
-            explore_simplement(g, v);
+            explore_simplement(g, v, chemin);
         }
-        if (v->fait == 1 && v->som->id != pt->pt_prec_explo->som->id &&
-            pt->som->id != v->pt_prec_explo->som->id)
+        const bool ouvert = v == pt ? v->fait == 1 : std::find(chemin.begin(), chemin.end(), v) != chemin.end();
+        if (ouvert && v->som->id != pt->pt_prec_explo->som->id && pt->som->id != v->pt_prec_explo->som->id)
             g.mise_a_jour_bouclage(v, pt);
     }
+    chemin.pop_back();
 }
 
 Liens liens_au_hasard(netstage::test::Rng& rng, int n) {
@@ -288,7 +299,8 @@ TEST(BouclesRapides, SameLoopsAsThePlainClosingWalk) {
         Reseau rapide = Reseau::simple(n, liens, sup, {}, param1);
         Reseau simple = Reseau::simple(n, liens, sup, {}, param1);
         rapide.graphe->cherche_boucle();
-        explore_simplement(*simple.graphe, simple.graphe->first->pt_graphe);
+        std::vector<const Point_graphe*> chemin;
+        explore_simplement(*simple.graphe, simple.graphe->first->pt_graphe, chemin);
         ASSERT_EQ(rapide.graphe->increm_boucle, simple.graphe->increm_boucle) << cas;
         for (Elt_pt_graphe *a = rapide.graphe->first, *b = simple.graphe->first; a;
              a = a->suiv, b = b->suiv) {
@@ -297,6 +309,88 @@ TEST(BouclesRapides, SameLoopsAsThePlainClosingWalk) {
             ASSERT_EQ(a->pt_graphe->pt_prec_explo->som->id, b->pt_graphe->pt_prec_explo->som->id) << cas;
         }
     }
+}
+
+// The loops as the two-edge-connected pieces of the links, computed the slow way: in the part of
+// the graph reached from the first point, a link between two points is a bridge when no other path
+// joins them once every copy of it is taken away; the pieces are what the other links join. A piece
+// of two points or more is a loop, a single point only when it has a self-link and is not the
+// first point. Returns, per point in order of first appearance, its piece or -1 when on no loop.
+std::vector<int> pieces_attendues(const Liens& liens) {
+    std::vector<int> ids;
+    const auto rang = [&ids](int id) {
+        const auto it = std::find(ids.begin(), ids.end(), id);
+        return static_cast<int>(it - ids.begin());
+    };
+    for (auto [a, b] : liens)
+        for (int id : {a, b})
+            if (rang(id) == static_cast<int>(ids.size())) ids.push_back(id);
+    const int n = static_cast<int>(ids.size());
+    std::vector<std::pair<int, int>> paires;  // distinct pairs of two points
+    std::vector<bool> boucle_seule(n, false);
+    for (auto [a, b] : liens) {
+        const int ra = rang(a), rb = rang(b);
+        if (ra == rb) {
+            boucle_seule[ra] = ra != 0;
+            continue;
+        }
+        const std::pair<int, int> p{std::min(ra, rb), std::max(ra, rb)};
+        if (std::find(paires.begin(), paires.end(), p) == paires.end()) paires.push_back(p);
+    }
+    const auto joints = [&](int sans, int de, int vers) {
+        netstage::UnionFind uf(n);
+        for (int k = 0; k < static_cast<int>(paires.size()); ++k)
+            if (k != sans) uf.unite(paires[k].first, paires[k].second);
+        return uf.same(de, vers);
+    };
+    netstage::UnionFind pieces(n);
+    for (int k = 0; k < static_cast<int>(paires.size()); ++k)
+        if (joints(k, paires[k].first, paires[k].second)) pieces.unite(paires[k].first, paires[k].second);
+    std::vector<int> attendu(n, -1);
+    for (int r = 0; r < n; ++r) {
+        const int p = pieces.find(r);
+        if (!joints(-1, 0, r)) continue;  // not reached from the first point
+        if (pieces.size_of_root(p) >= 2 || boucle_seule[r]) attendu[r] = p;
+    }
+    return attendu;
+}
+
+// Same partition: points on no loop (0, or -1 for the pieces) alike, and two points share a loop
+// number exactly when they share a piece.
+bool meme_partition(const std::vector<int>& boucles, const std::vector<int>& pieces) {
+    if (boucles.size() != pieces.size()) return false;
+    for (std::size_t a = 0; a < boucles.size(); ++a) {
+        if ((boucles[a] == 0) != (pieces[a] < 0)) return false;
+        for (std::size_t b = 0; b < a; ++b)
+            if (boucles[a] != 0 && boucles[b] != 0 && (boucles[a] == boucles[b]) != (pieces[a] == pieces[b]))
+                return false;
+    }
+    return true;
+}
+
+// On random multigraphs (repeated links, self-links, parts not reached from the first point), the
+// loops the exploration finds are exactly the two-edge-connected pieces, in the library and in the
+// literal model alike; the rule it replaced is shown to miss them.
+TEST(BouclesPieces, LoopsAreTheTwoEdgeConnectedPieces) {
+    netstage::test::Rng rng(424242);
+    int ecarts_ancienne_regle = 0;
+    for (int cas = 0; cas < 3000; ++cas) {
+        const int n = rng.range(2, 14);
+        const Liens liens = liens_au_hasard(rng, n);
+        const std::vector<int> attendu = pieces_attendues(liens);
+        Reseau r = Reseau::simple(n, liens);
+        r.graphe->cherche_boucle();
+        std::vector<int> boucles;
+        for (int id : r.ordre()) boucles.push_back(r.pt(id)->id_boucle);
+        ASSERT_TRUE(meme_partition(boucles, attendu)) << "library, case " << cas;
+        ASSERT_TRUE(meme_partition(ref2::boucles_explorees(liens), attendu)) << "literal model, case " << cas;
+        ref2::Decisions ancienne;
+        ancienne.fermeture_sur_chemin = false;
+        ecarts_ancienne_regle += !meme_partition(ref2::boucles_explorees(liens, ancienne), attendu);
+    }
+    std::printf("closing on a neighbour in state 1 gives other loops on %d of 3000 multigraphs\n",
+                ecarts_ancienne_regle);
+    EXPECT_GE(ecarts_ancienne_regle, 30);
 }
 
 // Adding a link whose ends have points and starting the state afresh gives the graph that a build

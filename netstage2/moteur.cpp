@@ -1,0 +1,74 @@
+// moteur.cpp -- the engine's points, neighbour cells and state records.
+#include "moteur.h"
+
+#include <utility>
+
+namespace netstage2 {
+
+Rang Moteur::ajoute_point(int id, int sup, int taille) {
+    id_.push_back(id);
+    sup_.push_back(sup);
+    taille_.push_back(taille);
+    voisins_.emplace_back();
+    return nb_points() - 1;
+}
+
+void Moteur::ajoute_cellule(Rang de, Rang vers) {
+    voisins_[de].push_back(vers);
+    ++nb_cellules_;
+    if (paires_construites_) paires_voisins_.insert(static_cast<std::uint64_t>(de) << 32 | static_cast<std::uint32_t>(vers));
+}
+
+bool Moteur::voisins_de(Rang a, Rang b) {
+    // Cells go both ways (b is among a's neighbours exactly when a is among b's): the shorter list
+    // is scanned, and only two long ones go through the set of pairs.
+    if (voisins_[b].size() < voisins_[a].size()) std::swap(a, b);
+    const std::vector<Rang>& v = voisins_[a];
+    if (v.size() <= 32) {
+        for (Rang x : v)
+            if (x == b) return true;
+        return false;
+    }
+    if (!paires_construites_) {
+        for (Rang r = 0; r < nb_points(); ++r)
+            for (Rang x : voisins_[r]) paires_voisins_.insert(static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(x));
+        paires_construites_ = true;
+    }
+    return paires_voisins_.count(static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b)) > 0;
+}
+
+void Moteur::dimensionne() {
+    pt_.resize(id_.size());
+    secu_.resize(id_.size());
+}
+
+void Moteur::pose_point(Rang r, int fait, Rang prec, int boucle, const Secu& s) {
+    pt_[r].fait = fait;
+    pt_[r].prec = prec;
+    pt_[r].boucle = boucle;
+    secu_[r] = s;
+}
+
+void Moteur::etat_initial(int param1, bool avec_totaux) {
+    const Rang n = nb_points();
+    increm_boucle = 0;
+    pt_.resize(id_.size());
+    for (Rang r = 0; r < n; ++r) {
+        pt_[r].fait = 0;
+        pt_[r].prec = r;
+        pt_[r].boucle = sup_[r] > 0 && param1 == 1 ? 1 : 0;
+        if (pt_[r].boucle) increm_boucle = 1;
+    }
+    if (avec_totaux)
+        secu_.assign(id_.size(), Secu{});
+    else
+        secu_.resize(id_.size());
+    nb_boucles = 0;
+    num_boucle_principale = 0;
+    boucl_nb.clear();
+    boucl_id.clear();
+    boucl_sup.clear();
+    boucl_tailles.clear();
+}
+
+}  // namespace netstage2

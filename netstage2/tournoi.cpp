@@ -1,0 +1,44 @@
+// tournoi.cpp -- the matches of the candidate tournament.
+#include "tournoi.h"
+
+#include <bit>
+#include <cstdint>
+
+namespace netstage2 {
+
+void Tournoi::reinitialise(int n) {
+    feuilles_ = 1;
+    while (feuilles_ < n) feuilles_ *= 2;
+    noeud_.assign(2 * feuilles_, Noeud{0.0, -1, 0});
+    for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = k;
+    rejoue();
+}
+
+void Tournoi::rejoue() {
+    for (int i = feuilles_ - 1; i >= 1; --i) noeud_[i] = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
+}
+
+const Tournoi::Noeud& Tournoi::gagnant(const Noeud& a, const Noeud& b) {
+    if (a.k < 0) return b;
+    if (b.k < 0) return a;
+    if (a.dispo != b.dispo) return a.dispo ? a : b;
+    // b lies after a (the right child's range follows the left's): it wins unless it ranks lower.
+    return rang_inferieur(b.score, a.score) ? a : b;
+}
+
+void Tournoi::pose(int k, bool disponible, double score) {
+    Noeud& feuille = noeud_[feuilles_ + k];
+    // The same availability and the same score (bit for bit): no match changes.
+    if (feuille.dispo == (disponible ? 1 : 0) && std::bit_cast<std::uint64_t>(feuille.score) == std::bit_cast<std::uint64_t>(score))
+        return;
+    feuille.dispo = disponible ? 1 : 0;
+    feuille.score = score;
+    for (int i = (feuilles_ + k) / 2; i >= 1; i /= 2) {
+        const Noeud& g = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
+        // Above an unchanged result whose candidate is not k, nothing changes.
+        if (g.k == noeud_[i].k && g.k != k) break;
+        noeud_[i] = g;
+    }
+}
+
+}  // namespace netstage2

@@ -1,0 +1,54 @@
+// tournoi.h -- the best available candidate without scanning them all: a tournament tree.
+//
+// Candidates are positions 0 .. n-1 in the host's order, each with an availability and a score.
+// Every inner node holds a copy of the better of its two children: an available one before any
+// other, then the higher score (NaN below every number), then, of equal scores, the later
+// position; so the root holds the best. Changing one candidate replays the matches on its path to
+// the root only, each reading the two children, which lie side by side.
+#ifndef NETSTAGE2_TOURNOI_H
+#define NETSTAGE2_TOURNOI_H
+
+#include <vector>
+
+namespace netstage2 {
+
+// Scores rank as numbers, with NaN below every number (so below -inf); equal scores, NaNs among
+// themselves included, are not ranked apart.
+inline bool rang_inferieur(double a, double b) {
+    if (a != a) return b == b;
+    return b == b && a < b;
+}
+
+class Tournoi {
+public:
+    // n candidates, none available.
+    void reinitialise(int n);
+    // Sets candidate k and replays its matches.
+    void pose(int k, bool disponible, double score);
+    // Sets candidate k without replaying; rejoue() then replays every match, bottom up.
+    void pose_feuille(int k, bool disponible, double score) {
+        noeud_[feuilles_ + k].dispo = disponible ? 1 : 0;
+        noeud_[feuilles_ + k].score = score;
+    }
+    void rejoue();
+    // The best available candidate, -1 when none is available.
+    int meilleur() const { return noeud_[1].k >= 0 && noeud_[1].dispo ? noeud_[1].k : -1; }
+    bool disponible(int k) const { return noeud_[feuilles_ + k].dispo != 0; }
+    double score(int k) const { return noeud_[feuilles_ + k].score; }
+
+private:
+    struct Noeud {
+        double score;
+        int k;      // the candidate, -1 for a leaf past the last one
+        int dispo;  // 1: available
+    };
+    // The better of two nodes, b's candidate lying after a's.
+    static const Noeud& gagnant(const Noeud& a, const Noeud& b);
+
+    int feuilles_ = 1;          // a power of two, at least the number of candidates
+    std::vector<Noeud> noeud_;  // root at 1, children of i at 2i and 2i+1, candidate k at feuilles_ + k
+};
+
+}  // namespace netstage2
+
+#endif  // NETSTAGE2_TOURNOI_H
