@@ -1,71 +1,18 @@
 #include "planning/bridge_forest.h"
 
 #include "common/union_find.h"
+#include "stages/bridges.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 namespace netplan::planning {
-namespace {
-
-struct Adjacent {
-    int to, link;
-};
-
-// Per link: true when removing it separates its ends (entry times and low links, iteratively).
-std::vector<bool> bridges(const std::vector<std::vector<Adjacent>>& adj, int links) {
-    const int n = static_cast<int>(adj.size());
-    std::vector<int> tin(n, -1), low(n, 0);
-    std::vector<bool> bridge(links, false);
-    struct Frame {
-        int v, via, next;
-    };
-    std::vector<Frame> stack;
-    int timer = 0;
-    for (int root = 0; root < n; ++root) {
-        if (tin[root] >= 0) continue;
-        tin[root] = low[root] = timer++;
-        stack.push_back({root, -1, 0});
-        while (!stack.empty()) {
-            Frame& f = stack.back();
-            if (f.next < static_cast<int>(adj[f.v].size())) {
-                const Adjacent x = adj[f.v][f.next++];
-                if (x.link == f.via) continue;
-                if (tin[x.to] >= 0) {
-                    low[f.v] = std::min(low[f.v], tin[x.to]);
-                } else {
-                    tin[x.to] = low[x.to] = timer++;
-                    stack.push_back({x.to, x.link, 0});
-                }
-                continue;
-            }
-            const Frame done = f;
-            stack.pop_back();
-            if (stack.empty()) continue;
-            const int parent = stack.back().v;
-            low[parent] = std::min(low[parent], low[done.v]);
-            if (low[done.v] > tin[parent]) bridge[done.via] = true;
-        }
-    }
-    return bridge;
-}
-
-}  // namespace
 
 BridgeForest bridge_forest(const Points& points, const Links& network) {
     const int n = points.size();
-    std::unordered_map<int, int> at;
-    for (int i = 0; i < n; ++i) at.emplace(points.id[i], i);
-    std::vector<std::vector<Adjacent>> adj(n);
-    std::vector<std::pair<int, int>> ends(network.size(), {-1, -1});
-    for (int e = 0; e < network.size(); ++e) {
-        auto a = at.find(network.a[e]), b = at.find(network.b[e]);
-        if (a == at.end() || b == at.end() || a->second == b->second) continue;
-        ends[e] = {a->second, b->second};
-        adj[a->second].push_back({b->second, e});
-        adj[b->second].push_back({a->second, e});
-    }
-    const std::vector<bool> bridge = bridges(adj, network.size());
+    const PointGraph g = point_graph(points, network);
+    const std::vector<std::pair<int, int>>& ends = g.ends;
+    const std::vector<bool> bridge = bridges(g);
 
     // Pieces: the parts joined by links that are not bridges, numbered in point order.
     netstage::UnionFind uf(n);
