@@ -84,7 +84,10 @@ private:
 
     const int* param_;
     int param1_;
+    // Ranks follow a walk of the current links (locality); hote_[r] is rank r's place in the host's
+    // order (first appearance on the links), the order every order-dependent choice follows.
     Moteur moteur_;
+    std::vector<Rang> hote_;
     netstage::IdIndex index_;  // identifier -> rank
     // The current links of the graph as pairs of ranks, in order (the added ones last).
     std::vector<std::pair<Rang, Rang>> liens_;
