@@ -87,15 +87,33 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
     }
     moteur_.pose_ordre(std::move(place));
     // A candidate end is the point of its identifier; one without a point is never available.
-    candidats_.reserve(candidats.size());
+    // They are laid out by the rank of their first end (those with an end without a point last),
+    // near the points whose updates score them; the key of each is its place in index order.
+    const int nb = static_cast<int>(candidats.size());
+    std::vector<Candidat> lus;
+    lus.reserve(candidats.size());
     for (int i : candidats)
-        candidats_.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
+        lus.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
+    const auto ancre = [n](const Candidat& c) { return c.r1 < 0 || c.r2 < 0 ? n : std::min(c.r1, c.r2); };
+    std::vector<int> debut_c(n + 2, 0);
+    for (const Candidat& c : lus) ++debut_c[ancre(c) + 1];
+    for (Rang r = 0; r <= n; ++r) debut_c[r + 1] += debut_c[r];
+    cles_.resize(nb);
+    position_.resize(nb);
+    candidats_.resize(nb);
+    for (int k = 0; k < nb; ++k) {
+        const int j = debut_c[ancre(lus[k])]++;
+        candidats_[j] = lus[k];
+        cles_[j] = k;
+        position_[k] = j;
+    }
     prepare();
 }
 
 Analyse::Analyse(const Analyse& modele)
     : param_(modele.param_), param1_(modele.param1_), hote_(modele.hote_), index_(modele.index_),
-      liens_(modele.liens_), candidats_(modele.candidats_) {
+      liens_(modele.liens_), candidats_(modele.candidats_), cles_(modele.cles_),
+      position_(modele.position_) {
     moteur_.pose_ordre(modele.moteur_.ordre());
     for (Rang r = 0; r < modele.moteur_.nb_points(); ++r)
         moteur_.ajoute_point(modele.moteur_.id(r), modele.moteur_.sup(r), modele.moteur_.taille(r));
@@ -133,7 +151,7 @@ void Analyse::prepare() {
         inc_[pos[candidats_[k].r1]++] = k;
         inc_[pos[candidats_[k].r2]++] = k;
     }
-    tournoi_.reinitialise(nb);
+    tournoi_.reinitialise(cles_);
     vu_.assign(n, 0);
     br_vu_.assign(n, 0);
     compte_piece_.assign(n, 0);
