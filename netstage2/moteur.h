@@ -1,6 +1,6 @@
 // moteur.h -- the looping analysis of one point graph, on arrays indexed by a point's rank.
 //
-// The engine holds, per point (its rank: 0 for the first point of the graph), the vertex's
+// The engine holds, per point (its rank, the layout; ordre() gives the host's order), the vertex's
 // identifier, sup and taille, its neighbours in cell order, and the state that loop detection and
 // the securing analysis keep for it. It runs the exploration, the loop sums, the choice of the main
 // loop and the securing walk on that state. Every walk runs on an explicit stack and visits, tests
