@@ -12,35 +12,109 @@ namespace netstage2 {
 Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
                  const std::vector<int>& candidats, const int* param_bouclage, int nb_sommets)
     : param_(param_bouclage), param1_(param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP]) {
-    // The points in order of first appearance on the links, the first end of a link before its
-    // second end; each end gains the other as its last neighbour.
+    // The host's order of the points: first appearance on the links, the first end of a link
+    // before its second end; each end gains the other as its last neighbour.
     index_.reset(static_cast<std::size_t>(std::max(nb_sommets, 0)));
-    const auto rang_de = [this](const Sommet* s) {
+    std::vector<const Sommet*> points;
+    const auto rang_de = [this, &points](const Sommet* s) {
         Rang r = index_.find(s->id);
         if (r < 0) {
-            r = moteur_.ajoute_point(s->id, s->sup, s->taille);
+            r = static_cast<Rang>(points.size());
+            points.push_back(s);
             index_.insert_first(s->id, r);
         }
         return r;
     };
-    liens_.reserve(cours.size());
+    std::vector<std::pair<Rang, Rang>> liens_hote;
+    liens_hote.reserve(cours.size());
     for (const Arete* a : cours) {
-        const Rang r1 = rang_de(a->som1);
-        const Rang r2 = rang_de(a->som2);
+        const Rang h1 = rang_de(a->som1);
+        const Rang h2 = rang_de(a->som2);
+        liens_hote.push_back({h1, h2});
+    }
+    // The ranks: a depth-first walk of the current links in preorder, from each point not yet
+    // placed in the host's order, so that the points one walk of the analysis passes in a row lie
+    // side by side in memory. Only the layout follows it: whatever depends on order reads the
+    // host's order back (Moteur::ordre, hote_).
+    const Rang n = static_cast<Rang>(points.size());
+    std::vector<int> debut(n + 1, 0), adj(2 * liens_hote.size());
+    for (const auto& [h1, h2] : liens_hote) {
+        ++debut[h1 + 1];
+        ++debut[h2 + 1];
+    }
+    for (Rang h = 0; h < n; ++h) debut[h + 1] += debut[h];
+    {
+        std::vector<int> pos(debut.begin(), debut.end() - 1);
+        for (const auto& [h1, h2] : liens_hote) {
+            adj[pos[h1]++] = h2;
+            adj[pos[h2]++] = h1;
+        }
+    }
+    std::vector<Rang> place(n, -1);  // host's order -> rank
+    hote_.assign(n, 0);              // rank -> host's order
+    Rang suivant = 0;
+    std::vector<std::pair<Rang, int>> pile;  // a point (host's order) and its next cell
+    for (Rang s = 0; s < n; ++s) {
+        if (place[s] >= 0) continue;
+        place[s] = suivant;
+        hote_[suivant++] = s;
+        pile.push_back({s, debut[s]});
+        while (!pile.empty()) {
+            auto& [h, p] = pile.back();
+            if (p == debut[h + 1]) {
+                pile.pop_back();
+                continue;
+            }
+            const Rang v = adj[p++];
+            if (place[v] >= 0) continue;
+            place[v] = suivant;
+            hote_[suivant++] = v;
+            pile.push_back({v, debut[v]});
+        }
+    }
+    index_.reset(static_cast<std::size_t>(std::max(nb_sommets, 0)));
+    for (Rang r = 0; r < n; ++r) {
+        const Sommet* s = points[hote_[r]];
+        moteur_.ajoute_point(s->id, s->sup, s->taille);
+        index_.insert_first(s->id, r);
+    }
+    liens_.reserve(liens_hote.size());
+    for (const auto& [h1, h2] : liens_hote) {
+        const Rang r1 = place[h1], r2 = place[h2];
         liens_.push_back({r1, r2});
         moteur_.ajoute_cellule(r1, r2);
         moteur_.ajoute_cellule(r2, r1);
     }
+    moteur_.pose_ordre(std::move(place));
     // A candidate end is the point of its identifier; one without a point is never available.
-    candidats_.reserve(candidats.size());
+    // They are laid out by the rank of their first end (those with an end without a point last),
+    // near the points whose updates score them; the key of each is its place in index order.
+    const int nb = static_cast<int>(candidats.size());
+    std::vector<Candidat> lus;
+    lus.reserve(candidats.size());
     for (int i : candidats)
-        candidats_.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
+        lus.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
+    const auto ancre = [n](const Candidat& c) { return c.r1 < 0 || c.r2 < 0 ? n : std::min(c.r1, c.r2); };
+    std::vector<int> debut_c(n + 2, 0);
+    for (const Candidat& c : lus) ++debut_c[ancre(c) + 1];
+    for (Rang r = 0; r <= n; ++r) debut_c[r + 1] += debut_c[r];
+    cles_.resize(nb);
+    position_.resize(nb);
+    candidats_.resize(nb);
+    for (int k = 0; k < nb; ++k) {
+        const int j = debut_c[ancre(lus[k])]++;
+        candidats_[j] = lus[k];
+        cles_[j] = k;
+        position_[k] = j;
+    }
     prepare();
 }
 
 Analyse::Analyse(const Analyse& modele)
-    : param_(modele.param_), param1_(modele.param1_), index_(modele.index_), liens_(modele.liens_),
-      candidats_(modele.candidats_) {
+    : param_(modele.param_), param1_(modele.param1_), hote_(modele.hote_), index_(modele.index_),
+      liens_(modele.liens_), candidats_(modele.candidats_), cles_(modele.cles_),
+      position_(modele.position_) {
+    moteur_.pose_ordre(modele.moteur_.ordre());
     for (Rang r = 0; r < modele.moteur_.nb_points(); ++r)
         moteur_.ajoute_point(modele.moteur_.id(r), modele.moteur_.sup(r), modele.moteur_.taille(r));
     for (const auto& [r1, r2] : liens_) {
@@ -77,7 +151,7 @@ void Analyse::prepare() {
         inc_[pos[candidats_[k].r1]++] = k;
         inc_[pos[candidats_[k].r2]++] = k;
     }
-    tournoi_.reinitialise(nb);
+    tournoi_.reinitialise(cles_);
     vu_.assign(n, 0);
     br_vu_.assign(n, 0);
     compte_piece_.assign(n, 0);
@@ -87,7 +161,7 @@ void Analyse::analyse_complete() {
     const Rang n = moteur_.nb_points();
     moteur_.etat_initial(param1_, false);
     if (n == 0) return;
-    moteur_.explore(0, moteur_.increm_boucle);
+    moteur_.explore(moteur_.dans_ordre(0), moteur_.increm_boucle);
     bool tous_explores = true;
     for (Rang r = 0; r < n; ++r) tous_explores = tous_explores && moteur_.fait(r) != 0;
     moteur_.somme_boucles(true);
@@ -246,14 +320,14 @@ void Analyse::ajoute(int k, bool en_entier) {
         moteur_.pose_secu(r, Secu{});
         branche_[r] = -1;
     }
-    // The walks that reach D start, as in the full walk, from the points of the main loop in rank
-    // order, each with a fresh table of counted loops, at each neighbour not yet reached; the
+    // The walks that reach D start, as in the full walk, from the points of the main loop in the
+    // host's order, each with a fresh table of counted loops, at each neighbour not yet reached; the
     // other branches are reached already and keep their records.
     departs_.clear();
     for (Rang d : refaits_)
         for (Rang v : moteur_.voisins(d))
             if (principal(v)) departs_.push_back(v);
-    std::sort(departs_.begin(), departs_.end());
+    std::sort(departs_.begin(), departs_.end(), [this](Rang x, Rang y) { return hote_[x] < hote_[y]; });
     departs_.erase(std::unique(departs_.begin(), departs_.end()), departs_.end());
     for (Rang s : departs_) {
         ++marche_num_;

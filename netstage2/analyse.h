@@ -56,7 +56,10 @@ public:
     void analyse_complete();
     bool continue_bouclage() const;
     // The candidate the looping adds next, -1 when none is available.
-    int meilleur() const { return tournoi_.meilleur(); }
+    int meilleur() const {
+        const int c = tournoi_.meilleur();
+        return c < 0 ? -1 : position_[c];
+    }
     // Adds candidate k's link to the graph and brings the state up to date: in place when the
     // link changes nothing global, with analyse_complete() otherwise (counted in recalculs).
     void ajoute(int k, bool en_entier = false);
@@ -84,13 +87,19 @@ private:
 
     const int* param_;
     int param1_;
+    // Ranks follow a walk of the current links (locality); hote_[r] is rank r's place in the host's
+    // order (first appearance on the links), the order every order-dependent choice follows.
     Moteur moteur_;
+    std::vector<Rang> hote_;
     netstage::IdIndex index_;  // identifier -> rank
     // The current links of the graph as pairs of ranks, in order (the added ones last).
     std::vector<std::pair<Rang, Rang>> liens_;
     bool valeurs_positives_ = true;  // every sup and taille is 0 or more
 
+    // The candidates laid out by the rank of an end; cles_[k] is candidate k's place in index order
+    // (the tournament's key, which breaks ties), position_ the inverse.
     std::vector<Candidat> candidats_;
+    std::vector<int> cles_, position_;
     // The candidates with an end at rank r: inc_[inc_debut_[r] .. inc_debut_[r+1]).
     std::vector<int> inc_debut_, inc_;
     Tournoi tournoi_;

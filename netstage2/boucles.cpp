@@ -161,9 +161,10 @@ void Moteur::somme_boucles(bool normalise) {
     const Rang n = nb_points();
     if (increm_boucle == 0) {
         // No loop number was handed out: every raw label is its own number. The first point with
-        // two cells or more becomes a loop by itself.
+        // two cells or more, in the host's order, becomes a loop by itself.
         normalise = false;
-        for (Rang r = 0; r < n; ++r) {
+        for (Rang i = 0; i < n; ++i) {
+            const Rang r = dans_ordre(i);
             if (voisins_[r].size() > 1) {
                 pt_[r].boucle = 1;
                 increm_boucle = 1;

@@ -1,6 +1,6 @@
 // moteur.h -- the looping analysis of one point graph, on arrays indexed by a point's rank.
 //
-// The engine holds, per point (its rank: 0 for the first point of the graph), the vertex's
+// The engine holds, per point (its rank, the layout; ordre() gives the host's order), the vertex's
 // identifier, sup and taille, its neighbours in cell order, and the state that loop detection and
 // the securing analysis keep for it. It runs the exploration, the loop sums, the choice of the main
 // loop and the securing walk on that state. Every walk runs on an explicit stack and visits, tests
@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "union_find.h"
@@ -45,6 +46,12 @@ public:
     // the points' own test does, instead of ranks.
     bool ids_uniques() const { return ids_uniques_; }
     void ids_repetes() { ids_uniques_ = false; }
+    // The ranks in the host's order (ordre[i]: the rank of the point that came i-th on the host's
+    // links), when the points are laid out in another order for locality: the securing walks start
+    // and the first point with two cells is found in this order. Empty: the ranks are that order.
+    void pose_ordre(std::vector<Rang> ordre) { ordre_ = std::move(ordre); }
+    const std::vector<Rang>& ordre() const { return ordre_; }
+    Rang dans_ordre(Rang i) const { return ordre_.empty() ? i : ordre_[i]; }
     // True when `b` is among the neighbours of `a` (and so `a` among those of `b`).
     bool voisins_de(Rang a, Rang b);
 
@@ -105,6 +112,7 @@ private:
     std::vector<int> id_, sup_, taille_;
     std::vector<std::vector<Rang>> voisins_;  // by rank, one entry per cell, in cell order
     std::size_t nb_cellules_ = 0;             // cells of all points
+    std::vector<Rang> ordre_;                 // empty, or a permutation of the ranks
     bool ids_uniques_ = true;
 
     // The state the walks read at random, one record per point: fait, pt_prec_explo (rank),

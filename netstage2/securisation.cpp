@@ -1,6 +1,6 @@
 // securisation.cpp -- what a link from each point back to the main loop would secure, in the engine.
 //
-// From every point of the main loop, in rank order, a walk starts at each neighbour not yet reached.
+// From every point of the main loop, in the host's order, a walk starts at each neighbour not yet reached.
 // A walk carries running totals down by value (each point passes its own to each child) and adds,
 // for a point on no loop, the point itself, and for a point on a loop, the whole loop's totals the
 // first time the walks from the current main-loop point meet that loop.
@@ -28,7 +28,8 @@ void Moteur::securise(bool efface_totaux) {
         }
         pt_[r].fait = pt_[r].boucle == id_boucle_principale ? 1 : 0;
     }
-    for (Rang r = 0; r < n; ++r) {
+    for (Rang i = 0; i < n; ++i) {
+        const Rang r = dans_ordre(i);
         if (pt_[r].boucle != id_boucle_principale) continue;
         // The table starts empty for every point of the main loop (only walks from one set it);
         // only the entries set since are cleared.

@@ -6,11 +6,12 @@
 
 namespace netstage2 {
 
-void Tournoi::reinitialise(int n) {
+void Tournoi::reinitialise(const std::vector<int>& cles) {
+    const int n = static_cast<int>(cles.size());
     feuilles_ = 1;
     while (feuilles_ < n) feuilles_ *= 2;
     noeud_.assign(2 * feuilles_, Noeud{0.0, -1, 0});
-    for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = k;
+    for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = cles[k];
     rejoue();
 }
 
@@ -22,8 +23,9 @@ const Tournoi::Noeud& Tournoi::gagnant(const Noeud& a, const Noeud& b) {
     if (a.k < 0) return b;
     if (b.k < 0) return a;
     if (a.dispo != b.dispo) return a.dispo ? a : b;
-    // b lies after a (the right child's range follows the left's): it wins unless it ranks lower.
-    return rang_inferieur(b.score, a.score) ? a : b;
+    if (rang_inferieur(b.score, a.score)) return a;
+    if (rang_inferieur(a.score, b.score)) return b;
+    return a.k > b.k ? a : b;
 }
 
 void Tournoi::pose(int k, bool disponible, double score) {
@@ -35,8 +37,8 @@ void Tournoi::pose(int k, bool disponible, double score) {
     feuille.score = score;
     for (int i = (feuilles_ + k) / 2; i >= 1; i /= 2) {
         const Noeud& g = gagnant(noeud_[2 * i], noeud_[2 * i + 1]);
-        // Above an unchanged result whose candidate is not k, nothing changes.
-        if (g.k == noeud_[i].k && g.k != k) break;
+        // Above an unchanged result whose candidate is not this one, nothing changes.
+        if (g.k == noeud_[i].k && g.k != feuille.k) break;
         noeud_[i] = g;
     }
 }

@@ -1,9 +1,9 @@
 // tournoi.h -- the best available candidate without scanning them all: a tournament tree.
 //
-// Candidates are positions 0 .. n-1 in the host's order, each with an availability and a score.
-// Every inner node holds a copy of the better of its two children: an available one before any
-// other, then the higher score (NaN below every number), then, of equal scores, the later
-// position; so the root holds the best. Changing one candidate replays the matches on its path to
+// Candidates are leaves 0 .. n-1, each with a key (its place in the host's order, distinct), an
+// availability and a score. Every inner node holds a copy of the better of its two children: an
+// available one before any other, then the higher score (NaN below every number), then, of equal
+// scores, the larger key; so the root holds the best. Leaves may be laid out in any order. Changing one candidate replays the matches on its path to
 // the root only, each reading the two children, which lie side by side.
 #ifndef NETSTAGE2_TOURNOI_H
 #define NETSTAGE2_TOURNOI_H
@@ -21,8 +21,8 @@ inline bool rang_inferieur(double a, double b) {
 
 class Tournoi {
 public:
-    // n candidates, none available.
-    void reinitialise(int n);
+    // n candidates, none available; leaf k has key cles[k] (distinct keys, 0 or more).
+    void reinitialise(const std::vector<int>& cles);
     // Sets candidate k and replays its matches.
     void pose(int k, bool disponible, double score);
     // Sets candidate k without replaying; rejoue() then replays every match, bottom up.
@@ -31,7 +31,7 @@ public:
         noeud_[feuilles_ + k].score = score;
     }
     void rejoue();
-    // The best available candidate, -1 when none is available.
+    // The key of the best available candidate, -1 when none is available.
     int meilleur() const { return noeud_[1].k >= 0 && noeud_[1].dispo ? noeud_[1].k : -1; }
     bool disponible(int k) const { return noeud_[feuilles_ + k].dispo != 0; }
     double score(int k) const { return noeud_[feuilles_ + k].score; }
@@ -39,10 +39,10 @@ public:
 private:
     struct Noeud {
         double score;
-        int k;      // the candidate, -1 for a leaf past the last one
+        int k;      // the candidate's key, -1 for a leaf past the last one
         int dispo;  // 1: available
     };
-    // The better of two nodes, b's candidate lying after a's.
+    // The better of two nodes.
     static const Noeud& gagnant(const Noeud& a, const Noeud& b);
 
     int feuilles_ = 1;          // a power of two, at least the number of candidates
