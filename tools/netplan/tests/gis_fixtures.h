@@ -50,7 +50,7 @@ inline Table read_table(const std::string& file) {
 // How a layer's geometry is made from a row.
 enum class Shape { none, point, line };
 
-struct LayerSpec {
+struct LayerPlan {
     std::string name;
     Table table;
     Shape shape = Shape::none;
@@ -78,32 +78,32 @@ public:
         if (!ds_) throw std::runtime_error("cannot create " + path);
     }
 
-    void add(const LayerSpec& spec) {
+    void add(const LayerPlan& plan) {
         OGRSpatialReference srs;
-        srs.importFromEPSG(spec.epsg);
+        srs.importFromEPSG(plan.epsg);
         srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
-        const OGRwkbGeometryType g = spec.shape == Shape::point ? wkbPoint
-                                     : spec.shape == Shape::line ? wkbLineString : wkbNone;
-        OGRLayer* l = ds_->CreateLayer(spec.name.c_str(), g == wkbNone ? nullptr : &srs, g, nullptr);
-        if (!l) throw std::runtime_error("cannot create layer " + spec.name);
+        const OGRwkbGeometryType g = plan.shape == Shape::point ? wkbPoint
+                                     : plan.shape == Shape::line ? wkbLineString : wkbNone;
+        OGRLayer* l = ds_->CreateLayer(plan.name.c_str(), g == wkbNone ? nullptr : &srs, g, nullptr);
+        if (!l) throw std::runtime_error("cannot create layer " + plan.name);
         std::vector<int> cols;
-        for (size_t c = 0; c < spec.table.header.size(); ++c) {
-            const std::string& h = spec.table.header[c];
-            if (std::find(spec.skip.begin(), spec.skip.end(), h) != spec.skip.end()) continue;
-            const bool real = std::find(spec.reals.begin(), spec.reals.end(), h) != spec.reals.end();
-            OGRFieldDefn f(h.c_str(), real ? OFTReal : spec.typed ? type_of(h) : OFTString);
+        for (size_t c = 0; c < plan.table.header.size(); ++c) {
+            const std::string& h = plan.table.header[c];
+            if (std::find(plan.skip.begin(), plan.skip.end(), h) != plan.skip.end()) continue;
+            const bool real = std::find(plan.reals.begin(), plan.reals.end(), h) != plan.reals.end();
+            OGRFieldDefn f(h.c_str(), real ? OFTReal : plan.typed ? type_of(h) : OFTString);
             l->CreateField(&f);
             cols.push_back(static_cast<int>(c));
         }
-        for (size_t r = 0; r < spec.table.rows.size(); ++r) {
+        for (size_t r = 0; r < plan.table.rows.size(); ++r) {
             OGRFeature f(l->GetLayerDefn());
             for (size_t k = 0; k < cols.size(); ++k) {
-                const std::string& v = spec.table.rows[r][cols[k]];
+                const std::string& v = plan.table.rows[r][cols[k]];
                 if (!v.empty()) f.SetField(static_cast<int>(k), v.c_str());
             }
-            if (spec.coords) {
-                const auto xy = spec.coords(r);
-                if (spec.shape == Shape::point) {
+            if (plan.coords) {
+                const auto xy = plan.coords(r);
+                if (plan.shape == Shape::point) {
                     OGRPoint p(xy[0].first, xy[0].second);
                     f.SetGeometry(&p);
                 } else {
@@ -112,7 +112,7 @@ public:
                     f.SetGeometry(&ls);
                 }
             }
-            if (l->CreateFeature(&f) != OGRERR_NONE) throw std::runtime_error("cannot write to " + spec.name);
+            if (l->CreateFeature(&f) != OGRERR_NONE) throw std::runtime_error("cannot write to " + plan.name);
         }
     }
 

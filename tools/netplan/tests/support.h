@@ -1,6 +1,8 @@
 // support.h -- scratch folders, files and runs of the netplan command for the tool's tests.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -85,5 +87,17 @@ inline std::string without_length(const std::string& table) {
 }
 
 inline std::string q(const fs::path& p) { return "'" + p.string() + "'"; }
+
+// Each option set, given to a design of the fixture, is a usage error (exit 2) that leaves no
+// output folder behind.
+inline void expect_usage_errors(std::initializer_list<const char*> option_sets) {
+    for (const char* opts : option_sets) {
+        Scratch s;
+        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
+                                  " " + opts);
+        EXPECT_EQ(r.status, 2) << opts << "\n" << r.output;
+        EXPECT_FALSE(fs::exists(s / "out")) << opts;
+    }
+}
 
 }  // namespace netplan_test

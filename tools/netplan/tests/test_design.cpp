@@ -145,7 +145,7 @@ TEST(Options, MapOntoTheLoopingTable) {
 
 // Usage errors exit 2 and write nothing.
 TEST(Options, RefusesBadUsage) {
-    const char* cases[] = {
+    expect_usage_errors({
         "--params 0,0,0 ",                                    // too few entries
         "--params 0,0,0,0,0,0,0,0,0,0,0,0,0,0",               // too many
         "--params 0,0,0,0,0,0,x,0,0,0,0,0,0",                 // not a number
@@ -154,14 +154,7 @@ TEST(Options, RefusesBadUsage) {
         "--stop-points 101",
         "--stop-taille -1",
         "--score size",
-    };
-    for (const char* opts : cases) {
-        Scratch s;
-        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
-                              " " + opts);
-        EXPECT_EQ(r.status, 2) << opts << "\n" << r.output;
-        EXPECT_FALSE(fs::exists(s / "out")) << opts;
-    }
+    });
     EXPECT_EQ(netplan("design").status, 2);
     EXPECT_EQ(netplan("").status, 2);
 }

@@ -28,8 +28,8 @@ std::pair<double, double> lon_lat(const Table& p, const std::string& id) {
     throw std::runtime_error("no point " + id);
 }
 
-LayerSpec point_layer(int epsg) {
-    LayerSpec s{"points", points(), Shape::point, epsg};
+LayerPlan point_layer(int epsg) {
+    LayerPlan s{"points", points(), Shape::point, epsg};
     s.skip = {"lon", "lat"};
     const Table t = s.table;
     s.coords = [t, epsg](size_t r) {
@@ -41,8 +41,8 @@ LayerSpec point_layer(int epsg) {
 
 // The links as lines from point id1 to point id2, each end moved `off` degrees north; the row
 // naming no point is left out (a line must end at a point).
-LayerSpec line_layer(int epsg, double off = 0.0) {
-    LayerSpec s{"links", links(), Shape::line, epsg};
+LayerPlan line_layer(int epsg, double off = 0.0) {
+    LayerPlan s{"links", links(), Shape::line, epsg};
     std::erase_if(s.table.rows, [](const auto& r) { return r[1] == "9"; });
     s.skip = {"id1", "id2"};
     const Table t = s.table, p = points();
@@ -83,7 +83,7 @@ const Format kFormats[] = {
     // attributes in capitals, as many GIS tools write them.
     {"shapefiles_projected_lines", [](const Scratch& s) {
          fs::create_directories(s / "in");
-         LayerSpec p = point_layer(3035);
+         LayerPlan p = point_layer(3035);
          for (std::string& h : p.table.header)
              for (char& c : h) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
          p.skip = {"LON", "LAT"};
@@ -224,7 +224,7 @@ struct GisFault {
 
 void PrintTo(const GisFault& f, std::ostream* os) { *os << f.name; }
 
-void gpkg_with(const Scratch& s, LayerSpec pts, LayerSpec lnk = {"links", links()}) {
+void gpkg_with(const Scratch& s, LayerPlan pts, LayerPlan lnk = {"links", links()}) {
     GisFile g("GPKG", (s / "in.gpkg").string());
     g.add(pts);
     g.add(lnk);
@@ -234,7 +234,7 @@ void gpkg_with(const Scratch& s, LayerSpec pts, LayerSpec lnk = {"links", links(
 const GisFault kFaults[] = {
     {"line_as_point",
      [](const Scratch& s) {
-         LayerSpec p = point_layer(4326);
+         LayerPlan p = point_layer(4326);
          p.shape = Shape::line;
          p.coords = [](size_t) { return std::vector<std::pair<double, double>>{{8, 50}, {8.1, 50}}; };
          gpkg_with(s, p);
@@ -245,21 +245,21 @@ const GisFault kFaults[] = {
          fs::create_directories(s / "in");
          fs::copy_file(kFixture / "links.csv", s / "in" / "links.csv");
          fs::copy_file(kFixture / "demands.csv", s / "in" / "demands.csv");
-         LayerSpec p = point_layer(3035);
+         LayerPlan p = point_layer(3035);
          GisFile("ESRI Shapefile", (s / "in" / "points.shp").string()).add(p);
          fs::remove(s / "in" / "points.prj");
      },
      "in/points.shp", ": layer 'points', feature 0: the point longitude"},
     {"missing_attribute",
      [](const Scratch& s) {
-         LayerSpec p = point_layer(4326);
+         LayerPlan p = point_layer(4326);
          p.skip.push_back("taille");
          gpkg_with(s, p);
      },
      "in.gpkg", ": layer 'points': missing attribute 'taille'"},
     {"links_without_ends",
      [](const Scratch& s) {
-         LayerSpec l{"links", links()};
+         LayerPlan l{"links", links()};
          l.skip = {"id1", "id2"};
          gpkg_with(s, point_layer(4326), l);
      },
@@ -275,7 +275,7 @@ const GisFault kFaults[] = {
      "in.gpkg", ": cannot be read as a GIS file"},
     {"real_id_not_whole",
      [](const Scratch& s) {
-         LayerSpec l{"links", links()};
+         LayerPlan l{"links", links()};
          l.reals = {"id1"};
          l.table.rows[2][0] = "2.5";
          gpkg_with(s, point_layer(4326), l);

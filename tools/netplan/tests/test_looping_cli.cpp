@@ -109,21 +109,14 @@ TEST(LoopingMethods, CostsOfAnySpread) {
 }
 
 TEST(LoopingMethods, RefusesBadUsage) {
-    const char* cases[] = {
+    expect_usage_errors({
         "--looping best",
         "--looping optimal --hubs-on-one-loop",
         "--looping optimal --params 0,0,0,0,0,0,10000,0,0,1,1,0,0",  // entry 9
         "--time-limit 0",
         "--looping optimal --time-limit -5",
         "--looping optimal --time-limit soon",
-    };
-    for (const char* opts : cases) {
-        Scratch s;
-        const Outcome r = netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
-                                  " " + opts);
-        EXPECT_EQ(r.status, 2) << opts << "\n" << r.output;
-        EXPECT_FALSE(fs::exists(s / "out")) << opts;
-    }
+    });
     const Outcome help = netplan("design --help");
     EXPECT_NE(help.output.find("every"), std::string::npos);
     EXPECT_NE(help.output.find("first target reached"), std::string::npos) << help.output;

@@ -122,6 +122,15 @@ struct Measure {
         }
         return r;
     }
+    // What each part holds in all, and what is on a loop once every available link is added.
+    std::vector<pl::Amounts> total(const Net& g) const {
+        return amounts(g, std::vector<bool>(g.points.size(), true), 150);
+    }
+    std::vector<pl::Amounts> best(const Net& g) const {
+        std::vector<int> every(g.available.size());
+        for (int e = 0; e < g.available.size(); ++e) every[e] = e;
+        return amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
+    }
 };
 
 TEST(CoveringModel, PutsOnALoopWhatTheCycleTestFinds) {
@@ -203,11 +212,8 @@ TEST(OptimalLooping, CostsWhatTheCheapestSubsetCosts) {
         const Net g = random_net(rng, 5 + round % 14, 3 + round % 10);
         const int k = g.available.size();
         const Measure mz(g);
-        const std::vector<bool> all_on(g.points.size(), true);
-        const auto total = mz.amounts(g, all_on, 150);
-        std::vector<int> every(k);
-        for (int e = 0; e < k; ++e) every[e] = e;
-        const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
+        const auto total = mz.total(g);
+        const auto best = mz.best(g);
         for (const auto& [name, t] : tables()) {
             double cheapest = INFINITY;
             for (uint32_t mask = 0; mask < (1u << k); ++mask) {
@@ -320,11 +326,8 @@ TEST(OptimalLooping, CostsOfAnySpread) {
         for (double& c : g.available.cost) c = spread[rng() % 9];
         const int k = g.available.size();
         const Measure mz(g);
-        const std::vector<bool> all_on(g.points.size(), true);
-        const auto total = mz.amounts(g, all_on, 150);
-        std::vector<int> every(k);
-        for (int e = 0; e < k; ++e) every[e] = e;
-        const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
+        const auto total = mz.total(g);
+        const auto best = mz.best(g);
         for (const auto& [name, t] : tables()) {
             long double cheapest = INFINITY;
             for (uint32_t mask = 0; mask < (1u << k); ++mask) {
@@ -422,11 +425,8 @@ TEST(OptimalLooping, TimeLimitGivesTheBestAnswerSoFar) {
     Links net = g.current;
     net.append(o.loops);
     const Measure mz(g);
-    const std::vector<bool> all(g.points.size(), true);
-    std::vector<int> every(g.available.size());
-    for (int e = 0; e < g.available.size(); ++e) every[e] = e;
-    const auto best = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, every)), 150);
-    EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, net), 150), mz.amounts(g, all, 150), best));
+    const auto best = mz.best(g);
+    EXPECT_TRUE(reaches(t, mz.amounts(g, netplan::on_a_loop(g.points, net), 150), mz.total(g), best));
     // A greedy run's bound stopped as soon: still below the best loops known that reach as much.
     const pl::LoopingReport r = pl::greedy_gap(g.points, g.current, g.available, o.loops, t, 0.01);
     EXPECT_TRUE(r.no_bound.empty()) << r.no_bound;
