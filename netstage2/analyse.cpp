@@ -9,27 +9,28 @@
 
 namespace netstage2 {
 
-Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
-                 const std::vector<int>& candidats, const int* param_bouclage, int nb_sommets)
-    : param_(param_bouclage), param1_(param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP]) {
+Analyse::Analyse(const std::vector<Lien_positions>& cours, const Sommets_hote& sommets,
+                 const Liens_disponibles& disp, const std::vector<int>& candidats,
+                 const int* param_bouclage, std::vector<Rang>& rang_de_position)
+    : param_(param_bouclage), param1_(param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP]), sommets_(&sommets),
+      rang_de_position_(&rang_de_position) {
     // The host's order of the points: first appearance on the links, the first end of a link
-    // before its second end; each end gains the other as its last neighbour.
-    index_.reset(static_cast<std::size_t>(std::max(nb_sommets, 0)));
-    std::vector<const Sommet*> points;
-    const auto rang_de = [this, &points](const Sommet* s) {
-        Rang r = index_.find(s->id);
-        if (r < 0) {
-            r = static_cast<Rang>(points.size());
-            points.push_back(s);
-            index_.insert_first(s->id, r);
+    // before its second end; each end gains the other as its last neighbour. rang_de_position
+    // holds each point's place in that order until the ranks replace it.
+    std::vector<int> points;  // host's order -> position
+    const auto hote_de = [&](int p) {
+        Rang& h = rang_de_position[p];
+        if (h < 0) {
+            h = static_cast<Rang>(points.size());
+            points.push_back(p);
         }
-        return r;
+        return h;
     };
     std::vector<std::pair<Rang, Rang>> liens_hote;
     liens_hote.reserve(cours.size());
-    for (const Arete* a : cours) {
-        const Rang h1 = rang_de(a->som1);
-        const Rang h2 = rang_de(a->som2);
+    for (const auto& [p1, p2] : cours) {
+        const Rang h1 = hote_de(p1);
+        const Rang h2 = hote_de(p2);
         liens_hote.push_back({h1, h2});
     }
     // The ranks: a depth-first walk of the current links in preorder, from each point not yet
@@ -72,19 +73,15 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
             pile.push_back({v, debut[v]});
         }
     }
-    index_.reset(static_cast<std::size_t>(std::max(nb_sommets, 0)));
     for (Rang r = 0; r < n; ++r) {
-        const Sommet* s = points[hote_[r]];
-        moteur_.ajoute_point(s->id, s->sup, s->taille);
-        index_.insert_first(s->id, r);
+        const int p = points[hote_[r]];
+        moteur_.ajoute_point(sommets.id(p), sommets.sup(p), sommets.taille(p));
+        rang_de_position[p] = r;
     }
     liens_.reserve(liens_hote.size());
-    for (const auto& [h1, h2] : liens_hote) {
-        const Rang r1 = place[h1], r2 = place[h2];
-        liens_.push_back({r1, r2});
-        moteur_.ajoute_cellule(r1, r2);
-        moteur_.ajoute_cellule(r2, r1);
-    }
+    for (const auto& [h1, h2] : liens_hote) liens_.push_back({place[h1], place[h2]});
+    // Room for one added link at each point before its cells move.
+    moteur_.pose_cellules(liens_, 1);
     moteur_.pose_ordre(std::move(place));
     // A candidate end is the point of its identifier; one without a point is never available.
     // They are laid out by the rank of their first end (those with an end without a point last),
@@ -92,8 +89,8 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
     const int nb = static_cast<int>(candidats.size());
     std::vector<Candidat> lus;
     lus.reserve(candidats.size());
-    for (int i : candidats)
-        lus.push_back({index_.find(disp.id1[i]), index_.find(disp.id2[i]), disp.poids[i], i, 0});
+    const auto rang_en = [&](int p) { return p < 0 ? -1 : rang_de_position[p]; };
+    for (int i : candidats) lus.push_back({rang_en(disp.p1[i]), rang_en(disp.p2[i]), disp.poids[i], i, 0});
     const auto ancre = [n](const Candidat& c) { return c.r1 < 0 || c.r2 < 0 ? n : std::min(c.r1, c.r2); };
     std::vector<int> debut_c(n + 2, 0);
     for (const Candidat& c : lus) ++debut_c[ancre(c) + 1];
@@ -111,16 +108,14 @@ Analyse::Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp
 }
 
 Analyse::Analyse(const Analyse& modele)
-    : param_(modele.param_), param1_(modele.param1_), hote_(modele.hote_), index_(modele.index_),
+    : param_(modele.param_), param1_(modele.param1_), hote_(modele.hote_), sommets_(modele.sommets_),
+      rang_de_position_(modele.rang_de_position_),
       liens_(modele.liens_), candidats_(modele.candidats_), cles_(modele.cles_),
       position_(modele.position_) {
     moteur_.pose_ordre(modele.moteur_.ordre());
     for (Rang r = 0; r < modele.moteur_.nb_points(); ++r)
         moteur_.ajoute_point(modele.moteur_.id(r), modele.moteur_.sup(r), modele.moteur_.taille(r));
-    for (const auto& [r1, r2] : liens_) {
-        moteur_.ajoute_cellule(r1, r2);
-        moteur_.ajoute_cellule(r2, r1);
-    }
+    moteur_.pose_cellules(liens_, 1);
     prepare();
 }
 
@@ -218,7 +213,7 @@ void Analyse::prepare_en_place() {
     for (Rang r = 0; r < n; ++r) {
         const Secu& s = moteur_.secu(r);
         if (!s.atteint) continue;
-        const Rang f = index_.find(s.rattach);
+        const Rang f = rang_de(s.rattach);
         branche_[r] = f;
         br_suivant_[r] = br_tete_[f];
         br_tete_[f] = r;
@@ -372,7 +367,7 @@ void Analyse::marche(Rang depart) {
     pile_.push_back({depart, 0});
     while (!pile_.empty()) {
         Cadre& c = pile_.back();
-        const std::vector<Rang>& v = moteur_.voisins(c.r);
+        const std::span<const Rang> v = moteur_.voisins(c.r);
         if (c.pos == static_cast<int>(v.size())) {
             pile_.pop_back();
             continue;

@@ -12,19 +12,21 @@
 #include <vector>
 
 #include "arret.h"
-#include "id_index.h"
-#include "listes.h"
 #include "moteur.h"
 #include "pieces.h"
+#include "sommets_hote.h"
+#include "sous_reseaux.h"
 #include "tournoi.h"
 
 namespace netstage2 {
 
-// The host's available links.
+// The host's available links, and their ends' positions among the host's vertices (-1: none).
 struct Liens_disponibles {
     const int* id1;
     const int* id2;
     const double* poids;
+    const int* p1;
+    const int* p2;
 };
 
 // One candidate link: the available link of host index `indice`, its ends' ranks (-1 for an end
@@ -39,11 +41,14 @@ struct Candidat {
 
 class Analyse {
 public:
-    // The graph of the current links `cours` (in list order; every end a vertex of the sub-network)
-    // and the candidates, the available links of indices `candidats` (in index order).
-    // nb_sommets bounds the number of points (the vertices of the sub-network).
-    Analyse(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
-            const std::vector<int>& candidats, const int* param_bouclage, int nb_sommets);
+    // The graph of the current links `cours` (in order; every end a vertex of the sub-network) and
+    // the candidates, the available links of indices `candidats` (in index order), whose ends are
+    // vertices of the sub-network or none. rang_de_position, one entry per host vertex, holds -1 at
+    // every vertex of the sub-network; it is left holding each point's rank, and is read again by
+    // this analysis and its copies (sub-networks share no vertex, so one array serves them all).
+    Analyse(const std::vector<Lien_positions>& cours, const Sommets_hote& sommets,
+            const Liens_disponibles& disp, const std::vector<int>& candidats,
+            const int* param_bouclage, std::vector<Rang>& rang_de_position);
     // A fresh analysis of what `modele` holds: the same points, links and candidates, no state.
     explicit Analyse(const Analyse& modele);
     Analyse& operator=(const Analyse&) = delete;
@@ -91,7 +96,10 @@ private:
     // order (first appearance on the links), the order every order-dependent choice follows.
     Moteur moteur_;
     std::vector<Rang> hote_;
-    netstage::IdIndex index_;  // identifier -> rank
+    // Identifier -> rank: the host vertex's position, then its rank.
+    const Sommets_hote* sommets_;
+    const std::vector<Rang>* rang_de_position_;
+    Rang rang_de(int id) const { return (*rang_de_position_)[sommets_->position(id)]; }
     // The current links of the graph as pairs of ranks, in order (the added ones last).
     std::vector<std::pair<Rang, Rang>> liens_;
     bool valeurs_positives_ = true;  // every sup and taille is 0 or more

@@ -5,12 +5,13 @@
 
 namespace netstage2 {
 
-void boucle_sous_reseau(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
-                        const std::vector<int>& candidats, int nb_sommets, const int* param_bouclage,
-                        List_sommets& liste_som, List_aretes& liste_ar_sortie,
-                        const Mode_bouclage& mode, Compteurs_bouclage& compteurs) {
+void boucle_sous_reseau(const std::vector<Lien_positions>& cours, const Sommets_hote& sommets,
+                        const Liens_disponibles& disp, const std::vector<int>& candidats,
+                        const int* param_bouclage, std::vector<Rang>& rang_de_position,
+                        std::vector<int>& ajoutes, const Mode_bouclage& mode,
+                        Compteurs_bouclage& compteurs) {
     // The graph of the sub-network's current links and its candidate links.
-    Analyse analyse(cours, disp, candidats, param_bouclage, nb_sommets);
+    Analyse analyse(cours, sommets, disp, candidats, param_bouclage, rang_de_position);
     if (analyse.sans_point()) return;  // held together by available links only
     ++compteurs.sous_reseaux;
     // Its loops, main loop and securing state.
@@ -27,8 +28,7 @@ void boucle_sous_reseau(const std::vector<Arete*>& cours, const Liens_disponible
         // The available candidate with the highest score, of equal scores the latest.
         const int k = analyse.meilleur();
         if (k < 0) break;
-        const int i = analyse.candidat(k).indice;
-        liste_ar_sortie.ajout_arete(disp.id1[i], disp.id2[i], disp.poids[i], &liste_som);
+        ajoutes.push_back(analyse.candidat(k).indice);
         ++compteurs.liens_ajoutes;
         // The state of the enlarged current links.
         analyse.ajoute(k, mode.reconstruction);

@@ -7,17 +7,19 @@
 
 #include "analyse.h"
 #include "bouclage.h"
-#include "listes.h"
+#include "sommets_hote.h"
+#include "sous_reseaux.h"
 
 namespace netstage2 {
 
-// Loops a sub-network of nb_sommets vertices, whose current links are `cours` (in list order) and
-// whose candidates are the available links of indices `candidats` (in index order). Each added
-// link is appended, as a link of its own, to `liste_ar_sortie`.
-void boucle_sous_reseau(const std::vector<Arete*>& cours, const Liens_disponibles& disp,
-                        const std::vector<int>& candidats, int nb_sommets, const int* param_bouclage,
-                        List_sommets& liste_som, List_aretes& liste_ar_sortie,
-                        const Mode_bouclage& mode, Compteurs_bouclage& compteurs);
+// Loops a sub-network whose current links are `cours` (in order) and whose candidates are the
+// available links of indices `candidats` (in index order). The index of each added link is
+// appended to `ajoutes`. rang_de_position is the scratch Analyse describes.
+void boucle_sous_reseau(const std::vector<Lien_positions>& cours, const Sommets_hote& sommets,
+                        const Liens_disponibles& disp, const std::vector<int>& candidats,
+                        const int* param_bouclage, std::vector<Rang>& rang_de_position,
+                        std::vector<int>& ajoutes, const Mode_bouclage& mode,
+                        Compteurs_bouclage& compteurs);
 
 }  // namespace netstage2
 

@@ -67,7 +67,7 @@ void Moteur::explore(Rang depart, int plus_grand) {
         e.sur_pile = 1;
         haut_[v] = v;
     };
-    const auto debut = [this](Rang v) { return voisins_[v].data(); };
+    const auto debut = [this](Rang v) { return cellules_.data() + plage_[v].debut; };
 
     // The point being explored, the position of its next cell and the end of its cells are kept
     // apart from the stack, which holds the same for every point below it on the chain of first
@@ -79,7 +79,7 @@ void Moteur::explore(Rang depart, int plus_grand) {
     Rang pt = depart;
     Rang prec_pt = etat[pt].prec;
     int pos = 0;
-    int fin = static_cast<int>(voisins_[pt].size());
+    int fin = nb_voisins(pt);
     int hauteur = 0;
     for (;;) {
         if (pos != fin) {
@@ -92,7 +92,7 @@ void Moteur::explore(Rang depart, int plus_grand) {
                 prec_pt = pt;
                 pt = v;
                 pos = 0;
-                fin = static_cast<int>(voisins_[v].size());
+                fin = nb_voisins(v);
                 continue;
             }
             // Only a neighbour still on the stack closes a loop; a self-link only while the point
@@ -165,7 +165,7 @@ void Moteur::somme_boucles(bool normalise) {
         normalise = false;
         for (Rang i = 0; i < n; ++i) {
             const Rang r = dans_ordre(i);
-            if (voisins_[r].size() > 1) {
+            if (nb_voisins(r) > 1) {
                 pt_[r].boucle = 1;
                 increm_boucle = 1;
                 break;

@@ -137,7 +137,7 @@ void Graphe::connexite(Point_graphe* pt, int i) {
     pile.push_back({pt->rang, 0});
     while (!pile.empty()) {
         Cadre& c = pile.back();
-        const std::vector<Rang>& v = moteur_.voisins(c.r);
+        const std::span<const Rang> v = moteur_.voisins(c.r);
         if (c.pos == v.size()) {
             pile.pop_back();
             continue;

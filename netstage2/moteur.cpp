@@ -1,6 +1,7 @@
 // moteur.cpp -- the engine's points, neighbour cells and state records.
 #include "moteur.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace netstage2 {
@@ -9,21 +10,55 @@ Rang Moteur::ajoute_point(int id, int sup, int taille) {
     id_.push_back(id);
     sup_.push_back(sup);
     taille_.push_back(taille);
-    voisins_.emplace_back();
+    plage_.push_back({static_cast<int>(cellules_.size()), 0, 0});
     return nb_points() - 1;
 }
 
 void Moteur::ajoute_cellule(Rang de, Rang vers) {
-    voisins_[de].push_back(vers);
+    Plage& p = plage_[de];
+    if (p.nb == p.place) {
+        const int debut = static_cast<int>(cellules_.size());
+        const int place = p.place < 2 ? 2 : 2 * p.place;
+        cellules_.resize(cellules_.size() + static_cast<std::size_t>(place));
+        std::copy(cellules_.begin() + p.debut, cellules_.begin() + p.debut + p.nb, cellules_.begin() + debut);
+        p.debut = debut;
+        p.place = place;
+    }
+    cellules_[static_cast<std::size_t>(p.debut + p.nb++)] = vers;
     ++nb_cellules_;
     if (paires_construites_) paires_voisins_.insert(static_cast<std::uint64_t>(de) << 32 | static_cast<std::uint32_t>(vers));
+}
+
+void Moteur::pose_cellules(const std::vector<std::pair<Rang, Rang>>& liens, int marge) {
+    for (Plage& p : plage_) p.nb = 0;
+    for (const auto& [a, b] : liens) {
+        ++plage_[a].nb;
+        ++plage_[b].nb;
+    }
+    int debut = 0;
+    for (Plage& p : plage_) {
+        p.debut = debut;
+        p.place = p.nb + marge;
+        debut += p.place;
+        p.nb = 0;
+    }
+    cellules_.assign(static_cast<std::size_t>(debut), 0);
+    for (const auto& [a, b] : liens) {
+        cellules_[static_cast<std::size_t>(plage_[a].debut + plage_[a].nb++)] = b;
+        cellules_[static_cast<std::size_t>(plage_[b].debut + plage_[b].nb++)] = a;
+    }
+    nb_cellules_ = 2 * liens.size();
+    if (paires_construites_) {
+        paires_voisins_.clear();
+        paires_construites_ = false;
+    }
 }
 
 bool Moteur::voisins_de(Rang a, Rang b) {
     // Cells go both ways (b is among a's neighbours exactly when a is among b's): the shorter list
     // is scanned, and only two long ones go through the set of pairs.
-    if (voisins_[b].size() < voisins_[a].size()) std::swap(a, b);
-    const std::vector<Rang>& v = voisins_[a];
+    if (nb_voisins(b) < nb_voisins(a)) std::swap(a, b);
+    const std::span<const Rang> v = voisins(a);
     if (v.size() <= 32) {
         for (Rang x : v)
             if (x == b) return true;
@@ -31,7 +66,7 @@ bool Moteur::voisins_de(Rang a, Rang b) {
     }
     if (!paires_construites_) {
         for (Rang r = 0; r < nb_points(); ++r)
-            for (Rang x : voisins_[r]) paires_voisins_.insert(static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(x));
+            for (Rang x : voisins(r)) paires_voisins_.insert(static_cast<std::uint64_t>(r) << 32 | static_cast<std::uint32_t>(x));
         paires_construites_ = true;
     }
     return paires_voisins_.count(static_cast<std::uint64_t>(a) << 32 | static_cast<std::uint32_t>(b)) > 0;

@@ -11,6 +11,7 @@
 #define NETSTAGE2_MOTEUR_H
 
 #include <cstdint>
+#include <span>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -37,8 +38,16 @@ public:
     Rang ajoute_point(int id, int sup, int taille);
     // One neighbour cell: `vers` becomes the last neighbour of `de`.
     void ajoute_cellule(Rang de, Rang vers);
+    // For points without cells: the cells of every link (a, b) in order, b the last neighbour of
+    // a then a the last neighbour of b, as ajoute_cellule(a, b), ajoute_cellule(b, a) would give,
+    // laid out by rank with room for `marge` more cells at each point.
+    void pose_cellules(const std::vector<std::pair<Rang, Rang>>& liens, int marge);
     Rang nb_points() const { return static_cast<Rang>(id_.size()); }
-    const std::vector<Rang>& voisins(Rang r) const { return voisins_[r]; }
+    // r's neighbours in cell order; valid until a cell is added.
+    std::span<const Rang> voisins(Rang r) const {
+        return {cellules_.data() + plage_[r].debut, static_cast<std::size_t>(plage_[r].nb)};
+    }
+    int nb_voisins(Rang r) const { return plage_[r].nb; }
     int id(Rang r) const { return id_[r]; }
     int sup(Rang r) const { return sup_[r]; }
     int taille(Rang r) const { return taille_[r]; }
@@ -110,8 +119,16 @@ private:
     void joint_troncons(Rang a, Rang b);
 
     std::vector<int> id_, sup_, taille_;
-    std::vector<std::vector<Rang>> voisins_;  // by rank, one entry per cell, in cell order
-    std::size_t nb_cellules_ = 0;             // cells of all points
+    // Point r's cells, in cell order, are cellules_[debut .. debut + nb) of plage_[r], with room for
+    // `place`; a point out of room moves its cells to the end of cellules_ with twice the room.
+    struct Plage {
+        int debut;
+        int nb;
+        int place;
+    };
+    std::vector<Plage> plage_;
+    std::vector<Rang> cellules_;
+    std::size_t nb_cellules_ = 0;  // cells of all points
     std::vector<Rang> ordre_;                 // empty, or a permutation of the ranks
     bool ids_uniques_ = true;
 

@@ -35,7 +35,7 @@ void Moteur::securise(bool efface_totaux) {
         // only the entries set since are cleared.
         for (int k : marques_secu_) boucles_secu_[k] = 0;
         marques_secu_.clear();
-        for (Rang q : voisins_[r])
+        for (Rang q : voisins(r))
             if (pt_[q].fait == 0) marche_secu(q, id_[q], 0, 0, 0, boucles_secu_.data());
     }
 }
@@ -72,18 +72,18 @@ void Moteur::marche_secu(Rang depart, int id_arete_rattach, std::int64_t nb_somm
     entre(depart, nb_sommets_secu, nb_sommets_sup_secu, som_tailles_secu);
     Rang q = depart;
     int pos = 0;
-    int fin = static_cast<int>(voisins_[q].size());
+    int fin = nb_voisins(q);
     int hauteur = 0;
     for (;;) {
         if (pos != fin) {
-            const Rang v = voisins_[q][pos++];
+            const Rang v = cellules_[static_cast<std::size_t>(plage_[q].debut + pos++)];
             if (etat[v].fait != 0) continue;
             const Secu& eq = secu[q];
             entre(v, eq.nb, eq.sup, eq.tailles);
             pile[hauteur++] = {q, pos, fin};
             q = v;
             pos = 0;
-            fin = static_cast<int>(voisins_[v].size());
+            fin = nb_voisins(v);
             continue;
         }
         if (hauteur == 0) break;

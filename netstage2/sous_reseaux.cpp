@@ -9,51 +9,47 @@
 
 namespace netstage2 {
 
-Sous_reseaux numerote_sous_reseaux(List_sommets& som, const List_aretes& cours, const int* cours_id1,
-                                   const int* cours_id2, int nb_cours, const int* disp_id1,
-                                   const int* disp_id2, int nb_disp) {
-    netstage::UnionFind parts(som.nb_sommets);
-    std::vector<int> extremites;  // the positions of the ends of every link, in link order
-    const auto lit = [&](const int* id1, const int* id2, int nb) {
-        for (int i = 0; i < nb; ++i) {
-            const int p1 = som.cherche_position(id1[i]);
-            const int p2 = som.cherche_position(id2[i]);
-            if (p1 < 0 || p2 < 0) continue;
-            extremites.push_back(p1);
-            extremites.push_back(p2);
-            parts.unite(p1, p2);
-        }
-    };
-    lit(disp_id1, disp_id2, nb_disp);
-    lit(cours_id1, cours_id2, nb_cours);
+Sous_reseaux numerote_sous_reseaux(int nb_som, const std::vector<Lien_positions>& cours,
+                                   const std::vector<int>& disp_p1, const std::vector<int>& disp_p2) {
+    const int n = nb_som > 0 ? nb_som : 0;
+    const int nb_disp = static_cast<int>(disp_p1.size());
+    netstage::UnionFind parts(n);
+    for (int i = 0; i < nb_disp; ++i)
+        if (disp_p1[i] >= 0 && disp_p2[i] >= 0) parts.unite(disp_p1[i], disp_p2[i]);
+    for (const auto& [p1, p2] : cours) parts.unite(p1, p2);
 
     Sous_reseaux sr;
-    std::vector<int> numero(som.nb_sommets, 0);  // by root: the part's number
-    for (int p : extremites) {
+    sr.etiquette.assign(n, 0);
+    std::vector<int> numero(n, 0);  // by root: the part's number
+    const auto etiquette = [&](int p) {
         int& k = numero[parts.find(p)];
         if (k == 0) k = ++sr.nombre;
-        som.sommet_en(p)->id_sous_reseau = k;
+        sr.etiquette[p] = k;
+    };
+    for (int i = 0; i < nb_disp; ++i)
+        if (disp_p1[i] >= 0 && disp_p2[i] >= 0) {
+            etiquette(disp_p1[i]);
+            etiquette(disp_p2[i]);
+        }
+    for (const auto& [p1, p2] : cours) {
+        etiquette(p1);
+        etiquette(p2);
     }
-    sr.nb_sommets = som.nb_som_par_sous_reseau(sr.nombre);
+    sr.nb_sommets.assign(sr.nombre + 1, 0);
+    for (int p = 0; p < n; ++p) ++sr.nb_sommets[sr.etiquette[p]];
 
-    // Each sub-network's share of the links, sorted out once by label.
+    // Each sub-network's share of the links, sorted out once by label: a link lies in the
+    // sub-network of its two ends (an available link with an end missing lies in none).
     sr.cours.resize(sr.nombre + 1);
-    for (Elt_arete* e = cours.first; e; e = e->suiv) {
-        const int s = e->art->som1->id_sous_reseau;
-        if (sr.a_boucler(s) && e->art->som2->id_sous_reseau == s) sr.cours[s].push_back(e->art);
+    for (const Lien_positions& l : cours) {
+        const int s = sr.etiquette[l.first];
+        if (sr.a_boucler(s)) sr.cours[s].push_back(l);
     }
-    // An available link belongs to every sub-network in which some vertex with its first end's
-    // identifier and some vertex with its second end's both lie (repeated identifiers may carry
-    // several labels).
     sr.disp.resize(sr.nombre + 1);
-    std::vector<int> sr1, sr2;
     for (int i = 0; i < nb_disp; ++i) {
-        som.sous_reseaux_de(disp_id1[i], sr1);
-        if (sr1.empty()) continue;
-        som.sous_reseaux_de(disp_id2[i], sr2);
-        for (int s : sr1)
-            for (int s2 : sr2)
-                if (s2 == s && sr.a_boucler(s)) sr.disp[s].push_back(i);
+        if (disp_p1[i] < 0 || disp_p2[i] < 0) continue;
+        const int s = sr.etiquette[disp_p1[i]];
+        if (sr.a_boucler(s)) sr.disp[s].push_back(i);
     }
     return sr;
 }
