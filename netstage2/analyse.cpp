@@ -329,11 +329,24 @@ void Analyse::ajoute(int k, bool en_entier) {
         for (Rang v : moteur_.voisins(s))
             if (moteur_.fait(v) == 0) marche(v);
     }
-    // The candidates with an end in N or D.
+    // The candidates with an end in N or D, their records and their ends' records loaded a few
+    // candidates ahead.
+    a_noter_.clear();
     for (const std::vector<Rang>* l : {&nouveaux_, &refaits_})
-        for (Rang r : *l)
-            for (int i = inc_debut_[r]; i < inc_debut_[r + 1]; ++i)
-                if (!candidats_[inc_[i]].mort) evalue(inc_[i]);
+        for (Rang r : *l) a_noter_.insert(a_noter_.end(), inc_.begin() + inc_debut_[r], inc_.begin() + inc_debut_[r + 1]);
+    const int m = static_cast<int>(a_noter_.size());
+    constexpr int avance = 8;
+    for (int j = 0; j < std::min(avance, m); ++j) __builtin_prefetch(&candidats_[a_noter_[j]]);
+    for (int j = 0; j < m; ++j) {
+        if (j + 2 * avance < m) __builtin_prefetch(&candidats_[a_noter_[j + 2 * avance]]);
+        if (j + avance < m) {
+            const Candidat& c = candidats_[a_noter_[j + avance]];
+            __builtin_prefetch(&moteur_.secu(c.r1));
+            __builtin_prefetch(&moteur_.secu(c.r2));
+        }
+        const int k = a_noter_[j];
+        if (!candidats_[k].mort) evalue(k);
+    }
 }
 
 void Analyse::marche(Rang depart) {

@@ -127,6 +127,7 @@ private:
 
     // Scratch of one update.
     std::vector<Rang> nouveaux_, refaits_, departs_;
+    std::vector<int> a_noter_;  // the candidates to score again
     std::vector<int> vu_;            // by rank: the update that last listed the point in N or D
     std::vector<int> br_vu_;         // by rank: the update that last re-walked its branch
     std::vector<int> compte_piece_;  // by piece root: the walk that last counted the piece
