@@ -8,9 +8,11 @@ namespace netstage2 {
 
 void Tournoi::reinitialise(const std::vector<int>& cles) {
     const int n = static_cast<int>(cles.size());
-    feuilles_ = 1;
-    while (feuilles_ < n) feuilles_ *= 2;
-    noeud_.assign(2 * feuilles_, Noeud{0.0, -1, 0});
+    // Leaves at feuilles_ .. 2 feuilles_ - 1: every node below the root has one parent, so the
+    // root holds the best of all leaves whatever their number (one leaf without a candidate when
+    // there is none).
+    feuilles_ = n > 1 ? n : 1;
+    noeud_.assign(2 * static_cast<std::size_t>(feuilles_), Noeud{0.0, -1, 0});
     for (int k = 0; k < n; ++k) noeud_[feuilles_ + k].k = cles[k];
     rejoue();
 }

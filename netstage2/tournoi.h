@@ -45,7 +45,7 @@ private:
     // The better of two nodes.
     static const Noeud& gagnant(const Noeud& a, const Noeud& b);
 
-    int feuilles_ = 1;          // a power of two, at least the number of candidates
+    int feuilles_ = 1;          // the number of candidates, at least 1
     std::vector<Noeud> noeud_;  // root at 1, children of i at 2i and 2i+1, candidate k at feuilles_ + k
 };
 
