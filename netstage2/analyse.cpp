@@ -73,6 +73,7 @@ Analyse::Analyse(const std::vector<Lien_positions>& cours, const Sommets_hote& s
             pile.push_back({v, debut[v]});
         }
     }
+    moteur_.reserve(n);
     for (Rang r = 0; r < n; ++r) {
         const int p = points[hote_[r]];
         moteur_.ajoute_point(sommets.id(p), sommets.sup(p), sommets.taille(p));
@@ -113,6 +114,7 @@ Analyse::Analyse(const Analyse& modele)
       liens_(modele.liens_), candidats_(modele.candidats_), cles_(modele.cles_),
       position_(modele.position_) {
     moteur_.pose_ordre(modele.moteur_.ordre());
+    moteur_.reserve(modele.moteur_.nb_points());
     for (Rang r = 0; r < modele.moteur_.nb_points(); ++r)
         moteur_.ajoute_point(modele.moteur_.id(r), modele.moteur_.sup(r), modele.moteur_.taille(r));
     moteur_.pose_cellules(liens_, 1);

@@ -14,6 +14,14 @@ Rang Moteur::ajoute_point(int id, int sup, int taille) {
     return nb_points() - 1;
 }
 
+void Moteur::reserve(Rang n) {
+    const std::size_t m = n > 0 ? static_cast<std::size_t>(n) : 0;
+    id_.reserve(m);
+    sup_.reserve(m);
+    taille_.reserve(m);
+    plage_.reserve(m);
+}
+
 void Moteur::ajoute_cellule(Rang de, Rang vers) {
     Plage& p = plage_[de];
     if (p.nb == p.place) {

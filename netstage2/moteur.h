@@ -36,6 +36,8 @@ class Moteur {
 public:
     // ---- building ----
     Rang ajoute_point(int id, int sup, int taille);
+    // Room for n points in all, so that adding them moves nothing.
+    void reserve(Rang n);
     // One neighbour cell: `vers` becomes the last neighbour of `de`.
     void ajoute_cellule(Rang de, Rang vers);
     // For points without cells: the cells of every link (a, b) in order, b the last neighbour of
