@@ -345,6 +345,7 @@ void Analyse::ajoute(int k, bool en_entier) {
             const Candidat& c = candidats_[a_noter_[j + avance]];
             __builtin_prefetch(&moteur_.secu(c.r1));
             __builtin_prefetch(&moteur_.secu(c.r2));
+            tournoi_.prefetch(a_noter_[j + avance]);
         }
         const int k = a_noter_[j];
         if (!candidats_[k].mort) evalue(k);

@@ -33,6 +33,8 @@ public:
     void rejoue();
     // The key of the best available candidate, -1 when none is available.
     int meilleur() const { return noeud_[1].k >= 0 && noeud_[1].dispo ? noeud_[1].k : -1; }
+    // A hint that candidate k's leaf will be read soon.
+    void prefetch(int k) const { __builtin_prefetch(&noeud_[static_cast<std::size_t>(feuilles_ + k)]); }
     bool disponible(int k) const { return noeud_[feuilles_ + k].dispo != 0; }
     double score(int k) const { return noeud_[feuilles_ + k].score; }
 
