@@ -38,52 +38,73 @@ Analyse::Analyse(const std::vector<Lien_positions>& cours, const Sommets_hote& s
     // side by side in memory. Only the layout follows it: whatever depends on order reads the
     // host's order back (Moteur::ordre, hote_).
     const Rang n = static_cast<Rang>(points.size());
-    std::vector<int> debut(n + 1, 0), adj(2 * liens_hote.size());
+    // By host's order: the first of its cells in adj, its rank (-1 until placed), its position and
+    // values, side by side, so that reaching a point reads one record.
+    struct Hote {
+        int debut;
+        Rang rang;
+        int position;
+        int id, sup, taille;
+    };
+    std::vector<Hote> pt(n + 1, Hote{0, -1, -1, 0, 0, 0});
+    std::vector<int> adj(2 * liens_hote.size());
     for (const auto& [h1, h2] : liens_hote) {
-        ++debut[h1 + 1];
-        ++debut[h2 + 1];
+        ++pt[h1 + 1].debut;
+        ++pt[h2 + 1].debut;
     }
-    for (Rang h = 0; h < n; ++h) debut[h + 1] += debut[h];
+    for (Rang h = 0; h < n; ++h) {
+        pt[h + 1].debut += pt[h].debut;
+        const int p = points[h];
+        pt[h].position = p;
+        pt[h].id = sommets.id(p);
+        pt[h].sup = sommets.sup(p);
+        pt[h].taille = sommets.taille(p);
+    }
     {
-        std::vector<int> pos(debut.begin(), debut.end() - 1);
+        std::vector<int> pos(n);
+        for (Rang h = 0; h < n; ++h) pos[h] = pt[h].debut;
         for (const auto& [h1, h2] : liens_hote) {
             adj[pos[h1]++] = h2;
             adj[pos[h2]++] = h1;
         }
     }
-    std::vector<Rang> place(n, -1);  // host's order -> rank
-    hote_.assign(n, 0);              // rank -> host's order
+    hote_.assign(n, 0);  // rank -> host's order
+    moteur_.reserve(n);
     Rang suivant = 0;
+    // Gives h the next rank and its values; its neighbours' records are loaded meanwhile.
+    const auto place = [&](Rang h) {
+        Hote& e = pt[h];
+        e.rang = suivant;
+        hote_[suivant] = h;
+        moteur_.ajoute_point(e.id, e.sup, e.taille);
+        rang_de_position[e.position] = suivant;
+        ++suivant;
+        for (int q = e.debut; q < pt[h + 1].debut; ++q) __builtin_prefetch(&pt[adj[q]]);
+    };
     std::vector<std::pair<Rang, int>> pile;  // a point (host's order) and its next cell
     for (Rang s = 0; s < n; ++s) {
-        if (place[s] >= 0) continue;
-        place[s] = suivant;
-        hote_[suivant++] = s;
-        pile.push_back({s, debut[s]});
+        if (pt[s].rang >= 0) continue;
+        place(s);
+        pile.push_back({s, pt[s].debut});
         while (!pile.empty()) {
-            auto& [h, p] = pile.back();
-            if (p == debut[h + 1]) {
+            auto& [h, q] = pile.back();
+            if (q == pt[h + 1].debut) {
                 pile.pop_back();
                 continue;
             }
-            const Rang v = adj[p++];
-            if (place[v] >= 0) continue;
-            place[v] = suivant;
-            hote_[suivant++] = v;
-            pile.push_back({v, debut[v]});
+            const Rang v = adj[q++];
+            if (pt[v].rang >= 0) continue;
+            place(v);
+            pile.push_back({v, pt[v].debut});
         }
     }
-    moteur_.reserve(n);
-    for (Rang r = 0; r < n; ++r) {
-        const int p = points[hote_[r]];
-        moteur_.ajoute_point(sommets.id(p), sommets.sup(p), sommets.taille(p));
-        rang_de_position[p] = r;
-    }
+    std::vector<Rang> place_hote(n);  // host's order -> rank
+    for (Rang h = 0; h < n; ++h) place_hote[h] = pt[h].rang;
     liens_.reserve(liens_hote.size());
-    for (const auto& [h1, h2] : liens_hote) liens_.push_back({place[h1], place[h2]});
+    for (const auto& [h1, h2] : liens_hote) liens_.push_back({place_hote[h1], place_hote[h2]});
     // Room for one added link at each point before its cells move.
     moteur_.pose_cellules(liens_, 1);
-    moteur_.pose_ordre(std::move(place));
+    moteur_.pose_ordre(std::move(place_hote));
     // A candidate end is the point of its identifier; one without a point is never available.
     // They are laid out by the rank of their first end (those with an end without a point last),
     // near the points whose updates score them; the key of each is its place in index order.
