@@ -1,6 +1,8 @@
 // analyse.cpp -- the full analysis of a sub-network, and its update after an added link.
 #include "analyse.h"
 
+#include "disposition.h"
+
 #include <netstage/netstage2.h>
 
 #include <algorithm>
@@ -14,97 +16,14 @@ Analyse::Analyse(const std::vector<Lien_positions>& cours, const Sommets_hote& s
                  const int* param_bouclage, std::vector<Rang>& rang_de_position)
     : param_(param_bouclage), param1_(param_bouclage[NETSTAGE2_SUP_ON_ONE_LOOP]), sommets_(&sommets),
       rang_de_position_(&rang_de_position) {
-    // The host's order of the points: first appearance on the links, the first end of a link
-    // before its second end; each end gains the other as its last neighbour. rang_de_position
-    // holds each point's place in that order until the ranks replace it.
-    std::vector<int> points;  // host's order -> position
-    const auto hote_de = [&](int p) {
-        Rang& h = rang_de_position[p];
-        if (h < 0) {
-            h = static_cast<Rang>(points.size());
-            points.push_back(p);
-        }
-        return h;
-    };
-    std::vector<std::pair<Rang, Rang>> liens_hote;
-    liens_hote.reserve(cours.size());
-    for (const auto& [p1, p2] : cours) {
-        const Rang h1 = hote_de(p1);
-        const Rang h2 = hote_de(p2);
-        liens_hote.push_back({h1, h2});
-    }
-    // The ranks: a depth-first walk of the current links in preorder, from each point not yet
-    // placed in the host's order, so that the points one walk of the analysis passes in a row lie
-    // side by side in memory. Only the layout follows it: whatever depends on order reads the
-    // host's order back (Moteur::ordre, hote_).
-    const Rang n = static_cast<Rang>(points.size());
-    // By host's order: the first of its cells in adj, its rank (-1 until placed), its position and
-    // values, side by side, so that reaching a point reads one record.
-    struct Hote {
-        int debut;
-        Rang rang;
-        int position;
-        int id, sup, taille;
-    };
-    std::vector<Hote> pt(n + 1, Hote{0, -1, -1, 0, 0, 0});
-    std::vector<int> adj(2 * liens_hote.size());
-    for (const auto& [h1, h2] : liens_hote) {
-        ++pt[h1 + 1].debut;
-        ++pt[h2 + 1].debut;
-    }
-    for (Rang h = 0; h < n; ++h) {
-        pt[h + 1].debut += pt[h].debut;
-        const int p = points[h];
-        pt[h].position = p;
-        pt[h].id = sommets.id(p);
-        pt[h].sup = sommets.sup(p);
-        pt[h].taille = sommets.taille(p);
-    }
-    {
-        std::vector<int> pos(n);
-        for (Rang h = 0; h < n; ++h) pos[h] = pt[h].debut;
-        for (const auto& [h1, h2] : liens_hote) {
-            adj[pos[h1]++] = h2;
-            adj[pos[h2]++] = h1;
-        }
-    }
-    hote_.assign(n, 0);  // rank -> host's order
-    moteur_.reserve(n);
-    Rang suivant = 0;
-    // Gives h the next rank and its values; its neighbours' records are loaded meanwhile.
-    const auto place = [&](Rang h) {
-        Hote& e = pt[h];
-        e.rang = suivant;
-        hote_[suivant] = h;
-        moteur_.ajoute_point(e.id, e.sup, e.taille);
-        rang_de_position[e.position] = suivant;
-        ++suivant;
-        for (int q = e.debut; q < pt[h + 1].debut; ++q) __builtin_prefetch(&pt[adj[q]]);
-    };
-    std::vector<std::pair<Rang, int>> pile;  // a point (host's order) and its next cell
-    for (Rang s = 0; s < n; ++s) {
-        if (pt[s].rang >= 0) continue;
-        place(s);
-        pile.push_back({s, pt[s].debut});
-        while (!pile.empty()) {
-            auto& [h, q] = pile.back();
-            if (q == pt[h + 1].debut) {
-                pile.pop_back();
-                continue;
-            }
-            const Rang v = adj[q++];
-            if (pt[v].rang >= 0) continue;
-            place(v);
-            pile.push_back({v, pt[v].debut});
-        }
-    }
-    std::vector<Rang> place_hote(n);  // host's order -> rank
-    for (Rang h = 0; h < n; ++h) place_hote[h] = pt[h].rang;
-    liens_.reserve(liens_hote.size());
-    for (const auto& [h1, h2] : liens_hote) liens_.push_back({place_hote[h1], place_hote[h2]});
+    // The points in rank order, the host's order beside them, and the current links by rank.
+    Disposition d = dispose(cours, sommets, rang_de_position, moteur_);
+    hote_ = std::move(d.hote);
+    liens_ = std::move(d.liens);
     // Room for one added link at each point before its cells move.
     moteur_.pose_cellules(liens_, 1);
-    moteur_.pose_ordre(std::move(place_hote));
+    moteur_.pose_ordre(std::move(d.place));
+    const Rang n = moteur_.nb_points();
     // A candidate end is the point of its identifier; one without a point is never available.
     // They are laid out by the rank of their first end (those with an end without a point last),
     // near the points whose updates score them; the key of each is its place in index order.
