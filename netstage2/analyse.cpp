@@ -278,7 +278,7 @@ void Analyse::ajoute(int k, bool en_entier) {
         for (Rang r : *l) a_noter_.insert(a_noter_.end(), inc_.begin() + inc_debut_[r], inc_.begin() + inc_debut_[r + 1]);
     const int m = static_cast<int>(a_noter_.size());
     constexpr int avance = 8;
-    for (int j = 0; j < std::min(avance, m); ++j) __builtin_prefetch(&candidats_[a_noter_[j]]);
+    for (int j = 0; j < std::min(2 * avance, m); ++j) __builtin_prefetch(&candidats_[a_noter_[j]]);
     for (int j = 0; j < m; ++j) {
         if (j + 2 * avance < m) __builtin_prefetch(&candidats_[a_noter_[j + 2 * avance]]);
         if (j + avance < m) {
