@@ -88,6 +88,24 @@ Links with(const Links& current, const Links& available, const std::vector<int>&
     return l;
 }
 
+// The cost of the cheapest subset of g's available links that ok(chosen) accepts, summed in Sum,
+// by trying every subset (INFINITY when none is accepted); a subset that costs no less than the
+// cheapest so far is not offered.
+template <class Sum, class Ok>
+Sum cheapest_subset(const Net& g, Ok ok) {
+    const int k = g.available.size();
+    Sum cheapest = INFINITY;
+    for (uint32_t mask = 0; mask < (1u << k); ++mask) {
+        std::vector<int> chosen;
+        Sum cost = 0;
+        for (int e = 0; e < k; ++e)
+            if (mask >> e & 1) chosen.push_back(e), cost += g.available.cost[e];
+        if (cost >= cheapest) continue;
+        if (ok(chosen)) cheapest = cost;
+    }
+    return cheapest;
+}
+
 // Each quantity of each part, and what is on a loop, measured with the tool's own cycle test.
 struct Measure {
     std::vector<int> part;  // per point, -1 on no current link
@@ -215,16 +233,10 @@ TEST(OptimalLooping, CostsWhatTheCheapestSubsetCosts) {
         const auto total = mz.total(g);
         const auto best = mz.best(g);
         for (const auto& [name, t] : tables()) {
-            double cheapest = INFINITY;
-            for (uint32_t mask = 0; mask < (1u << k); ++mask) {
-                std::vector<int> chosen;
-                double cost = 0;
-                for (int e = 0; e < k; ++e)
-                    if (mask >> e & 1) chosen.push_back(e), cost += g.available.cost[e];
-                if (cost >= cheapest) continue;
+            const double cheapest = cheapest_subset<double>(g, [&](const std::vector<int>& chosen) {
                 const auto got = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, chosen)), 150);
-                if (reaches(t, got, total, best)) cheapest = cost;
-            }
+                return reaches(t, got, total, best);
+            });
             const pl::OptimalLooping o = pl::optimal_looping(g.points, g.current, g.available, t, 30);
             EXPECT_NEAR(o.loops.total_cost(), cheapest, 1e-9) << "round " << round << ", " << name;
             EXPECT_NEAR(o.report.lower_bound, cheapest, 1e-6) << "round " << round << ", " << name;
@@ -291,19 +303,13 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
         for (const auto& [name, t] : tables()) {
             const bool any = t[0] == 1 || t[1] == 1 || t[2] == 1 || t[11] == 1;
             const bool on[] = {any ? t[0] == 1 : true, t[1] == 1, t[2] == 1, t[11] == 1};
-            double cheapest = INFINITY;
-            for (uint32_t mask = 0; mask < (1u << k); ++mask) {
-                std::vector<int> chosen;
-                double cost = 0;
-                for (int e = 0; e < k; ++e)
-                    if (mask >> e & 1) chosen.push_back(e), cost += g.available.cost[e];
-                if (cost >= cheapest) continue;
+            const double cheapest = cheapest_subset<double>(g, [&](const std::vector<int>& chosen) {
                 const auto got = reached(chosen);
                 bool ok = true;
                 for (int s = 0; s < mz.parts; ++s)
                     for (int q = 0; q < pl::kQuantities; ++q) ok = ok && (!on[q] || got[s][q] >= target[s][q]);
-                if (ok) cheapest = cost;
-            }
+                return ok;
+            });
             const pl::LoopingReport r = pl::greedy_gap(g.points, g.current, g.available, some, t, 30);
             EXPECT_DOUBLE_EQ(r.cost, some.total_cost());
             EXPECT_NEAR(r.lower_bound, cheapest, 1e-6) << "round " << round << ", " << name;
@@ -329,16 +335,10 @@ TEST(OptimalLooping, CostsOfAnySpread) {
         const auto total = mz.total(g);
         const auto best = mz.best(g);
         for (const auto& [name, t] : tables()) {
-            long double cheapest = INFINITY;
-            for (uint32_t mask = 0; mask < (1u << k); ++mask) {
-                std::vector<int> chosen;
-                long double cost = 0;
-                for (int e = 0; e < k; ++e)
-                    if (mask >> e & 1) chosen.push_back(e), cost += g.available.cost[e];
-                if (cost >= cheapest) continue;
+            const long double cheapest = cheapest_subset<long double>(g, [&](const std::vector<int>& chosen) {
                 const auto got = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, chosen)), 150);
-                if (reaches(t, got, total, best)) cheapest = cost;
-            }
+                return reaches(t, got, total, best);
+            });
             const double slack = 1 + 1e-9;
             double largest = 0;
             for (double c : g.available.cost) largest = std::max(largest, c);
