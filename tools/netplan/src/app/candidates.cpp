@@ -1,6 +1,8 @@
 #include "app/candidates.h"
 
+#include "app/input_files.h"
 #include "app/load_input.h"
+#include "app/out_file.h"
 
 #include <CLI/CLI.hpp>
 
@@ -8,7 +10,6 @@
 #include <chrono>
 #include <exception>
 #include <filesystem>
-#include <optional>
 #include <vector>
 
 namespace netplan {
@@ -20,7 +21,11 @@ CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
         "point's nearest points, costed by length; INPUT as for design (a CSV folder, a GeoPackage, "
         "a folder of GIS files or one points file)");
     c->add_option("INPUT", r.input, "the input: its points, and any built links")->required();
-    c->add_option("--out", r.out_file, "the links.csv to write")->required();
+    c->add_option("--out", r.out_file,
+                  "the links.csv to write (parents are created), written whole at the end; never over a "
+                  "folder, a link, a device or the input's own files")
+        ->required();
+    c->add_flag("--overwrite", r.overwrite, "replace --out when it is a regular file already");
     r.gis.make_candidates = true;
     add_gis_options(*c, r.gis, true);
     return c;
@@ -28,10 +33,8 @@ CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
 
 namespace {
 
-void write_links(const std::filesystem::path& file, const Links& built, const Links& candidates) {
-    const std::filesystem::path part = file.string() + ".part";
-    std::FILE* f = std::fopen(part.c_str(), "wb");
-    if (!f) throw std::runtime_error(file.string() + ": cannot write the file");
+// The rows of links.csv; false (errno set) when the stream fails.
+bool write_links(std::FILE* f, const Links& built, const Links& candidates) {
     bool ok = std::fputs("id1,id2,cost,built\n", f) >= 0;
     char line[96];  // two 32-bit ids, a double's shortest text, the flag
     for (const auto& [links, flag] : {std::pair<const Links*, char>{&built, '1'}, {&candidates, '0'}})
@@ -46,36 +49,14 @@ void write_links(const std::filesystem::path& file, const Links& built, const Li
             *p++ = '\n';
             ok = std::fwrite(line, 1, static_cast<size_t>(p - line), f) == static_cast<size_t>(p - line);
         }
-    ok = std::fclose(f) == 0 && ok;
-    std::error_code ec;
-    if (ok) std::filesystem::rename(part, file, ec);
-    if (!ok || ec) {
-        std::filesystem::remove(part, ec);
-        throw std::runtime_error(file.string() + ": cannot write the file");
-    }
+    return ok;
 }
 
 }  // namespace
 
-// Why --out may not be written: it is the input itself or its points file. Nothing when it may.
-std::optional<std::string> unsafe_out_file(const CandidatesRequest& r) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    if (!fs::exists(r.out_file, ec)) return std::nullopt;
-    if (fs::is_directory(r.out_file, ec)) return "--out " + r.out_file + " is a folder (allowed: a file to write)";
-    std::vector<fs::path> kept = {r.input};
-    if (fs::is_directory(r.input, ec))
-        for (const auto& e : fs::directory_iterator(r.input, ec))
-            if (e.path().stem() == "points") kept.push_back(e.path());
-    for (const fs::path& k : kept)
-        if (fs::equivalent(k, r.out_file, ec))
-            return "--out " + r.out_file + " is the input's " + (k == fs::path(r.input) ? "file" : "points file") +
-                   " (allowed: any other file)";
-    return std::nullopt;
-}
-
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
-    if (const auto why = unsafe_out_file(r)) {
+    const std::vector<std::filesystem::path> inputs = input_files(r.input);
+    if (const auto why = unsafe_out_file(r.out_file, r.overwrite, inputs)) {
         std::fprintf(err, "netplan: error: %s\n", why->c_str());
         return 2;
     }
@@ -83,7 +64,8 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
         const auto t0 = std::chrono::steady_clock::now();
         const LoadedInput l = load_input(r.input, r.gis);
         const auto t1 = std::chrono::steady_clock::now();
-        write_links(r.out_file, l.input.built, l.input.candidates);
+        write_out_file(r.out_file, r.overwrite, inputs,
+                       [&](std::FILE* f) { return write_links(f, l.input.built, l.input.candidates); });
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));

@@ -15,6 +15,7 @@ namespace netplan {
 
 struct CandidatesRequest {
     std::string input, out_file;
+    bool overwrite = false;  // replace an existing regular file --out names
     GisOptions gis;
 };
 
@@ -22,8 +23,10 @@ struct CandidatesRequest {
 CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r);
 
 // links.csv (id1,id2,cost,built): the input's built links first (built 1), then the candidates
-// (built 0). Written whole or not at all. Returns the exit status: 0, 1 on bad input or a failure
-// to write, 2 when --out names a folder, the input file or the input's points file.
+// (built 0). Written whole or not at all, through a new temporary file beside it. Returns the exit
+// status: 0, 1 on bad input or a failure to write, 2 when --out may not be written (see
+// unsafe_out_file: a folder, anything but a regular file, one of the input's files, or a file
+// that exists, without --overwrite).
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err);
 
 }  // namespace netplan

@@ -10,21 +10,22 @@
 namespace netplan {
 namespace {
 
-std::mutex& registry_mutex() {
-    static std::mutex m;
-    return m;
+// Never destroyed: the watching thread may read them while the process exits.
+struct State {
+    std::mutex m;
+    std::vector<std::pair<std::filesystem::path, bool>> registry;
+    std::string say;
+};
+
+State& state() {
+    static State* s = new State;
+    return *s;
 }
 
-std::vector<std::pair<std::filesystem::path, bool>>& registry() {
-    static std::vector<std::pair<std::filesystem::path, bool>> r;
-    return r;
-}
-
-// Removes the registered folders, latest first. A file that a writer adds while a folder is being
-// emptied makes the removal fail once, so it is tried again.
+// Removes the registered paths, latest first. A file that a writer adds while a folder is being
+// emptied makes the removal fail once, so it is tried again. Called with the lock held.
 void clean_up() {
-    auto lock = interrupt_lock();
-    auto& r = registry();
+    auto& r = state().registry;
     for (auto it = r.rbegin(); it != r.rend(); ++it) {
         std::error_code ec;
         if (!it->second) {
@@ -39,6 +40,7 @@ void clean_up() {
 }  // namespace
 
 void watch_interrupts() {
+    state();
     sigset_t set;
     sigemptyset(&set);
     sigaddset(&set, SIGINT);
@@ -48,24 +50,28 @@ void watch_interrupts() {
         int sig = 0;
         while (sigwait(&set, &sig) != 0) {
         }
+        auto lock = interrupt_lock();  // held to the exit: nothing is renamed or removed after it
         clean_up();
-        std::fprintf(stderr, "netplan: interrupted (%s); its temporary files are removed\n",
-                     sig == SIGINT ? "SIGINT" : "SIGTERM");
+        const std::string& say = state().say;
+        std::fprintf(stderr, "netplan: interrupted (%s); %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
+                     say.empty() ? "its temporary files are removed" : say.c_str());
         std::fflush(stderr);
         _exit(130);
     }).detach();
 }
 
-void remove_on_interrupt(const std::filesystem::path& dir, bool whole) {
-    registry().emplace_back(dir, whole);
+void remove_on_interrupt(const std::filesystem::path& path, bool whole) {
+    state().registry.emplace_back(path, whole);
 }
 
-void keep_on_interrupt(const std::filesystem::path& dir) {
-    auto& r = registry();
+void keep_on_interrupt(const std::filesystem::path& path) {
+    auto& r = state().registry;
     for (auto it = r.begin(); it != r.end();)
-        it = it->first == dir ? r.erase(it) : it + 1;
+        it = it->first == path ? r.erase(it) : it + 1;
 }
 
-std::unique_lock<std::mutex> interrupt_lock() { return std::unique_lock<std::mutex>(registry_mutex()); }
+void on_interrupt_say(const std::string& what) { state().say = what; }
+
+std::unique_lock<std::mutex> interrupt_lock() { return std::unique_lock<std::mutex>(state().m); }
 
 }  // namespace netplan

@@ -2,7 +2,10 @@
 
 #include <openssl/evp.h>
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <memory>
 #include <stdexcept>
 
@@ -55,6 +58,23 @@ FileDigest digest_file(const std::filesystem::path& file) {
         d.bytes += static_cast<std::uintmax_t>(n);
     }
     if (in.bad()) throw std::runtime_error(file.string() + ": cannot read the file");
+    d.sha256 = finish(c.get());
+    return d;
+}
+
+FileDigest digest_fd(int fd, const std::string& name) {
+    Context c = start();
+    FileDigest d;
+    char buf[1 << 16];
+    for (;;) {
+        const ssize_t n = read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) throw std::runtime_error(name + ": cannot read the file: " + std::strerror(errno));
+        if (n == 0) break;
+        if (EVP_DigestUpdate(c.get(), buf, static_cast<size_t>(n)) != 1)
+            throw std::runtime_error(name + ": cannot compute its SHA-256 digest");
+        d.bytes += static_cast<std::uintmax_t>(n);
+    }
     d.sha256 = finish(c.get());
     return d;
 }

@@ -18,4 +18,7 @@ struct FileDigest {
 // Reads the file whole; throws std::runtime_error naming it when it cannot be read.
 FileDigest digest_file(const std::filesystem::path& file);
 
+// Reads the open file `fd` from where it stands to its end; throws std::runtime_error naming `name`.
+FileDigest digest_fd(int fd, const std::string& name);
+
 }  // namespace netplan
