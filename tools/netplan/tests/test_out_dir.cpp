@@ -1,26 +1,40 @@
 // The output folder: replaced only when it holds an unchanged earlier run (its stamp says so) or
 // with --overwrite, never when it is a folder netplan must not replace; parents created, the
-// umask honoured, and nothing left behind by a failed or interrupted run.
+// umask honoured, nothing left behind by a failed or interrupted run, and nothing lost that is
+// saved into it while it is replaced.
+#include "digest/sha256.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
+#include <optional>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 
 extern char** environ;
 
 namespace {
 
 using namespace netplan_test;
+using netplan_test::netplan;  // the command, not the namespace
 
 int hidden_entries(const fs::path& dir) {
     int n = 0;
     for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename().string()[0] == '.';
     return n;
+}
+
+fs::path stamp(const fs::path& out) { return out / ".netplan-stamp.json"; }
+
+void replace_stamp(const fs::path& out, const std::function<void()>& make) {
+    fs::remove(stamp(out));
+    make();
 }
 
 struct Replace {
@@ -52,6 +66,17 @@ TEST(OutputFolder, ReplacedOnlyWhenItHoldsAnUnchangedEarlierRun) {
          "holds 'maps', which netplan did not write"},
         {"stamp_damaged", true, [](const fs::path& o) { write(o / ".netplan-stamp.json", "{"); }, "", 1,
          "its .netplan-stamp.json is not a stamp netplan wrote"},
+        // Nothing in OUT_DIR is opened but a regular file: a FIFO would block the run for good.
+        {"stamp_fifo", true, [](const fs::path& o) { replace_stamp(o, [&] { mkfifo(stamp(o).c_str(), 0644); }); }, "",
+         1, "its .netplan-stamp.json is not a stamp netplan wrote"},
+        {"stamp_link", true,
+         [](const fs::path& o) {
+             fs::copy_file(stamp(o), o.parent_path() / "stamp-copy");
+             replace_stamp(o, [&] { fs::create_symlink(o.parent_path() / "stamp-copy", stamp(o)); });
+         },
+         "", 1, "its .netplan-stamp.json is not a stamp netplan wrote"},
+        {"stamped_file_fifo", true, [](const fs::path& o) { fs::remove(o / "tree.csv"); mkfifo((o / "tree.csv").c_str(), 0644); },
+         "", 1, "holds 'tree.csv', which netplan did not write"},
         {"overwrite", false, planner_files, "--overwrite", 0, ""},
     };
     for (const Replace& c : cases) {
@@ -63,7 +88,7 @@ TEST(OutputFolder, ReplacedOnlyWhenItHoldsAnUnchangedEarlierRun) {
         for (const auto& e : fs::directory_iterator(out))
             if (e.is_regular_file()) before[e.path().filename().string()] = read(e.path());
 
-        const Outcome r = netplan("design " + q(in) + " --out " + q(out) + " " + c.options);
+        const Outcome r = netplan_after("timeout 60", "design " + q(in) + " --out " + q(out) + " " + c.options);
         EXPECT_EQ(r.status, c.status) << c.name << "\n" << r.output;
         if (c.status == 0) {
             EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n") << c.name;
@@ -183,6 +208,172 @@ TEST(OutputFolder, InterruptRemovesTheTemporaryFolder) {
         EXPECT_EQ(WEXITSTATUS(st), 130) << sig;
         EXPECT_EQ(hidden_entries(s.dir()), 0) << sig;
         EXPECT_FALSE(fs::exists(s / "out")) << sig;
+    }
+}
+
+// An input file that is a link into OUT_DIR would be destroyed with the earlier run: refused, with
+// --overwrite or not, before anything is read.
+TEST(OutputFolder, RefusesInputFilesThatLeadIntoIt) {
+    struct Into {
+        const char* name;
+        const char* file;    // the input's file that is a link
+        const char* target;  // where in OUT_DIR it leads
+    };
+    const Into cases[] = {
+        {"demands", "demands.csv", "demands.csv"},
+        {"points_in_a_subfolder", "points.csv", "kept/points.csv"},
+        {"link_to_a_link", "links.csv", "links-again.csv"},
+    };
+    for (const Into& c : cases)
+        for (const char* extra : {"", " --overwrite"}) {
+            Scratch s;
+            const fs::path in = s.fixture_copy(), out = s / "out";
+            ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out)).status, 0);
+            const fs::path kept = out / c.target;
+            fs::create_directories(kept.parent_path());
+            fs::rename(in / c.file, kept);
+            if (std::string(c.name) == "link_to_a_link") {
+                fs::rename(kept, out / "links-real.csv");
+                fs::create_symlink(out / "links-real.csv", kept);
+            }
+            fs::create_symlink(kept, in / c.file);
+            const std::string text = read(kept);
+
+            const Outcome r = netplan("design " + q(in) + " --out " + q(out) + extra);
+            EXPECT_EQ(r.status, 2) << c.name << extra << "\n" << r.output;
+            EXPECT_NE(r.output.find("holds the input's file " + (in / c.file).string()), std::string::npos)
+                << c.name << extra << "\n" << r.output;
+            EXPECT_EQ(read(in / c.file), text) << c.name << extra;
+        }
+}
+
+// A file saved into OUT_DIR while netplan replaces it is never lost. An earlier run with a large
+// stamped file (its digest takes a while, checked and removed file by file) holds the replace
+// open long enough to save a file at each moment: into OUT_DIR after it was listed, and into the
+// earlier folder once the new one is in place.
+TEST(OutputFolder, KeepsWhatIsSavedWhileItIsReplaced) {
+    enum class When { after_the_listing, while_the_earlier_run_is_removed };
+    for (When when : {When::after_the_listing, When::while_the_earlier_run_is_removed}) {
+        const char* name = when == When::after_the_listing ? "after_the_listing" : "while_removed";
+        Scratch s;
+        const fs::path in = s.fixture_copy(), out = s / "out";
+        ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
+        {
+            std::ofstream big(out / "big.bin", std::ios::binary);
+            const std::string block(1 << 20, 'x');
+            for (int i = 0; i < 128; ++i) big << block;
+        }
+        const netplan::FileDigest d = netplan::digest_file(out / "big.bin");
+        nlohmann::json st = nlohmann::json::parse(read(stamp(out)));
+        st["files"].push_back({{"name", "big.bin"}, {"bytes", d.bytes}, {"sha256", d.sha256}});
+        write(stamp(out), st.dump(2));
+
+        const auto beside = [&](const std::string& prefix) -> std::optional<fs::path> {
+            for (const auto& e : fs::directory_iterator(s.dir()))
+                if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path();
+            return std::nullopt;
+        };
+        std::optional<fs::path> saved;  // where the planner's file went
+        std::thread planner([&] {
+            for (int i = 0; i < 60000 && !saved; ++i) {
+                const auto tmp = beside(".out.tmp-"), old = beside(".out.old-");
+                if (when == When::after_the_listing && tmp && fs::exists(stamp(*tmp))) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                    saved = out / "notes.txt";
+                } else if (when == When::while_the_earlier_run_is_removed && old && !tmp) {
+                    saved = *old / "notes.txt";
+                } else {
+                    std::this_thread::sleep_for(std::chrono::microseconds(200));
+                    continue;
+                }
+                write(*saved, "my notes\n");
+            }
+        });
+        const Outcome r = netplan("design " + q(in) + " --out " + q(out));
+        planner.join();
+        ASSERT_TRUE(saved) << name << "\n" << r.output;
+        EXPECT_EQ(r.status, 1) << name << "\n" << r.output;
+        if (when == When::after_the_listing) {
+            // OUT_DIR is put back as it was, the file in it.
+            EXPECT_NE(r.output.find(out.string() + ": holds 'notes.txt', which netplan did not write (it changed "
+                                    "while netplan ran)"),
+                      std::string::npos) << r.output;
+            EXPECT_EQ(read(out / "notes.txt"), "my notes\n");
+            EXPECT_TRUE(fs::exists(out / "big.bin"));
+            EXPECT_EQ(hidden_entries(s.dir()), 0);
+        } else {
+            // The new outputs are in place; the earlier folder stays where the file was saved,
+            // with the file and nothing netplan may remove.
+            EXPECT_NE(r.output.find(out.string() + ": holds the new outputs, but the earlier folder held "
+                                    "'notes.txt', which netplan did not write, when it was removed; it is kept, "
+                                    "with it, in " + saved->parent_path().string()),
+                      std::string::npos) << r.output;
+            EXPECT_EQ(read(*saved), "my notes\n");
+            EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n");
+            EXPECT_FALSE(fs::exists(out / "big.bin"));
+            EXPECT_FALSE(fs::exists(saved->parent_path() / "big.bin"));
+            std::vector<std::string> left;
+            for (const auto& e : fs::directory_iterator(saved->parent_path())) left.push_back(e.path().filename());
+            std::sort(left.begin(), left.end());
+            EXPECT_EQ(left, (std::vector<std::string>{".netplan-stamp.json", "notes.txt"}));
+        }
+    }
+}
+
+pid_t spawn_design(const fs::path& in, const fs::path& out, int stdout_fd, const fs::path& err) {
+    std::vector<std::string> args = {NETPLAN_EXE, "design", in.string(), "--out", out.string()};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t fa;
+    posix_spawn_file_actions_init(&fa);
+    posix_spawn_file_actions_adddup2(&fa, stdout_fd, 1);
+    posix_spawn_file_actions_addopen(&fa, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, NETPLAN_EXE, &fa, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&fa);
+    return rc == 0 ? pid : -1;
+}
+
+// An interrupt once the new outputs are in place (the run waits to print its summary into a full
+// pipe) says so and leaves them; one during the replace waits for it. Either way what it says is
+// true of OUT_DIR.
+TEST(OutputFolder, InterruptSaysWhatTheRunLeft) {
+    for (int sig : {SIGINT, SIGTERM}) {
+        Scratch s;
+        const fs::path in = s.fixture_copy(), out = s / "out";
+        ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
+        const std::string earlier = read(stamp(out));
+        int pipe_fds[2];
+        ASSERT_EQ(pipe(pipe_fds), 0);
+        fcntl(pipe_fds[1], F_SETFL, O_NONBLOCK);
+        const std::string block(4096, 'x');
+        while (::write(pipe_fds[1], block.data(), block.size()) > 0) {
+        }
+        fcntl(pipe_fds[1], F_SETFL, 0);  // the run's first write now waits for a reader
+
+        const pid_t pid = spawn_design(in, out, pipe_fds[1], s / "err.txt");
+        ASSERT_GT(pid, 0);
+        bool replaced = false;
+        for (int i = 0; i < 60000 && !replaced; ++i) {
+            replaced = fs::exists(stamp(out)) && read(stamp(out)) != earlier;
+            if (!replaced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        kill(pid, sig);
+        int st = 0;
+        ASSERT_EQ(waitpid(pid, &st, 0), pid);
+        close(pipe_fds[0]);
+        close(pipe_fds[1]);
+        ASSERT_TRUE(replaced) << read(s / "err.txt");
+        ASSERT_TRUE(WIFEXITED(st)) << sig;
+        EXPECT_EQ(WEXITSTATUS(st), 130) << sig;
+        const std::string err = read(s / "err.txt");
+        EXPECT_NE(err.find(std::string("netplan: interrupted (") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + "); " +
+                           out.string() + " holds the new outputs already"),
+                  std::string::npos) << err;
+        EXPECT_EQ(err.find("temporary files are removed"), std::string::npos) << err;
+        EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n");
+        EXPECT_EQ(hidden_entries(s.dir()), 0);
     }
 }
 

@@ -172,7 +172,8 @@ void OutputFolder::commit() {
 void OutputFolder::remove_earlier(const fs::path& old, const std::vector<std::string>& replaced) {
     const std::vector<std::string> left = overwrite_ ? remove_named(old, replaced) : remove_stamped(old);
     if (left.empty() && rmdir(old.c_str()) == 0) return;
-    const std::string what = left.empty() ? "a file" : "'" + left.front() + "'";
+    const auto stranger = std::find_if(left.begin(), left.end(), [](const std::string& n) { return n != kStampFile; });
+    const std::string what = stranger == left.end() ? "a file" : "'" + *stranger + "'";
     on_interrupt_say(out_.string() + " holds the new outputs already; the earlier folder is kept in " + old.string());
     throw OutputError(out_.string() + ": holds the new outputs, but the earlier folder held " + what +
                       ", which netplan did not write, when it was removed; it is kept, with it, in " +
