@@ -247,6 +247,28 @@ TEST(OutputFolder, RefusesInputFilesThatLeadIntoIt) {
         }
 }
 
+// A file of 128 MB that the stamp of the earlier run in `out` lists: its digest holds a replace open
+// for a while.
+void add_large_stamped_file(const fs::path& out) {
+    {
+        std::ofstream big(out / "big.bin", std::ios::binary);
+        const std::string block(1 << 20, 'x');
+        for (int i = 0; i < 128; ++i) big << block;
+    }
+    const netplan::FileDigest d = netplan::digest_file(out / "big.bin");
+    nlohmann::json st = nlohmann::json::parse(read(stamp(out)));
+    st["files"].push_back({{"name", "big.bin"}, {"bytes", d.bytes}, {"sha256", d.sha256}});
+    write(stamp(out), st.dump(2));
+}
+
+// The entry beside `out` whose name starts with `prefix` (".out.tmp-", ".out.old-").
+std::optional<fs::path> entry_beside(const fs::path& out, const std::string& prefix) {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(out.parent_path(), ec))
+        if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path();
+    return std::nullopt;
+}
+
 // A file saved into OUT_DIR while netplan replaces it is never lost. An earlier run with a large
 // stamped file (its digest takes a while, checked and removed file by file) holds the replace
 // open long enough to save a file at each moment: into OUT_DIR after it was listed, and into the
@@ -258,21 +280,8 @@ TEST(OutputFolder, KeepsWhatIsSavedWhileItIsReplaced) {
         Scratch s;
         const fs::path in = s.fixture_copy(), out = s / "out";
         ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
-        {
-            std::ofstream big(out / "big.bin", std::ios::binary);
-            const std::string block(1 << 20, 'x');
-            for (int i = 0; i < 128; ++i) big << block;
-        }
-        const netplan::FileDigest d = netplan::digest_file(out / "big.bin");
-        nlohmann::json st = nlohmann::json::parse(read(stamp(out)));
-        st["files"].push_back({{"name", "big.bin"}, {"bytes", d.bytes}, {"sha256", d.sha256}});
-        write(stamp(out), st.dump(2));
-
-        const auto beside = [&](const std::string& prefix) -> std::optional<fs::path> {
-            for (const auto& e : fs::directory_iterator(s.dir()))
-                if (e.path().filename().string().rfind(prefix, 0) == 0) return e.path();
-            return std::nullopt;
-        };
+        add_large_stamped_file(out);
+        const auto beside = [&](const std::string& prefix) { return entry_beside(out, prefix); };
         std::optional<fs::path> saved;  // where the planner's file went
         std::thread planner([&] {
             for (int i = 0; i < 60000 && !saved; ++i) {
@@ -335,14 +344,20 @@ pid_t spawn_design(const fs::path& in, const fs::path& out, int stdout_fd, const
     return rc == 0 ? pid : -1;
 }
 
-// An interrupt once the new outputs are in place (the run waits to print its summary into a full
-// pipe) says so and leaves them; one during the replace waits for it. Either way what it says is
-// true of OUT_DIR.
+// An interrupt during the replace (while the earlier run's large file is checked) waits for it,
+// and one once the new outputs are in place says so and leaves them. The run then waits to print
+// its summary into a full pipe, so the interrupt is what ends it.
 TEST(OutputFolder, InterruptSaysWhatTheRunLeft) {
-    for (int sig : {SIGINT, SIGTERM}) {
+    struct When {
+        const char* name;
+        int sig;
+        bool during;  // the replace; otherwise after it
+    };
+    for (const When& w : {When{"during_the_replace", SIGTERM, true}, When{"after_the_replace", SIGINT, false}}) {
         Scratch s;
         const fs::path in = s.fixture_copy(), out = s / "out";
         ASSERT_EQ(netplan("design " + q(in) + " --out " + q(out) + " --stop-points 50").status, 0);
+        if (w.during) add_large_stamped_file(out);
         const std::string earlier = read(stamp(out));
         int pipe_fds[2];
         ASSERT_EQ(pipe(pipe_fds), 0);
@@ -354,26 +369,29 @@ TEST(OutputFolder, InterruptSaysWhatTheRunLeft) {
 
         const pid_t pid = spawn_design(in, out, pipe_fds[1], s / "err.txt");
         ASSERT_GT(pid, 0);
-        bool replaced = false;
-        for (int i = 0; i < 60000 && !replaced; ++i) {
-            replaced = fs::exists(stamp(out)) && read(stamp(out)) != earlier;
-            if (!replaced) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        bool reached = false;
+        for (int i = 0; i < 60000 && !reached; ++i) {
+            const auto tmp = entry_beside(out, ".out.tmp-");
+            reached = w.during ? tmp && fs::exists(stamp(*tmp)) : fs::exists(stamp(out)) && read(stamp(out)) != earlier;
+            if (!reached) std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        kill(pid, sig);
+        if (w.during) std::this_thread::sleep_for(std::chrono::milliseconds(20));  // into the check
+        kill(pid, w.sig);
         int st = 0;
         ASSERT_EQ(waitpid(pid, &st, 0), pid);
         close(pipe_fds[0]);
         close(pipe_fds[1]);
-        ASSERT_TRUE(replaced) << read(s / "err.txt");
-        ASSERT_TRUE(WIFEXITED(st)) << sig;
-        EXPECT_EQ(WEXITSTATUS(st), 130) << sig;
         const std::string err = read(s / "err.txt");
-        EXPECT_NE(err.find(std::string("netplan: interrupted (") + (sig == SIGINT ? "SIGINT" : "SIGTERM") + "); " +
+        ASSERT_TRUE(reached) << w.name << "\n" << err;
+        ASSERT_TRUE(WIFEXITED(st)) << w.name;
+        EXPECT_EQ(WEXITSTATUS(st), 130) << w.name;
+        EXPECT_NE(err.find(std::string("netplan: interrupted (") + (w.sig == SIGINT ? "SIGINT" : "SIGTERM") + "); " +
                            out.string() + " holds the new outputs already"),
-                  std::string::npos) << err;
-        EXPECT_EQ(err.find("temporary files are removed"), std::string::npos) << err;
-        EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n");
-        EXPECT_EQ(hidden_entries(s.dir()), 0);
+                  std::string::npos) << w.name << "\n" << err;
+        EXPECT_EQ(err.find("temporary files are removed"), std::string::npos) << w.name << "\n" << err;
+        EXPECT_EQ(without_length(read(out / "loops.csv")), "id1,id2,cost\n1,4,5\n1,6,6\n") << w.name;
+        EXPECT_FALSE(fs::exists(out / "big.bin")) << w.name;
+        EXPECT_EQ(hidden_entries(s.dir()), 0) << w.name;
     }
 }
 

@@ -7,9 +7,7 @@
 #include "app/stamp.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 #include <system_error>
 #include <unistd.h>
 
