@@ -241,26 +241,45 @@ TEST(Input, ExtraColumnsWarnAndDemandsAreOptional) {
     EXPECT_EQ(json::parse(read(s / "out" / "summary.json"))["input"]["demands"], 0);
 }
 
-// Points at one place are named in a warning, whether they come from CSV or from GIS files.
+// Points at one place are named in a warning, whether they come from CSV or from GIS files; many
+// such places are summed up after the first few.
 TEST(Input, CoincidentPointsAreNamed) {
     std::string points = fixture("points.csv");
     for (const char* row : {"6,0,60,8.05,49.90", "7,0,10,8.40,50.10"})
         points.replace(points.find(row), std::string(row).size(), std::string(row, 7) + "8.10,50.05");
-    const std::string ids = "3 points share their place (lon, lat) with another point, so links between them "
-                            "are 0 m long (ids 2, 6 and 7 at 8.1, 50.05)";
-    for (const bool gis : {false, true}) {
+    const std::string three = "3 points share their place (lon, lat) with another point, so links between "
+                              "them are 0 m long (ids 2, 6 and 7 at (8.1, 50.05))";
+    std::string many = "id,sup,taille,lon,lat\n";  // 7 points at one place, then 6 pairs
+    for (int id = 1; id <= 7; ++id) many += std::to_string(id) + ",0,1,1,1\n";
+    for (int id = 10; id < 22; ++id) many += std::to_string(id) + ",0,1," + std::to_string(2 + (id - 10) / 2) + ",2\n";
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+        const char* place;  // after the input folder
+        std::string warning;
+    };
+    const Case cases[] = {
+        {"csv", [&](const fs::path& in) { write(in / "points.csv", points); }, "/points.csv", three},
+        {"geojson", [&](const fs::path& in) {
+             fs::remove(in / "points.csv");
+             write(in / "points.geojson", geojson_points(points));
+         }, " (points)", three},
+        {"many places", [&](const fs::path& in) {
+             write(in / "points.csv", many);
+             write(in / "links.csv", "id1,id2,cost,built\n");
+         }, "/points.csv",
+         "19 points share their place (lon, lat) with another point, so links between them are 0 m long (ids 1, "
+         "2, 3, 4, 5 and 2 more at (1, 1); ids 10 and 11 at (2, 2); ids 12 and 13 at (3, 2); ids 14 and 15 at "
+         "(4, 2); ids 16 and 17 at (5, 2); and 2 more places)\n"},
+    };
+    for (const Case& c : cases) {
         Scratch s;
         const fs::path in = s.fixture_copy();
-        if (gis) {
-            fs::remove(in / "points.csv");
-            write(in / "points.geojson", geojson_points(points));
-        } else {
-            write(in / "points.csv", points);
-        }
+        c.change(in);
         const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
-        ASSERT_EQ(r.status, 0) << r.output;
-        const std::string place = gis ? in.string() + " (points)" : (in / "points.csv").string();
-        EXPECT_NE(r.output.find("netplan: warning: " + place + ": " + ids), std::string::npos) << r.output;
+        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
+        EXPECT_NE(r.output.find("netplan: warning: " + in.string() + c.place + ": " + c.warning), std::string::npos)
+            << c.name << "\n" << r.output;
     }
 }
 

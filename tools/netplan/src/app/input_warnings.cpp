@@ -59,7 +59,7 @@ void shared_places(std::vector<std::string>& w, const Points& p, const std::stri
         for (size_t i = 0; i < g.size() && i < kIdsShown; ++i)
             ids += (i == 0 ? "" : i + 1 == g.size() ? " and " : ", ") + std::to_string(p.id[g[i]]);
         if (g.size() > kIdsShown) ids += " and " + std::to_string(g.size() - kIdsShown) + " more";
-        shown += (k ? "; ids " : "ids ") + ids + " at " + shortest(p.lon[g[0]]) + ", " + shortest(p.lat[g[0]]);
+        shown += (k ? "; ids " : "ids ") + ids + " at (" + shortest(p.lon[g[0]]) + ", " + shortest(p.lat[g[0]]) + ")";
     }
     if (groups.size() > kPlacesShown) shown += "; and " + std::to_string(groups.size() - kPlacesShown) + " more places";
     w.push_back(file + ": " + std::to_string(points) + " points share their place (lon, lat) with another point, "
