@@ -19,7 +19,7 @@ the libraries wrote. The shared libraries are found as ``netstage._loader`` desc
 """
 
 from ._loader import LibraryNotFoundError, load_library
-from ._rules import UnknownPointWarning
+from ._rules import SelfLinkWarning, UnknownPointWarning
 from ._types import Links, Routes
 from .design import Design, Summary, design
 from .graphs import Network, from_networkx, to_networkx
@@ -32,6 +32,7 @@ __version__ = "1.1.0"
 
 __all__ = [
     "pre_kruskal", "kruskal", "bouclage", "dijkstra", "looping_table", "LOOPING_OPTIONS",
-    "LoopingEntry", "design", "Design", "Summary", "UnknownPointWarning", "Links", "Routes",
-    "Network", "to_networkx", "from_networkx", "load_library", "LibraryNotFoundError",
+    "LoopingEntry", "design", "Design", "Summary", "UnknownPointWarning", "SelfLinkWarning",
+    "Links", "Routes", "Network", "to_networkx", "from_networkx", "load_library",
+    "LibraryNotFoundError",
 ]

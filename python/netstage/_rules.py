@@ -5,7 +5,8 @@ ValueError naming the table, the row (counted from 1, as the data rows of a file
 the caller's sequence follows) and the column, and saying what the column allows; a value that is
 not a number at all raises TypeError, named the same way. Links and demands with an end that is
 no point are not an error: they are left out, counted in the summary, and warned about with an
-``UnknownPointWarning``. The entry points (``kruskal`` ...) pass their arguments to the libraries
+``UnknownPointWarning``; so are links from a point to itself (id1 equal to id2), with a
+``SelfLinkWarning``. The entry points (``kruskal`` ...) pass their arguments to the libraries
 as they are; these rules are the design's.
 """
 
@@ -24,12 +25,16 @@ from ._convert import INT32_MAX, INT32_MIN, _one_dimensional, same_length
 from ._cost_sum import EXACT, exact_sum
 from .options import LoopingEntry
 
-__all__ = ["UnknownPointWarning", "COLUMNS", "Column", "NetworkInput", "read_network",
+__all__ = ["UnknownPointWarning", "SelfLinkWarning", "COLUMNS", "Column", "NetworkInput", "read_network",
            "check_looping", "check_column"]
 
 
 class UnknownPointWarning(UserWarning):
     """Links or demands with an end that is no point were left out of a design."""
+
+
+class SelfLinkWarning(UserWarning):
+    """Links from a point to itself were left out of a design: no design can use them."""
 
 
 @dataclass(frozen=True)
@@ -177,7 +182,7 @@ class NetworkInput:
     built: np.ndarray  #: bool, one per kept link
     origins: np.ndarray
     destinations: np.ndarray
-    links_left_out: int
+    links_left_out: int  #: with an end that is no point, or from a point to itself
     demands_left_out: int
 
 
@@ -248,10 +253,24 @@ def _known(table: str, ends: dict[str, np.ndarray], ids: np.ndarray) -> np.ndarr
     return known
 
 
+def _not_to_itself(a: np.ndarray, b: np.ndarray, known: np.ndarray) -> np.ndarray:
+    """Which of the links with known ends join two points; warns about the others."""
+    itself = known & (a == b)
+    rows = np.flatnonzero(itself)
+    if rows.size:
+        i = int(rows[0])
+        count = "1 row" if rows.size == 1 else f"{rows.size} rows"
+        warnings.warn(f"links: {count} joining a point to itself left out (first: "
+                      f"{_where('links', i)}, id1 {int(a[i])}, id2 {int(b[i])}); the summary "
+                      f"counts them in links_left_out", SelfLinkWarning, stacklevel=4)
+    return ~itself
+
+
 def read_network(points: tuple[Any, Any, Any], links: tuple[Any, Any, Any, Any],
                  demands: tuple[Any, Any]) -> NetworkInput:
     """The columns of the three tables, checked, with the links and demands that name an
-    unknown point left out. A missing built column makes every link a candidate.
+    unknown point, and the links from a point to itself, left out. A missing built column makes
+    every link a candidate.
 
     Tables are checked in the order points, links, demands, and each row by row, as netplan
     reads its files: the error raised is that of the first row with a fault, and within a row
@@ -272,6 +291,7 @@ def read_network(points: tuple[Any, Any, Any], links: tuple[Any, Any, Any, Any],
     _raise_first(q["origin"].fault, q["destination"].fault)
     o, d = q["origin"].values, q["destination"].values
     keep = _known("links", {"id1": a, "id2": b}, ids)
+    keep &= _not_to_itself(a, b, keep)
     want = _known("demands", {"origin": o, "destination": d}, ids)
     return NetworkInput(ids, p["sup"].values, p["taille"].values, a[keep], b[keep], w[keep],
                         built[keep].astype(bool), o[want], d[want], int(keep.size - keep.sum()),

@@ -76,7 +76,7 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
     follows) and the column, and saying what is allowed.
     Links and demands with an end that is no point are left out, counted in the summary
     (``input.links_left_out``, ``input.demands_left_out``) and warned about with an
-    ``UnknownPointWarning``.
+    ``UnknownPointWarning``; links from a point to itself too, with a ``SelfLinkWarning``.
 
     The looping keyword options are those of ``looping_table`` (``score``, ``per_cost``,
     ``hubs_on_one_loop``, ``stop_points``, ``stop_hubs``, ``stop_large``, ``stop_taille``,

@@ -51,7 +51,7 @@ class InputCounts(_Record):
     built_links: int
     candidate_links: int
     demands: int  #: demands kept (both ends are points)
-    links_left_out: int  #: links with an end that is no point
+    links_left_out: int  #: links with an end that is no point, or from a point to itself
     demands_left_out: int  #: demands with an end that is no point
 
 

@@ -62,12 +62,17 @@ def test_refused(case):
         assert f"row {case['row']} " in message and f"column {case['column']}" in message
 
 
+#: The warning of each reason a row is left out, and the words it starts with.
+LEFT_OUT = {"unknown point": (netstage.UnknownPointWarning, "with an end that is no point"),
+            "self-link": (netstage.SelfLinkWarning, "joining a point to itself")}
+
+
 @pytest.mark.parametrize("case", CASES["dropped"], ids=lambda c: c["name"])
 def test_dropped(case):
     changed = tables(case)
-    with pytest.warns(netstage.UnknownPointWarning,
-                      match=re.escape(f"{case['file']}: 1 row with an end that is no point left "
-                                      f"out (first: {case['file']} row {case['row']} ")):
+    warning, why = LEFT_OUT[case["reason"]]
+    with pytest.warns(warning, match=re.escape(f"{case['file']}: 1 row {why} left out (first: "
+                                               f"{case['file']} row {case['row']} ")):
         got = netstage.design(*changed)
     kept = list(changed)
     k = list(COLUMNS).index(case["file"])

@@ -11,6 +11,7 @@ find_package(Threads REQUIRED)
 target_sources(netplan_core PRIVATE
   src/app/candidates.cpp
   src/app/gis_options.cpp
+  src/app/input_warnings.cpp
   src/app/load_input.cpp
   src/candidates/delaunay_edges.cpp
   src/candidates/local_projection.cpp

@@ -207,8 +207,10 @@ TEST(GisInput, RefusesWhatTheSharedRulesRefuse) {
         const Outcome r = run(c, s);
         const std::string name = c["name"];
         ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
-        EXPECT_NE(r.output.find("left out, naming a point that is not in the points (feature " +
-                                std::to_string(c["row"].get<int>()) + ")"), std::string::npos) << name << "\n" << r.output;
+        const std::string why = c["reason"] == "self-link" ? "joining a point to itself"
+                                                           : "naming a point that is not in the points";
+        EXPECT_NE(r.output.find("left out, " + why + " (feature " + std::to_string(c["row"].get<int>()) + ")"),
+                  std::string::npos) << name << "\n" << r.output;
         const json sum = json::parse(read(s / "out" / "summary.json"));
         EXPECT_EQ(sum["input"][c["file"] == "links" ? "links_left_out" : "demands_left_out"], 1) << name;
     }

@@ -73,6 +73,12 @@ TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
     }
 }
 
+// What netplan's warning says for each reason a row is left out.
+std::string left_out_because(const json& c) {
+    return c["reason"] == "self-link" ? "left out, joining a point to itself (line "
+                                      : "left out, naming a point that is not in the points (line ";
+}
+
 TEST(InputRules, DroppedRowsAreCountedAndWarnedAbout) {
     for (const json& c : rules()["dropped"]) {
         const std::string name = c["name"], file = c["file"];
@@ -81,6 +87,8 @@ TEST(InputRules, DroppedRowsAreCountedAndWarnedAbout) {
         const Outcome r = netplan("design " + q(s / "in") + " --out " + q(s / "out"));
         ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
         EXPECT_NE(r.output.find("netplan: warning: " + (s / "in" / (file + ".csv")).string() + ": 1 "),
+                  std::string::npos) << name << "\n" << r.output;
+        EXPECT_NE(r.output.find(left_out_because(c) + std::to_string(c["row"].get<int>() + 1) + ")"),
                   std::string::npos) << name << "\n" << r.output;
         const json sum = json::parse(read(s / "out" / "summary.json"));
         EXPECT_EQ(sum["input"][file == "links" ? "links_left_out" : "demands_left_out"], 1) << name;

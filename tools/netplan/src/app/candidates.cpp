@@ -63,6 +63,7 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
     try {
         const auto t0 = std::chrono::steady_clock::now();
         const LoadedInput l = load_input(r.input, r.gis);
+        for (const std::string& w : l.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
         const auto t1 = std::chrono::steady_clock::now();
         write_out_file(r.out_file, r.overwrite, inputs,
                        [&](std::FILE* f) { return write_links(f, l.input.built, l.input.candidates); });

@@ -26,17 +26,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-void warn_dropped(Progress& p, const std::string& file, const char* what, const Dropped& d,
-                  const std::string& unit) {
-    if (d.count == 0) return;
-    std::string lines;
-    for (int l : d.first_lines) lines += (lines.empty() ? "" : ", ") + std::to_string(l);
-    if (d.count > static_cast<int>(d.first_lines.size())) lines += ", ...";
-    const char* s = d.count > 1 ? "s" : "";
-    p.warn(file + ": " + std::to_string(d.count) + " " + what + s +
-           " left out, naming a point that is not in the points (" + unit + s + " " + lines + ")");
-}
-
 Input read_inputs(const DesignRequest& r, Progress& p) {
     p.start("reading " + r.input_dir);
     LoadedInput loaded = load_input(r.input_dir, r.gis);
@@ -44,8 +33,7 @@ Input read_inputs(const DesignRequest& r, Progress& p) {
     p.done(std::to_string(in.points.size()) + " points, " +
            std::to_string(in.built.size() + in.candidates.size()) + " links, " +
            std::to_string(in.demands.size()) + " demands");
-    warn_dropped(p, loaded.links_place, "link", in.dropped_links, loaded.unit);
-    warn_dropped(p, loaded.demands_place, "demand", in.dropped_demands, loaded.unit);
+    for (const std::string& w : loaded.warnings) p.warn(w);
     return in;
 }
 

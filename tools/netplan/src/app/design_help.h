@@ -10,7 +10,8 @@ inline const char* const kDesignHelp =
     "(Kruskal), loops added with the remaining candidates (Bouclage), and the routes of the "
     "demands over the result (Dijkstra).";
 
-inline const char* const kDesignFooter = R"(Input files (a header row names the columns, in any order and any case):
+inline const char* const kDesignFooter = R"(Input files (comma-separated; a header row names the columns, in any order and any
+case; other columns are ignored, with a warning):
   points.csv   id,sup,taille[,lon,lat][,name]
                id: a whole number naming the point; sup: 1 for a hub (a point that
                matters most: a central office, a data centre), 0 otherwise; taille: the
@@ -19,12 +20,14 @@ inline const char* const kDesignFooter = R"(Input files (a header row names the 
   links.csv    id1,id2,cost,built
                cost: what the link costs to build, 0 or more; built: 1 for a link that
                exists already, 0 for a candidate that may be built.
-  demands.csv  origin,destination   pairs of points to route.
+  demands.csv  origin,destination   pairs of points to route (the file is optional).
 INPUT_DIR may also be a GeoPackage (layers points and, optionally, links and demands) or
 a folder of files named points, links, demands in any format GDAL reads; point
 geometries give lon,lat in any coordinate system, link lines may give the ends by
 snapping to the nearest point within --snap-m metres. --candidates makes the candidate
-links from the points' coordinates (Delaunay edges and the --neighbours nearest).
+links from the points' coordinates (Delaunay edges and the --neighbours nearest);
+without it, points with no links file are refused. Links from a point to itself are
+left out, as are links and demands naming no point, and counted.
 Stop targets hold per sub-network (the points joined by existing and candidate links):
 each is looped until its own share reaches the target, so shares over the whole
 network can end below it; summary.json gives the share of each large sub-network.

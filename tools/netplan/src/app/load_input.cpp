@@ -10,20 +10,25 @@ namespace netplan {
 
 LoadedInput load_input(const std::string& input, const GisOptions& o) {
     LoadedInput l;
-    // Without --candidates a CSV folder lacking links.csv or demands.csv is refused by the CSV reader,
-    // as it always was; with it, the GIS reader takes the folder, links and demands optional.
+    // Without --candidates a CSV folder lacking links.csv is refused below, with a hint; with it,
+    // the GIS reader takes a folder lacking links.csv or demands.csv, links and demands optional.
     if (is_csv_folder(input, o.make_candidates)) {
         l.input = read_input(input);
-        l.links_place = input + "/links.csv";
-        l.demands_place = input + "/demands.csv";
+        l.places = {input + "/points.csv", input + "/links.csv", input + "/demands.csv", "line"};
     } else {
         l.input = read_gis_input(input, o.snap_m);
-        l.links_place = input + " (links)";
-        l.demands_place = input + " (demands)";
-        l.unit = "feature";
+        l.places = {input + " (points)", input + " (links)", input + " (demands)", "feature"};
     }
+    Input& in = l.input;
+    if (!o.make_candidates && !in.has_links)
+        throw InputError(input, 0, 0,
+                         in.points.has_coordinates
+                             ? "holds points but no links: give --candidates to make candidate links from "
+                               "the points' coordinates (allowed: a links file or layer, or --candidates)"
+                             : "holds points but no links (allowed: a links file or layer; --candidates "
+                               "makes candidate links from coordinates, lon and lat or point geometries, "
+                               "which these points have not)");
     if (o.make_candidates) {
-        Input& in = l.input;
         if (!in.points.has_coordinates)
             throw InputError(input, 0, 0, "candidate links are made from coordinates, and the points "
                                           "have none (allowed: point geometries, or lon and lat)");
@@ -33,6 +38,7 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
                                               "built links only, or none)");
         in.candidates = make_candidates(in.points, in.built, o.candidates);
     }
+    l.warnings = input_warnings(in, l.places);
     return l;
 }
 

@@ -3,20 +3,24 @@
 #pragma once
 
 #include "app/gis_options.h"
+#include "app/input_warnings.h"
 #include "inputs/network.h"
 
 #include <string>
+#include <vector>
 
 namespace netplan {
 
 struct LoadedInput {
     Input input;
-    std::string links_place, demands_place;  // for the warnings about rows left out
-    const char* unit = "line";               // what Dropped::first_lines counts: "line" or "feature"
+    InputPlaces places;                 // of the points, links and demands, for messages
+    std::vector<std::string> warnings;  // input_warnings(), once the input is complete
 };
 
 // A folder of points.csv, links.csv and demands.csv goes to the CSV reader (line and column in its
-// messages); anything else to the GIS reader. With o.make_candidates, the input must hold points
+// messages; demands.csv may be absent); anything else to the GIS reader. Without o.make_candidates
+// the input must hold links (a links file or layer, even one without rows): points alone are
+// refused with a hint to give --candidates. With o.make_candidates, the input must hold points
 // with coordinates and no candidate links; its built links stay, and the candidates are made from
 // the points. Throws InputError.
 LoadedInput load_input(const std::string& input, const GisOptions& o);

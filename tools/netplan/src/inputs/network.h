@@ -46,7 +46,7 @@ struct Demands {
     int size() const { return static_cast<int>(origin.size()); }
 };
 
-// Rows left out of the input because they name a point that points.csv does not hold.
+// Rows left out of the input rather than refused (inputs/left_out.h says which).
 struct Dropped {
     int count = 0;
     std::vector<int> first_lines;  // the first few input lines, for the message
@@ -61,9 +61,13 @@ struct InputFile {
 struct Input {
     std::vector<InputFile> files;  // points.csv, links.csv, demands.csv
     Points points;
+    bool has_links = false;   // a links file or layer was read, even one without rows
     Links built, candidates;  // in input order, each kind on its own
     Demands demands;
-    Dropped dropped_links, dropped_demands;
+    Dropped dropped_links, dropped_demands;  // naming a point that is not in the points
+    Dropped self_links;                      // links whose two ends are one point
+    std::vector<std::string> warnings;       // the reader's, each naming its place
+    int links_left_out() const { return dropped_links.count + self_links.count; }
 };
 
 // One row of Dijkstra's output: a point, its predecessor on a path, the link cost between them.

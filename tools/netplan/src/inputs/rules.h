@@ -17,6 +17,16 @@ std::optional<std::string> cost_total(double sum);  // of every cost so far: fin
 std::optional<std::string> longitude(double v); // -180 .. 180 degrees
 std::optional<std::string> latitude(double v);  // -90 .. 90 degrees
 
+// What each number column allows, for a text that is no such number ("taille '1e999' is out of
+// range (allowed: ...)").
+inline constexpr const char* kIdAllowed = "a whole number from -2147483648 to 2147483647";
+inline constexpr const char* kSupAllowed = "0 or 1, 1 for a hub";
+inline constexpr const char* kTailleAllowed = "a whole number from 0 to 2147483647";
+inline constexpr const char* kBuiltAllowed = "0 or 1";
+inline constexpr const char* kCostAllowed = "a finite number, 0 or more";
+inline constexpr const char* kLonAllowed = "degrees of longitude, -180 to 180";
+inline constexpr const char* kLatAllowed = "degrees of latitude, -90 to 90";
+
 // The phrase for an input without any point.
 inline constexpr const char* kNoPoint = "holds no point (allowed: at least one point)";
 

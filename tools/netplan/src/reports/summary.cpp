@@ -24,7 +24,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.built = in.built.size();
     s.candidates = in.candidates.size();
     s.demands = in.demands.size();
-    s.dropped_links = in.dropped_links.count;
+    s.dropped_links = in.links_left_out();
     s.dropped_demands = in.dropped_demands.count;
     s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), d.labels.end()).size());
     s.tree = d.tree.size();

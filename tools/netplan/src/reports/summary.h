@@ -29,7 +29,7 @@ struct Summary {
     std::string input_dir;
     std::vector<InputFile> input_files;
     int points = 0, hubs = 0, large_points = 0, built = 0, candidates = 0, demands = 0;
-    int dropped_links = 0, dropped_demands = 0;
+    int dropped_links = 0, dropped_demands = 0;  // rows left out (links: both kinds)
     int components = 0;  // of the built links, counting points on no built link
     int tree = 0, loops = 0, routes = 0;
     int routed_links = 0;  // links the routes use, each counted once whatever its orientations

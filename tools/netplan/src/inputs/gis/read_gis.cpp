@@ -4,6 +4,7 @@
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/gis/snap_ends.h"
 #include "inputs/input_error.h"
+#include "inputs/left_out.h"
 #include "inputs/rules.h"
 
 #include <cpl_error.h>
@@ -198,11 +199,7 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
         if (auto why = rules::cost_total(total)) f.fail(COST, *why);
         if (auto why = rules::built(built)) f.fail(BUILT, *why);
         if (!by_ids) std::tie(a, b) = lines->ends(f, feat.GetGeometryRef());
-        if (!known.count(a) || !known.count(b)) {
-            note_dropped(in.dropped_links, feat.GetFID());
-            return;
-        }
-        (built ? in.built : in.candidates).add(a, b, cost);
+        keep_link(in, known.count(a) && known.count(b), a, b, cost, built, feat.GetFID());
     });
 }
 
@@ -232,6 +229,7 @@ Input read_gis_input(const std::string& input, double snap_m) {
             in.files.push_back({fs::path(l->file).filename().string(), digest_file(l->file)});
     std::unordered_map<int, long long> fid_of;  // point id -> its feature id
     read_points(g.points, in.points, fid_of);
+    in.has_links = g.links.layer != nullptr;
     if (g.links.layer) read_links(g.links, fid_of, snap_m, in);
     if (g.demands.layer) read_demands(g.demands, fid_of, in);
     return in;
