@@ -12,6 +12,7 @@ target_sources(netplan_core PRIVATE
   src/app/candidates.cpp
   src/app/gis_options.cpp
   src/app/load_input.cpp
+  src/app/number_checks.cpp
   src/candidates/delaunay_edges.cpp
   src/candidates/local_projection.cpp
   src/candidates/make_candidates.cpp
