@@ -48,7 +48,7 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req, TileFlags
                                  "http(s)://host[:port]/path with {z}, {x} and {y} and, in the host, {s} "
                                  "for one of --tiles-subdomains, such as https://{s}.tile.example.org/{z}/{x}/{y}.png "
                                  "(default: none, and the page makes no request); the page's security "
-                                 "policy lets images come from that host alone")
+                                 "policy lets images come from those hosts alone")
                   ->type_name("URL-TEMPLATE");
     t.named = design->add_option("--tiles-subdomains", t.subdomains,
                                  "what {s} in the --tiles host stands for, comma-separated (default: a,b,c)")
