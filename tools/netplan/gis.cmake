@@ -13,6 +13,7 @@ target_sources(netplan_core PRIVATE
   src/app/gis_options.cpp
   src/app/input_warnings.cpp
   src/app/load_input.cpp
+  src/app/number_checks.cpp
   src/candidates/delaunay_edges.cpp
   src/candidates/local_projection.cpp
   src/candidates/make_candidates.cpp

@@ -8,15 +8,21 @@ coordinates. For each page: no console error, every request a file: or data: URL
 CSV files, a search moves the view to the point found, hovering it names it, switching a layer off
 removes its features.
 Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
+Then the bundled example with --tiles http://{s}.localhost:PORT/... and two subdomains, served by a
+local tile server: the page's policy lists exactly those two origins, tiles come from both, and an
+image from any other origin is blocked.
 """
 import argparse
+import base64
 import csv
+import http.server
 import json
 import math
 import os
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 from selenium import webdriver
@@ -34,23 +40,29 @@ def rows(path):
         return list(csv.DictReader(f))
 
 
-def browser(profile):
+def browser(profile, local_only=False):
+    """Chromium with the network cut off, or with local_only with nothing reachable but this
+    machine's names under localhost."""
     o = webdriver.ChromeOptions()
     o.binary_location = "/usr/bin/chromium"
+    if local_only:
+        network = ("--host-resolver-rules=MAP *.localhost 127.0.0.1, MAP * ~NOTFOUND", "--no-proxy-server")
+    else:
+        # No name resolves, every connection goes to a closed port.
+        network = ("--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9")
     for flag in ("--headless", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                  "--disable-component-update", "--disable-sync", "--disable-extensions",
                  "--window-size=1400,900", "--user-data-dir=" + profile,
-                 # The network cut off: no name resolves, every connection goes to a closed port.
-                 "--host-resolver-rules=MAP * ~NOTFOUND", "--proxy-server=127.0.0.1:9",
-                 "--allow-file-access-from-files"):
+                 "--allow-file-access-from-files") + network:
         o.add_argument(flag)
     if os.geteuid() == 0:
         o.add_argument("--no-sandbox")
     o.set_capability("goog:loggingPrefs", {"browser": "ALL", "performance": "ALL"})
     d = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=o)
     d.execute_cdp_cmd("Network.enable", {})
-    d.execute_cdp_cmd("Network.emulateNetworkConditions",
-                      {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+    if not local_only:
+        d.execute_cdp_cmd("Network.emulateNetworkConditions",
+                          {"offline": True, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
     return d
 
 
@@ -158,6 +170,79 @@ def check_page(d, name, out, inp, artefacts, search_for):
     return failures
 
 
+# A 1 x 1 PNG: every tile the local server gives.
+TILE = base64.b64decode("iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVR42mNk+M9QDwADhgGAWjR9awAAAABJRU5ErkJggg==")
+
+
+def tile_server():
+    """A server on 127.0.0.1 that answers every GET with TILE and records (Host, path)."""
+    seen = []
+
+    class Tiles(http.server.BaseHTTPRequestHandler):
+        def do_GET(self):
+            seen.append((self.headers.get("Host", ""), self.path))
+            self.send_response(200)
+            self.send_header("Content-Type", "image/png")
+            self.send_header("Content-Length", str(len(TILE)))
+            self.end_headers()
+            self.wfile.write(TILE)
+
+        def log_message(self, *args):
+            pass
+
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Tiles)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server, seen
+
+
+def check_tiles(netplan, inp, work, artefacts):
+    """The page with --tiles and {s}: its policy lists exactly the parsed origins, and tiles load
+    from each subdomain while an image from any other origin is blocked."""
+    server, seen = tile_server()
+    port = server.server_address[1]
+    origins = [f"http://a.localhost:{port}", f"http://b.localhost:{port}"]
+    out = os.path.join(work, "out-tiles")
+    design(netplan, inp, out, "--tiles", f"http://{{s}}.localhost:{port}/{{z}}/{{x}}/{{y}}.png",
+           "--tiles-subdomains", "a,b")
+    failures = []
+    page = open(os.path.join(out, "design.html"), encoding="utf-8").read()
+    policy = page.split('http-equiv="Content-Security-Policy" content="', 1)[1].split('"', 1)[0]
+    img_src = [d.split()[1:] for d in policy.split(";") if d.split()[:1] == ["img-src"]]
+    if img_src != [["data:"] + origins]:
+        failures.append(f"the policy's img-src is {img_src}, not data: and {origins}")
+    d = browser(tempfile.mkdtemp(prefix="chromium-", dir=work), local_only=True)
+    try:
+        d.get("file://" + os.path.join(out, "design.html"))
+        loaded = 0
+        for _ in range(100):
+            loaded = d.execute_script("return document.querySelectorAll('img.leaflet-tile-loaded').length")
+            if loaded >= 4 and {h for h, _ in seen} >= {o.split("//")[1] for o in origins}:
+                break
+            time.sleep(0.1)
+        d.save_screenshot(os.path.join(artefacts, "tiles.png"))
+        hosts = {h for h, _ in seen}
+        if loaded < 4:
+            failures.append(f"{loaded} tiles loaded")
+        for o in origins:
+            if o.split("//")[1] not in hosts:
+                failures.append(f"no tile asked from {o}: {sorted(hosts)}")
+        # Images from an origin the policy does not list are blocked before any request.
+        d.execute_script(f"for (const h of ['c.localhost:{port}', 'localhost:{port}', '127.0.0.1:{port}'])"
+                         "  { const i = new Image(); i.src = 'http://' + h + '/blocked.png'; document.body.appendChild(i); }")
+        time.sleep(1)
+        blocked = [p for _, p in seen if p == "/blocked.png"]
+        if blocked:
+            failures.append(f"{len(blocked)} images loaded from origins the policy does not list")
+        errors = [e["message"] for e in d.get_log("browser") if e["level"] == "SEVERE"]
+        unexpected = [e for e in errors if "blocked.png" not in e]
+        failures += [f"console: {e}" for e in unexpected]
+        print(f"tiles: {loaded} tiles loaded from {sorted(hosts)}")
+    finally:
+        d.quit()
+        server.shutdown()
+    return [f"tiles: {f}" for f in failures]
+
+
 def design(netplan, inp, out, *opts):
     r = subprocess.run([netplan, "design", inp, "--out", out, *opts], capture_output=True, text=True)
     if r.returncode != 0:
@@ -196,6 +281,7 @@ def main():
             failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search)]
         finally:
             d.quit()
+    failures += check_tiles(a.netplan, a.example, work, a.artefacts)
     print(f"screenshots in {a.artefacts}")
     for f in failures:
         print("FAIL", f)

@@ -143,7 +143,7 @@ TEST(CandidatesCommand, WritesALinksFileThatDesignsAsInOneGo) {
     // Refused: candidates given already, and points without coordinates.
     r = run_netplan("design " + q(kFixture) + " --candidates --out " + q(s / "no"));
     EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.output.find("holds 7 candidate links already (allowed with --candidates: built links only"),
+    EXPECT_NE(r.output.find("holds 7 candidate links already"),
               std::string::npos) << r.output;
     write(in / "points.csv", "id,sup,taille\n1,1,1000\n2,0,200\n");
     r = run_netplan("candidates " + q(in) + " --out " + q(s / "no.csv"));

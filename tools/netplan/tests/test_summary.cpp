@@ -4,6 +4,7 @@
 #include "support.h"
 
 #include "digest/sha256.h"
+#include "reports/write_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -70,6 +71,7 @@ TEST(Summary, CostsAreExactAndNeverNull) {
         const std::string text = read(s / "out" / "summary.json");
         json measured = json::parse(text);
         measured.erase("options");  // where null stands for a stop target that is off
+        measured["netplan"].erase("options");  // and for an option left out
         EXPECT_EQ(measured.dump().find("null"), std::string::npos) << c.name << "\n" << text;
         const size_t at = text.find("\"costs\"");
         ASSERT_NE(at, std::string::npos);
@@ -139,6 +141,66 @@ TEST(CommandLine, MessagesSayWhatIsAllowed) {
     for (const char* words : {"sup: 1 for a hub", "taille: the", "Stop targets hold per sub-network", "--overwrite",
                               "--quiet", "demand_report.csv"})
         EXPECT_NE(h.output.find(words), std::string::npos) << words;
+}
+
+// The terminal rounds costs for reading; summary.json and the tables keep every digit.
+TEST(CommandLine, TerminalCostsRoundedFilesExact) {
+    Scratch s;
+    const fs::path in = network(s, "id,sup,taille\n1,1,1\n2,0,1\n3,0,1\n",
+                                "id1,id2,cost,built\n1,2,1946.9830520648268,0\n1,3,123456.789,1\n");
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(r.output.find("1946.98"), std::string::npos) << r.output;
+    const size_t kruskal = r.output.find("Kruskal          1 tree links");
+    ASSERT_NE(kruskal, std::string::npos) << r.output;
+    EXPECT_NE(r.output.substr(kruskal, r.output.find('\n', kruskal) - kruskal).find(" 1,947.0 "), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("cost 123,457 existing + 1,947.0 to build = 125,404"), std::string::npos) << r.output;
+    const json j = json::parse(read(s / "out" / "summary.json"));
+    EXPECT_EQ(j["costs"]["tree"].get<double>(), 1946.9830520648268);
+    EXPECT_EQ(j["costs"]["network"].get<double>(), 125403.7720520648268);
+    EXPECT_NE(read(s / "out" / "tree.csv").find("1,2,1946.9830520648268"), std::string::npos);
+}
+
+// Messages that fit the command they come from, and a help that names every output.
+TEST(CommandLine, MessagesFitTheCommand) {
+    Scratch s;
+    const Outcome r = netplan(std::string("candidates ") + NETPLAN_FIXTURE + " --out " + q(s / "links.csv"));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("holds 7 candidate links already"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("--candidates"), std::string::npos) << r.output;
+    const Outcome h = netplan("design --help");
+    EXPECT_EQ(h.output.find("CSV files of INPUT_DIR"), std::string::npos) << h.output;
+    const std::string footer = h.output.substr(h.output.find("OUT_DIR receives"));
+    for (const char* f : {"tree.csv", "loops.csv", "routes.csv", "demand_report.csv", "network.geojson", "design.svg",
+                          "design.html", "design.gpkg", "summary.json", "candidates.csv"})
+        EXPECT_NE(footer.find(f), std::string::npos) << f;
+}
+
+// A file that cannot be written names the system's reason.
+TEST(WriteFile, GivesTheSystemsReason) {
+    Scratch s;
+    fs::create_directories(s / "folder");
+    fs::create_symlink(s / "elsewhere", s / "link");
+    struct Case {
+        fs::path file;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {s / "missing" / "summary.json", "(No such file or directory)"},
+        {s / "folder", "(Is a directory)"},
+        {s / "link", "(Too many levels of symbolic links)"},
+        {"/dev/full", "(No space left on device)"},
+    };
+    for (const Case& c : cases) {
+        try {
+            netplan::write_file(c.file, std::string(100000, 'x'));
+            ADD_FAILURE() << c.file << " written";
+        } catch (const std::runtime_error& e) {
+            EXPECT_EQ(std::string(e.what()), c.file.string() + ": cannot write the file " + c.reason);
+        }
+    }
+    EXPECT_FALSE(fs::exists(s / "elsewhere"));
 }
 
 // Progress: each step on stderr as it starts and ends, with its time; --quiet prints nothing on

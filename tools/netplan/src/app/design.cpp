@@ -8,7 +8,9 @@
 #include "maps/map_frame.h"
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
+#include "reports/links_csv.h"
 #include "reports/summary.h"
+#include "reports/write_file.h"
 #include "reports/write_geojson.h"
 #include "reports/write_gpkg.h"
 #include "reports/write_tables.h"
@@ -48,7 +50,7 @@ struct Outcome {
 
 // Every output file but summary.json, which is written last with the run's own time: one line
 // per file.
-void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page) {
+void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page, bool made_candidates) {
     write_links_csv(f.file("tree.csv"), o.d.tree, &o.in.points);
     write_links_csv(f.file("loops.csv"), o.d.loops, &o.in.points);
     write_routes_csv(f.file("routes.csv"), o.d.routes, &o.in.points);
@@ -58,6 +60,15 @@ void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page) {
     write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s, plane);
     write_html(f.file("design.html"), o.in, o.d, o.on_loop, o.paths, o.s, plane, page);
     write_gpkg(f.file("design.gpkg"), o.in, o.d, o.on_loop);
+    // Candidates made from the points, kept as the links.csv that gives this design again.
+    if (made_candidates) write_file(f.file("candidates.csv"), links_csv(o.in.built, o.in.candidates));
+}
+
+CommandOptions command_options(const DesignRequest& r) {
+    CommandOptions c{r.looping.optimal, r.looping.time_limit, r.gis.snap_m, std::nullopt, r.tiles,
+                     r.overwrite, r.quiet};
+    if (r.gis.make_candidates) c.candidates = r.gis.candidates;
+    return c;
 }
 
 double library_ms(const StageTimes& t) {
@@ -81,10 +92,11 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         o.paths = demand_paths(in.points, d.routes, in.demands);
         o.s = summarize(r.input_dir, in, d, r.table, o.on_loop, o.paths);
         o.s.looping = looped.looping;
+        o.s.command = command_options(r);
         progress.done();
 
         progress.start("writing " + r.out_dir);
-        write_outputs(folder, o, PageOptions{r.tiles});
+        write_outputs(folder, o, PageOptions{r.tiles}, r.gis.make_candidates);
         const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
                             library_ms(d.ms) - bound_ms;

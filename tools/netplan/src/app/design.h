@@ -2,10 +2,12 @@
 #pragma once
 
 #include "app/gis_options.h"
+#include "maps/html/tile_source.h"
 #include "planning/looping_report.h"
 #include "stages/looping_options.h"
 
 #include <cstdio>
+#include <optional>
 #include <string>
 
 namespace netplan {
@@ -17,7 +19,7 @@ struct DesignRequest {
     bool overwrite = false;  // replace OUT_DIR whatever it holds
     bool quiet = false;      // errors only: no progress, no warnings, no summary
     GisOptions gis;          // GIS inputs and candidate links
-    std::string tiles;       // --tiles: a tile URL template for design.html's background, empty for none
+    std::optional<TileSource> tiles;  // --tiles: design.html's background, none by default
 };
 
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write

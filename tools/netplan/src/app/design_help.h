@@ -5,7 +5,8 @@
 namespace netplan {
 
 inline const char* const kDesignHelp =
-    "Designs a backhaul network from the CSV files of INPUT_DIR, in four stages: the components of "
+    "Designs a backhaul network from the points and links of INPUT_DIR (CSV files, a GeoPackage or "
+    "other GIS files), in four stages: the components of "
     "the existing links (PreKruskal), the cheapest tree of candidate links that joins them "
     "(Kruskal), loops added with the remaining candidates (Bouclage), and the routes of the "
     "demands over the result (Dijkstra).";
@@ -36,10 +37,12 @@ once, so no loop is added. A target left out plays no part; with none, looping g
 until no candidate is left. summary.json's options give each target as set, null for
 one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
-design.svg, design.gpkg, summary.json and .netplan-stamp.json (with coordinates, links
-carry length_m, their geodesic length); it is written whole at the end, and
-an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
-earlier run's stamp (or with --overwrite).
+design.svg, design.html (the interactive map), design.gpkg, summary.json (the figures
+and every option given) and .netplan-stamp.json; with --candidates also candidates.csv
+(the built and candidate links, a links.csv that gives the same design again). With
+coordinates, links carry length_m, their geodesic length. OUT_DIR is written whole at
+the end, and an existing OUT_DIR is replaced only when it holds nothing but unchanged
+files of an earlier run's stamp (or with --overwrite).
 Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.
 )";
 

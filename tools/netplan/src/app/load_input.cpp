@@ -34,8 +34,8 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
                                           "have none (allowed: point geometries, or lon and lat)");
         if (in.candidates.size() > 0)
             throw InputError(input, 0, 0, "holds " + std::to_string(in.candidates.size()) +
-                                              " candidate links already (allowed with --candidates: "
-                                              "built links only, or none)");
+                                              " candidate links already, and the candidate links are to "
+                                              "be made from the points (allowed: built links only, or none)");
         in.candidates = make_candidates(in.points, in.built, o.candidates);
     }
     l.warnings = input_warnings(in, l.places);

@@ -1,12 +1,12 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/candidates.h"
 #include "app/design.h"
-#include "maps/html/write_html.h"
+#include "maps/html/tile_source.h"
 #include "app/design_help.h"
 #include "app/interrupt.h"
+#include "app/number_checks.h"
 #include "app/out_dir.h"
 #include "planning/method_options.h"
-#include "inputs/fields.h"
 #include "stages/looping_options.h"
 
 #include <CLI/CLI.hpp>
@@ -16,17 +16,7 @@
 
 namespace {
 
-// Whole numbers in a range, checked on the text so that 80.5 gets the right words.
-CLI::Validator whole(int low, int high, const std::string& words) {
-    return CLI::Validator(
-        [=](std::string& text) -> std::string {
-            int v = 0;
-            if (netplan::parse_int32(text, v) || v < low || v > high)
-                return "'" + text + "' is not " + words;
-            return "";
-        },
-        "");
-}
+using netplan::whole;
 
 struct LoopingFlags {
     netplan::LoopingOptions o;
@@ -36,7 +26,13 @@ struct LoopingFlags {
     CLI::Option* raw = nullptr;
 };
 
-void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
+struct TileFlags {
+    std::string url;
+    std::vector<std::string> subdomains;
+    CLI::Option *tiles = nullptr, *named = nullptr;
+};
+
+void add_output_options(CLI::App* design, netplan::DesignRequest& req, TileFlags& t) {
     design->add_option("INPUT_DIR", req.input_dir,
                        "folder of points.csv, links.csv and demands.csv, a GeoPackage, or a folder of GIS files")
         ->required();
@@ -47,13 +43,18 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
     design->add_flag("--overwrite", req.overwrite,
                      "replace OUT_DIR even when it holds files netplan did not write or that changed");
     design->add_flag("--quiet", req.quiet, "print errors only: no progress, warnings or summary");
-    design->add_option("--tiles", req.tiles,
-                       "background map tiles for design.html, a URL template such as "
-                       "https://tile.example.org/{z}/{x}/{y}.png (default: none, and the page makes no request)")
-        ->type_name("URL-TEMPLATE")
-        ->check(CLI::Validator([](std::string& u) {
-            return netplan::valid_tile_template(u) ? "" : "an http:// or https:// URL with {z}, {x} and {y}";
-        }, ""));
+    t.tiles = design->add_option("--tiles", t.url,
+                                 "background map tiles for design.html, a URL template "
+                                 "http(s)://host[:port]/path with {z}, {x} and {y} and, in the host, {s} "
+                                 "for one of --tiles-subdomains, such as https://{s}.tile.example.org/{z}/{x}/{y}.png "
+                                 "(default: none, and the page makes no request); the page's security "
+                                 "policy lets images come from those hosts alone")
+                  ->type_name("URL-TEMPLATE");
+    t.named = design->add_option("--tiles-subdomains", t.subdomains,
+                                 "what {s} in the --tiles host stands for, comma-separated (default: a,b,c)")
+                  ->delimiter(',')
+                  ->type_name("LIST")
+                  ->needs(t.tiles);
 }
 
 void add_looping_options(CLI::App* design, LoopingFlags& f) {
@@ -126,7 +127,8 @@ int main(int argc, char** argv) {
 
     netplan::DesignRequest req;
     LoopingFlags flags;
-    add_output_options(design, req);
+    TileFlags tiles;
+    add_output_options(design, req, tiles);
     add_looping_options(design, flags);
     netplan::planning::LoopingFlags method;
     netplan::planning::add_method_options(design, method);
@@ -140,6 +142,10 @@ int main(int argc, char** argv) {
         if (design->parsed()) {
             req.table = looping_table(design, flags);
             req.looping = netplan::planning::looping_choice(req.table, method);
+            if (tiles.tiles->count())
+                req.tiles = netplan::parse_tile_template(
+                    tiles.url, tiles.named->count() ? tiles.subdomains : netplan::kDefaultSubdomains,
+                    tiles.named->count() > 0);
             if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
                 throw std::invalid_argument(*why);
         }

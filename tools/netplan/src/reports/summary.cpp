@@ -1,11 +1,13 @@
 #include "reports/summary.h"
 
+#include "maps/numbers.h"
 #include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <set>
 #include <unordered_set>
 
@@ -102,6 +104,23 @@ Json options_json(const LoopingOptions& o) {
             {"large_size", o.large_size}};
 }
 
+Json command_json(const CommandOptions& o) {
+    Json candidates = nullptr, tiles = nullptr;
+    if (const auto& c = o.candidates)
+        candidates = {{"neighbours", c->neighbours},
+                      {"max_km", std::isfinite(c->max_km) ? Json(c->max_km) : Json(nullptr)},
+                      {"cost_fixed", c->cost_fixed},
+                      {"cost_per_km", c->cost_per_km}};
+    if (const auto& t = o.tiles) tiles = {{"url", t->url}, {"subdomains", t->subdomains}};
+    return {{"looping", o.optimal ? "optimal" : "greedy"},
+            {"time_limit", o.time_limit ? Json(*o.time_limit) : Json(nullptr)},
+            {"snap_m", o.snap_m},
+            {"candidates", candidates},
+            {"tiles", tiles},
+            {"overwrite", o.overwrite},
+            {"quiet", o.quiet}};
+}
+
 Json table_json(const LoopingTable& t) {
     Json j = Json::object();
     for (int i = 0; i < NETSTAGE2_PARAM_COUNT; ++i) j[table_entry_name(i)] = t[i];
@@ -124,7 +143,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                                {"share", share(n.on_loop, n.points)}});
     const Coverage& c = s.coverage;
     Json j = {
-        {"netplan", {{"version", s.version}}},
+        {"netplan", {{"version", s.version}, {"options", command_json(s.command)}}},
         {"input", input_json(s)},
         {"options", options_json(s.options)},
         {"looping_table", table_json(s.table)},
@@ -171,6 +190,21 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
     write_file(file, j.dump(2) + "\n");
 }
 
+namespace {
+
+// A cost for the terminal, rounded to suit its size as the maps round it; the files keep every
+// digit. Beyond a thousand million million, a few significant digits.
+std::string reading(const CostSum& c) {
+    const double v = c.value();
+    if (v == 0) return "0";
+    if (!std::isfinite(v) || std::fabs(v) < 1e15) return cost_text(v);
+    char text[32];
+    std::snprintf(text, sizeof text, "%.4g", v);
+    return text;
+}
+
+}  // namespace
+
 void print_summary(std::FILE* out, const Summary& s) {
     const auto pct = [](int64_t a, int64_t b) { return 100.0 * share(a, b); };
     std::fprintf(out, "input      %d points (%d hubs, %d large), %d built links, %d candidates, %d demands\n",
@@ -181,18 +215,18 @@ void print_summary(std::FILE* out, const Summary& s) {
                      cost.c_str(), ms);
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
-    row("Kruskal", s.tree, "tree links", s.tree_sum.text(), s.ms.kruskal_ms);
-    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", s.loops_sum.text(), s.ms.bouclage_ms);
+    row("Kruskal", s.tree, "tree links", reading(s.tree_sum), s.ms.kruskal_ms);
+    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
-        s.routed_sum.text(), s.ms.dijkstra_ms);
+        reading(s.routed_sum), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
                  "reading, bookkeeping, files", "", s.ms.netplan_ms);
     CostSum to_build = s.tree_sum, network = s.existing_sum;
     to_build.add(s.loops_sum);
     network.add(to_build);
     std::fprintf(out, "network    %d links (%d built, %d tree, %d loop); cost %s existing + %s to build = %s\n",
-                 s.built + s.tree + s.loops, s.built, s.tree, s.loops, s.existing_sum.text().c_str(),
-                 to_build.text().c_str(), network.text().c_str());
+                 s.built + s.tree + s.loops, s.built, s.tree, s.loops, reading(s.existing_sum).c_str(),
+                 reading(to_build).c_str(), reading(network).c_str());
     std::string largest;
     for (int n : s.parts.largest) largest += (largest.empty() ? "" : ", ") + std::to_string(n);
     std::fprintf(out, "parts      %d (largest: %s points)%s\n", s.parts.count, largest.c_str(),

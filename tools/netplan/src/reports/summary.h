@@ -2,7 +2,9 @@
 // times, and what the design was made from.
 #pragma once
 
+#include "candidates/candidate_options.h"
 #include "geodesy/link_lengths.h"
+#include "maps/html/tile_source.h"
 #include "reports/coverage_curve.h"
 #include "inputs/network.h"
 #include "planning/looping_report.h"
@@ -23,6 +25,17 @@ namespace netplan {
 
 // Sub-networks of more points than this are listed one by one.
 constexpr int kSubnetworkListed = 100;
+
+// The command's options beyond the looping table, so that the design can be repeated from its
+// outputs.
+struct CommandOptions {
+    bool optimal = false;                        // --looping optimal
+    std::optional<double> time_limit;            // --time-limit, seconds, when given
+    double snap_m = 50;                          // --snap-m
+    std::optional<CandidateOptions> candidates;  // --candidates: how they were made
+    std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
+    bool overwrite = false, quiet = false;
+};
 
 struct Summary {
     std::string version;
@@ -46,6 +59,7 @@ struct Summary {
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
+    CommandOptions command;
 };
 
 Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
@@ -53,10 +67,11 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
                   const std::vector<DemandPath>& paths);
 
 // summary.json: keys in a fixed order, every count, cost and share a JSON number (never null);
-// null only stands for a stop target that is off.
+// null only stands for an option left out (a stop target that is off, no time limit given, no
+// candidates made, no length limit, no tiles).
 void write_summary_json(const std::filesystem::path& file, const Summary& s);
 
-// A few lines for the terminal.
+// A few lines for the terminal, costs rounded for reading (summary.json keeps them whole).
 void print_summary(std::FILE* out, const Summary& s);
 
 }  // namespace netplan

@@ -427,7 +427,7 @@
 
   const overlays = {};
   if (D.tiles) {
-    const tiles = L.tileLayer(D.tiles.url, {attribution: esc(D.tiles.attribution), maxZoom: 19});
+    const tiles = L.tileLayer(D.tiles.url, {subdomains: D.tiles.subdomains, attribution: esc(D.tiles.attribution), maxZoom: 19});
     tiles.addTo(map);
     overlays['Background tiles'] = tiles;
   }

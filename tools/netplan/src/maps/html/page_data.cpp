@@ -69,12 +69,6 @@ ordered_json share(int64_t on, int64_t total) {
     return {{"on_loop", on}, {"total", total}, {"share", total ? double(on) / double(total) : 0.0}};
 }
 
-std::string tile_host(const std::string& url) {
-    const size_t start = url.find("://");
-    const size_t from = start == std::string::npos ? 0 : start + 3;
-    return url.substr(from, url.find('/', from) - from);
-}
-
 }  // namespace
 
 std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
@@ -125,7 +119,8 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     for (const CurvePoint& cp : s.coverage_curve)
         curve.push_back({cp.cost, cp.points_share, cp.taille_share});
     ordered_json tiles = nullptr;
-    if (!o.tiles.empty()) tiles = {{"url", o.tiles}, {"attribution", "Background tiles: " + tile_host(o.tiles)}};
+    if (o.tiles)
+        tiles = {{"url", o.tiles->url}, {"subdomains", o.tiles->subdomains}, {"attribution", "Background tiles: " + o.tiles->host}};
     ordered_json j = {
         {"title", "netplan design: " + folder_name(s.input_dir)},
         {"subtitle", grouped(int64_t{n}) + " points, " + grouped(int64_t{in.demands.size()}) + " demands"},

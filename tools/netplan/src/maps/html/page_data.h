@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/html/tile_source.h"
 #include "maps/layout.h"
 #include "reports/summary.h"
 #include "stages/demand_paths.h"
@@ -13,10 +14,10 @@
 namespace netplan {
 
 struct PageOptions {
-    std::string tiles;  // a tile URL template ({z}/{x}/{y}); empty: no background, no request
+    std::optional<TileSource> tiles;  // none: no background, no request
 };
 
-// {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "attribution"},
+// {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
 //  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
 //  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...]}},
 //  "routes": [a0, b0, ...] (each link the routes use, once),

@@ -9,13 +9,10 @@ namespace netplan {
 
 // One self-contained page (Leaflet, the page's script and the design's data inlined; see page.js):
 // layers with a switch each, details on hover and click, search, a summary panel with the loop
-// coverage chart, legend and scale. The page makes no request unless o.tiles names a tile server.
+// coverage chart, legend and scale. The page makes no request unless o.tiles names a tile server;
+// its security policy then lets images come from that server's origins alone.
 void write_html(const std::filesystem::path& file, const Input& in, const Design& d,
                 const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths, const Summary& s,
                 const PlaneLayout& plane, const PageOptions& o);
-
-// Whether `url` is a tile URL template the page may use: http:// or https://, with {z}, {x} and
-// {y}, and no character that would end the page's security policy (quote, space, semicolon).
-bool valid_tile_template(const std::string& url);
 
 }  // namespace netplan
