@@ -3,18 +3,15 @@
 from __future__ import annotations
 
 from collections.abc import Mapping, Sequence
+from operator import itemgetter
 from typing import Any
 
 import numpy as np
 
 from ._convert import INT32_MAX, INT32_MIN
-from ._rules import COLUMNS
+from ._rules import COLUMNS, _where
 
 __all__ = ["columns_of"]
-
-
-def _where(name: str, i: int) -> str:
-    return f"{name} row {i + 1} (index {i})"
 
 
 def _is_row_type(t: type) -> bool:
@@ -27,8 +24,8 @@ def _fields_of_rows(rows: Sequence[Any], name: str, columns: tuple[str, ...],
     still itself when its column is checked). Every row has the fields of the first, which
     has every column but the optional ones at the end; a row that does not is named, with its
     first missing column or the place of its first extra field."""
-    schema = f"{', '.join(columns)}" + (f" ({' and '.join(optional)} may be left out of every "
-                                        f"row)" if optional else "")
+    schema = ", ".join(columns) + (f" ({' and '.join(optional)} may be left out of every row)"
+                                   if optional else "")
     if not all(map(_is_row_type, set(map(type, rows)))):
         i = next(i for i, row in enumerate(rows) if not _is_row_type(type(row)))
         raise TypeError(f"{_where(name, i)}: expected a row of {schema}, got "
@@ -49,8 +46,7 @@ def _fields_of_rows(rows: Sequence[Any], name: str, columns: tuple[str, ...],
         extra = n + 1 if fits else len(columns) + 1
         raise ValueError(f"{_where(name, i)}, column {extra}: an extra field; {have}; rows of "
                          f"{name} hold {schema}")
-    fields = list(zip(*rows))
-    return [list(fields[k]) if k < n else None for k in range(len(columns))]
+    return [list(map(itemgetter(k), rows)) if k < n else None for k in range(len(columns))]
 
 
 def columns_of(value: Any, name: str, columns: tuple[str, ...], optional: tuple[str, ...] = ()
