@@ -6,13 +6,19 @@
 # ogr2ogr, candidate links made by netplan) into out/regional-candidates. The looping options
 # default to --stop-points 80 (stop once 80% of the points are on a loop); any options given replace
 # them, e.g. `tools/run-example.sh --stop-taille 90 --score points`. out/regional and
-# out/regional-candidates are this script's own folders: each run replaces them (--overwrite).
+# out/regional-candidates are this script's own folders: each run replaces them (--overwrite);
+# out/gpkg holds the GeoPackages it makes. It builds in tools/test.sh's folder, build/ (or
+# NETSTAGE_BUILD_DIR), where the Python package finds the libraries too: only the targets it
+# needs, keeping the options of a folder already configured (tests, Windows DLLs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --example
-build=${NETSTAGE_BUILD_DIR:-$root/build-example}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_BUILD_TESTS=OFF \
-  -DNETSTAGE_WINDOWS=OFF -DNETSTAGE_BUILD_TOOLS=ON >/dev/null
+build=${NETSTAGE_BUILD_DIR:-$root/build}
+options=(-DCMAKE_BUILD_TYPE=Release -DNETSTAGE_LIBS="netstage1;netstage2;netstage3"
+         -DNETSTAGE_BUILD_TOOLS=ON)
+# A new folder leaves the tests out: --example installs no test packages; test.sh turns them on.
+[ -f "$build/CMakeCache.txt" ] || options+=(-DNETSTAGE_BUILD_TESTS=OFF)
+cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
 cmake --build "$build" -j"$(nproc)" --target netplan netstage_demo >/dev/null
 
 out=$root/out/regional

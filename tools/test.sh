@@ -13,8 +13,10 @@ if [ "${1:-}" = "--sanitize" ]; then
   build=${NETSTAGE_BUILD_DIR:-$root/build-sanitize}
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DNETSTAGE_SANITIZE=ON -DNETSTAGE_LIBS="$libs"
 else
+  # The folder tools/run-example.sh builds in too, which may have made it without the tests.
   build=${NETSTAGE_BUILD_DIR:-$root/build}
-  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_WINDOWS=ON -DNETSTAGE_LIBS="$libs"
+  cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DNETSTAGE_WINDOWS=ON -DNETSTAGE_LIBS="$libs" \
+    -DNETSTAGE_BUILD_TOOLS=ON -DNETSTAGE_BUILD_TESTS=ON
 fi
 cmake --build "$build" -j"$jobs"
 ctest --test-dir "$build" --output-on-failure -j"$jobs"

@@ -46,7 +46,7 @@ class Column:
     whole: bool  #: an int32 column (identifiers, marks, sizes); otherwise float64
     allowed: str  #: what the column allows, as the messages say it
     ok: Optional[Callable[[np.ndarray], np.ndarray]] = None  #: allowed values among the numbers
-    identifier: bool = False  #: True and False are refused (they are no identifiers)
+    takes_bools: bool = False  #: True and False count as 1 and 0; elsewhere they are refused
 
 
 _IDENTIFIER = f"a whole number from {INT32_MIN} to {INT32_MAX}"
@@ -66,17 +66,18 @@ def _finite_not_negative(v: np.ndarray) -> np.ndarray:
 
 #: Every column of the three tables, with its rule.
 COLUMNS = {(c.table, c.name): c for c in (
-    Column("points", "id", True, _IDENTIFIER, identifier=True),
+    Column("points", "id", True, _IDENTIFIER),
     Column("points", "sup", True, "0 or 1 (1 marks a hub)", _zero_or_one),
     Column("points", "taille", True, f"a whole number, 0 or more (up to {INT32_MAX})",
            _not_negative),
-    Column("links", "id1", True, _IDENTIFIER, identifier=True),
-    Column("links", "id2", True, _IDENTIFIER, identifier=True),
+    Column("links", "id1", True, _IDENTIFIER),
+    Column("links", "id2", True, _IDENTIFIER),
     Column("links", "cost", False, "a finite number, 0 or more (0 for a free link)",
            _finite_not_negative),
-    Column("links", "built", True, "0 or 1 (1, or True, for a link already built)", _zero_or_one),
-    Column("demands", "origin", True, _IDENTIFIER, identifier=True),
-    Column("demands", "destination", True, _IDENTIFIER, identifier=True),
+    Column("links", "built", True, "0 or 1 (1, or True, for a link already built)", _zero_or_one,
+           takes_bools=True),
+    Column("demands", "origin", True, _IDENTIFIER),
+    Column("demands", "destination", True, _IDENTIFIER),
 )}
 
 
@@ -85,10 +86,21 @@ def _where(table: str, i: int, column: str | None = None) -> str:
     return at if column is None else f"{at}, column {column}"
 
 
+def _not_held(col: Column, value: Any) -> str:
+    """Why a number of the wrong type is refused, where its value alone does not say."""
+    if isinstance(value, bool):
+        return " (True and False are no numbers here)"
+    if (col.whole and isinstance(value, numbers.Real) and not isinstance(value, numbers.Integral)
+            and float(value).is_integer()):
+        return (f" (a {type(value).__name__}: whole numbers are given as int, as netplan takes "
+                f"2 but not 2.0)")
+    return ""
+
+
 def _refuse(col: Column, i: int, value: Any) -> ValueError:
     value = value.item() if isinstance(value, np.generic) else value
-    return ValueError(f"{_where(col.table, i, col.name)}: {value!r} is not allowed; "
-                      f"{col.name} must be {col.allowed}")
+    return ValueError(f"{_where(col.table, i, col.name)}: {value!r} is not allowed"
+                      f"{_not_held(col, value)}; {col.name} must be {col.allowed}")
 
 
 #: A broken rule: the row it is on and the error that names it.
@@ -103,20 +115,21 @@ def _first(*faults: Optional[Fault]) -> Optional[Fault]:
 
 
 def _numbers(col: Column, arr: np.ndarray) -> tuple[np.ndarray, Optional[Fault]]:
-    """Which elements are numbers the column's type can hold (whole and 32-bit for an int32
-    column), and the TypeError of the first element that is not a number at all (it and the
-    elements after it are marked not held). Raises TypeError for an array of no numbers."""
+    """Which elements are numbers the column's type can hold, and the TypeError of the first
+    element that is not a number at all (it and the elements after it are marked not held).
+    An int32 column holds integers of 32 bits: a float is refused even when whole (2.0), as
+    netplan refuses the field '2.0'. True and False are held only where the column takes them
+    (numpy's bools too). Raises TypeError for an array of no numbers."""
     kind = arr.dtype.kind
     if kind == "O":
         ok = np.ones(arr.size, dtype=bool)
         for i, v in enumerate(arr.tolist()):
-            if isinstance(v, bool) and col.identifier:
-                ok[i] = False
+            if isinstance(v, (bool, np.bool_)):
+                ok[i] = col.takes_bools
             elif isinstance(v, numbers.Integral):
                 ok[i] = not col.whole or INT32_MIN <= int(v) <= INT32_MAX
             elif isinstance(v, numbers.Real):
-                f = float(v)
-                ok[i] = not col.whole or (f.is_integer() and INT32_MIN <= f <= INT32_MAX)
+                ok[i] = not col.whole
             else:
                 ok[i:] = False
                 return ok, (i, TypeError(f"{_where(col.table, i, col.name)}: expected a number, "
@@ -124,17 +137,13 @@ def _numbers(col: Column, arr: np.ndarray) -> tuple[np.ndarray, Optional[Fault]]
                                          f"{col.allowed}"))
         return ok, None
     if kind == "b":
-        return np.full(arr.size, not col.identifier), None
+        return np.full(arr.size, col.takes_bools), None
     if kind in "iu":
         if not col.whole or np.can_cast(arr.dtype, np.int32):
             return np.ones(arr.size, dtype=bool), None
         return (arr >= INT32_MIN) & (arr <= INT32_MAX), None
     if kind == "f":
-        if not col.whole:
-            return np.ones(arr.size, dtype=bool), None
-        with np.errstate(invalid="ignore"):
-            return (np.isfinite(arr) & (arr == np.floor(arr)) & (arr >= INT32_MIN)
-                    & (arr <= INT32_MAX)), None
+        return np.full(arr.size, not col.whole), None
     raise TypeError(f"{col.table} column {col.name}: expected numbers, got an array of "
                     f"{arr.dtype}; {col.name} must be {col.allowed}")
 
@@ -149,10 +158,21 @@ class CheckedColumn:
     fault: Optional[Fault]
 
 
+def _as_given(values: Any) -> Any:
+    """A list or tuple as an array whose elements keep their types: numpy's own array when they
+    are all Python ints, all floats or all bools, objects otherwise (numpy would make True 1
+    among ints, and 2 a float among floats)."""
+    if isinstance(values, (list, tuple)):
+        types = set(map(type, values))
+        if len(types) > 1 or not types <= {int, float, bool}:
+            return np.fromiter(values, dtype=object, count=len(values))
+    return values
+
+
 def check_column(values: Any, table: str, name: str) -> CheckedColumn:
     """Column ``name`` of ``table``, every value checked against the column's rule."""
     col = COLUMNS[table, name]
-    arr = arr_given = _one_dimensional(values, f"{table} column {name}")
+    arr = arr_given = _one_dimensional(_as_given(values), f"{table} column {name}")
     ok, not_a_number = _numbers(col, arr)
     bad = np.flatnonzero(~ok)
     fault: Optional[Fault] = None

@@ -64,11 +64,14 @@ def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
              0 (False) for a candidate; without the fourth column every link is a candidate.
     demands  rows of (origin, destination).
 
-    Each table may be rows (a list of tuples, a 2-D array) with the columns in that order, or its
-    columns by the names above (a dict of sequences, a structured array, a pandas DataFrame).
+    Each table may be rows (a list of tuples, a 2-D array) with the columns in that order, every
+    row with the fields of the first, or its columns by the names above (a dict of sequences, a
+    structured array, a pandas DataFrame).
 
-    The tables follow netplan's input rules: identifiers are whole numbers that fit 32 bits
-    (True and False are no identifiers) and each point has its own; sup and built are 0 or 1;
+    The tables follow netplan's input rules: identifiers, sup, taille and built are integers (int
+    or a numpy integer: a float is refused even when whole, as netplan refuses '2.0', except in a
+    2-D float array of rows, whose one dtype every column shares; True and False only in built);
+    identifiers fit 32 bits and each point has its own; sup and built are 0 or 1;
     taille is a whole number, 0 or more; costs are finite, 0 or more, and all of them together
     (summed exactly, as the summary sums them, links to no point included) stay below the largest
     double, so that every sum is finite; there is at least one point; ``large_size`` is 0 or more. A

@@ -138,7 +138,8 @@ def test_links_without_a_built_column_are_all_candidates():
 
 
 @pytest.mark.parametrize("points, links, demands, options, error, message", [
-    ([(1, 0)], LINKS, DEMANDS, {}, ValueError, "points: expected rows of id, sup, taille"),
+    ([(1, 0)], LINKS, DEMANDS, {}, ValueError,
+     "points row 1 (index 0), column taille: missing; the row has 2 fields"),
     (POINTS, {"id1": [1], "id2": [2]}, DEMANDS, {}, ValueError, "links: missing column(s) cost"),
     (POINTS, LINKS, [(1, 2.5)], {}, ValueError,
      "demands row 1 (index 0), column destination: 2.5 is not allowed"),

@@ -5,6 +5,7 @@ import re
 import warnings
 from pathlib import Path
 
+import numpy as np
 import pytest
 
 import netstage
@@ -13,6 +14,10 @@ CASES = json.loads((Path(__file__).resolve().parents[2] / "tests" / "input_rules
                    .read_text())
 COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
            "demands": ("origin", "destination")}
+
+
+def ours(cases):
+    return [c for c in cases if "python" in c.get("readers", ["python"])]
 
 
 def number(text, column):
@@ -50,7 +55,7 @@ def test_the_base_network_designs_without_a_warning():
     assert d.summary.input.links_left_out == d.summary.input.demands_left_out == 0
 
 
-@pytest.mark.parametrize("case", CASES["refused"] + CASES["refused_several"],
+@pytest.mark.parametrize("case", ours(CASES["refused"] + CASES["refused_several"]),
                          ids=lambda c: c["name"])
 def test_refused(case):
     with pytest.raises(ValueError) as error:
@@ -67,7 +72,7 @@ LEFT_OUT = {"unknown point": (netstage.UnknownPointWarning, "with an end that is
             "self-link": (netstage.SelfLinkWarning, "joining a point to itself")}
 
 
-@pytest.mark.parametrize("case", CASES["dropped"], ids=lambda c: c["name"])
+@pytest.mark.parametrize("case", ours(CASES["dropped"]), ids=lambda c: c["name"])
 def test_dropped(case):
     changed = tables(case)
     warning, why = LEFT_OUT[case["reason"]]
@@ -99,11 +104,64 @@ def test_dropped(case):
      "2147483647"),
     ([(1, 0, 1)], [(1, 1, None)], [], {}, TypeError,
      "links row 1 (index 0), column cost: expected a number, got NoneType"),
+    # True among the ints of a row, or a numpy bool among a column's ints, is no 1.
+    ([(2, 0, 1), (True, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column id: True "
+     "is not allowed (True and False are no numbers here); id must be a whole number from"),
+    ({"id": [1, np.True_], "sup": [0, 0], "taille": [1, 1]}, [], [], {}, ValueError,
+     "points row 2 (index 1), column id: True is not allowed"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0, 0)], [(np.False_, 2)], {}, ValueError,
+     "demands row 1 (index 0), column origin: False is not allowed"),
+    ([(1, 0, 1), (2, np.bool_(True), 1)], [], [], {}, ValueError,
+     "points row 2 (index 1), column sup: True is not allowed"),
+    ({"id": [1, 2], "sup": [0, 0], "taille": np.array([True, False])}, [], [], {}, ValueError,
+     "points row 1 (index 0), column taille: True is not allowed"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2, True, 0)], [], {}, ValueError,
+     "links row 1 (index 0), column cost: True is not allowed"),
+    # A float is no identifier, even whole, in a row of ints or in a column of its own.
+    ([(1, 0, 1), (2.0, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column id: 2.0 is "
+     "not allowed (a float: whole numbers are given as int, as netplan takes 2 but not 2.0)"),
+    ({"id": np.array([1.0, 2.0]), "sup": [0, 0], "taille": [1, 1]}, [], [], {}, ValueError,
+     "points row 1 (index 0), column id: 1.0 is not allowed (a float"),
+    ([(1, 0, 1), (2, 0, 1)], [], [(1, np.float32(2))], {}, ValueError,
+     "demands row 1 (index 0), column destination: 2.0 is not allowed (a float:"),
+    # Rows of the wrong length: the row, its first missing column or first extra field.
+    ([(1, 0, 1), (2, 0), (3, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column "
+     "taille: missing; the row has 2 fields, row 1 has 3; rows of points hold id, sup, taille"),
+    ([(1, 0, 1), (2, 0, 1, 7)], [], [], {}, ValueError, "points row 2 (index 1), column 4: an "
+     "extra field; the row has 4 fields, row 1 has 3; rows of points hold id, sup, taille"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0), (2, 1, 1.0, 0)], [], {}, ValueError, "links row 2 "
+     "(index 1), column 4: an extra field; the row has 4 fields, row 1 has 3; rows of links hold "
+     "id1, id2, cost, built (built may be left out of every row)"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0, 0), (2, 1, 1.0)], [], {}, ValueError,
+     "links row 2 (index 1), column built: missing; the row has 3 fields, row 1 has 4"),
+    ([(1, 0, 1), (2, 0, 1)], [(1, 2)], [], {}, ValueError,
+     "links row 1 (index 0), column cost: missing; the row has 2 fields; rows of links hold"),
+    ([(1, 0, 1), (2, 0, 1)], [], [(1, 2), (2, 1, 5)], {}, ValueError,
+     "demands row 2 (index 1), column 3: an extra field"),
+    ([(1, 0, 1), 2], [], [], {}, TypeError,
+     "points row 2 (index 1): expected a row of id, sup, taille, got int"),
 ], ids=["bool identifier", "text identifier", "negative large size", "taille not whole",
-        "beyond 64 bits", "no cost"])
+        "beyond 64 bits", "no cost", "True in a row", "numpy True in a column",
+        "numpy False as a demand end", "numpy True as sup", "bool array as taille", "True as cost",
+        "whole float in a row", "float array of ids", "numpy float as a demand end",
+        "short row", "long row", "a fourth field after rows of three", "built missing in one row",
+        "row without cost", "long demand", "row that is no sequence"])
 def test_refused_beyond_the_shared_table(points, links, demands, options, error, message):
     with pytest.raises(error, match=re.escape(message)):
         netstage.design(points, links, demands, **options)
+
+
+def test_flags_and_float_arrays_of_rows():
+    # built takes True and False as documented; a 2-D float array (one dtype for every column,
+    # as np.loadtxt reads a file) gives its whole values as identifiers and names any other.
+    points, links = [(1, 0, 1), (2, 0, 1), (3, 0, 1)], [(1, 2, 4.0, True), (2, 3, 3.0, np.False_)]
+    assert netstage.design(points, links, []).summary.input.built_links == 1
+    as_floats = netstage.design(np.array(points, dtype=float), np.array(links, dtype=float), [])
+    assert as_floats.summary.to_dict() | {"stages": None} == \
+        netstage.design(points, links, []).summary.to_dict() | {"stages": None}
+    with pytest.raises(ValueError, match=re.escape("links row 2 (index 1), column id2: 3.5 is not "
+                                                   "allowed; id2 must be a whole number")):
+        netstage.design(points, np.array([(1, 2, 4.0, 1), (2, 3.5, 3.0, 0)]), [])
 
 
 def test_the_entry_points_still_take_what_the_libraries_take():
