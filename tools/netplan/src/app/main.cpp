@@ -6,6 +6,7 @@
 #include "app/interrupt.h"
 #include "app/out_dir.h"
 #include "planning/method_options.h"
+#include "reports/write_gpkg.h"
 #include "inputs/fields.h"
 #include "stages/looping_options.h"
 
@@ -13,6 +14,7 @@
 
 #include <cstdio>
 #include <stdexcept>
+#include <strings.h>
 
 namespace {
 
@@ -53,6 +55,16 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
         ->type_name("URL-TEMPLATE")
         ->check(CLI::Validator([](std::string& u) {
             return netplan::valid_tile_template(u) ? "" : "an http:// or https:// URL with {z}, {x} and {y}";
+        }, ""));
+    design->add_option("--crs", req.crs,
+                       "coordinate system of design.gpkg: input (the points layer's own; WGS 84 when it declares "
+                       "none, and for CSV inputs) or EPSG:n; network.geojson stays in WGS 84")
+        ->type_name("input|EPSG:n")
+        ->default_str("EPSG:4326")
+        ->check(CLI::Validator([](std::string& c) {
+            if (c.size() > 5 && strncasecmp(c.c_str(), "epsg:", 5) == 0) c = "EPSG:" + c.substr(5);
+            const auto why = netplan::crs_problem(c);
+            return why ? *why : std::string();
         }, ""));
 }
 

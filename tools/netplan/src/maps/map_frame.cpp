@@ -37,6 +37,7 @@ MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, doub
         const auto [lat0, lat1] = std::minmax_element(p.lat.begin(), p.lat.end());
         f.centre_lat = (*lat0 + *lat1) / 2;
         const double k = std::cos(f.centre_lat * kPi / 180.0);
+        f.lon_k = k;
         for (int i = 0; i < n; ++i) px[i] = p.lon[i] * k, py[i] = -p.lat[i];
     } else if (n > 0) {
         if (plane.x.size() != static_cast<size_t>(n) || plane.y.size() != static_cast<size_t>(n))
@@ -59,6 +60,7 @@ MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, doub
     const double inner_h = std::max(h * scale, inner * 0.5);
     f.height = inner_h + 2 * margin;
     const double xoff = margin + (inner - w * scale) / 2, yoff = margin + (inner_h - h * scale) / 2;
+    f.x_min = *x0, f.y_min = *y0, f.x_off = xoff, f.y_off = yoff, f.scale = scale;
     for (int i = 0; i < n; ++i) {
         f.x[i] = xoff + (px[i] - *x0) * scale;
         f.y[i] = yoff + (py[i] - *y0) * scale;

@@ -15,6 +15,10 @@ struct MapFrame {
     bool geographic = false;    // x, y come from lon, lat
     double km_per_px = 0;       // at the frame's centre (geographic only)
     double centre_lat = 0;      // the latitude where the scale holds
+    // Where a place (lon, lat in degrees) goes, as the points do (geographic only).
+    double x_of(double lon) const { return x_off + (lon * lon_k - x_min) * scale; }
+    double y_of(double lat) const { return y_off + (-lat - y_min) * scale; }
+    double lon_k = 1, x_min = 0, y_min = 0, x_off = 0, y_off = 0, scale = 1;  // x_of and y_of's terms
 };
 
 // Geographic: an equirectangular projection about the latitude midway between the northernmost and
