@@ -61,7 +61,7 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req) {
                        "none, and for CSV inputs) or EPSG:n; network.geojson stays in WGS 84")
         ->type_name("input|EPSG:n")
         ->default_str("EPSG:4326")
-        ->check(CLI::Validator([](std::string& c) {
+        ->transform(CLI::Validator([](std::string& c) {
             if (c.size() > 5 && strncasecmp(c.c_str(), "epsg:", 5) == 0) c = "EPSG:" + c.substr(5);
             const auto why = netplan::crs_problem(c);
             return why ? *why : std::string();

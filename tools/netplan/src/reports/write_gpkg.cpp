@@ -163,6 +163,8 @@ std::optional<std::string> crs_problem(const std::string& choice) {
     const OGRErr e = s.importFromEPSG(*code);
     CPLPopErrorHandler();
     if (e != OGRERR_NONE) return "'" + choice + "' is not a coordinate system of the EPSG registry that PROJ holds";
+    if (!s.IsGeographic() && !s.IsProjected())
+        return "'" + choice + "' is not a horizontal coordinate system (allowed: a geographic or projected one)";
     return std::nullopt;
 }
 
