@@ -106,6 +106,8 @@ TEST(Antimeridian, CutsWhereASegmentCrosses) {
         {"from a vertex on 180", path_of({{180, 5}, {-179, 6}}), {path_of({{-180, 5}, {-179, 6}})}},
         {"to a vertex on -180", path_of({{179, 5}, {-180, 6}}), {path_of({{179, 5}, {180, 6}})}},
         {"180 to -180, one place", path_of({{180, 5}, {-180, 5}}), {path_of({{180, 5}, {-180, 5}})}},
+        {"cut already", path_of({{179, 1}, {180, 2}, {-180, 2}, {-179, 3}}),
+         {path_of({{179, 1}, {180, 2}}), path_of({{-180, 2}, {-179, 3}})}},
     };
     for (const Case& c : cases) {
         const std::vector<netplan::LonLatPath> got = netplan::split_at_antimeridian(c.line);

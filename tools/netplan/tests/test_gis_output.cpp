@@ -222,6 +222,44 @@ TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
     }
 }
 
+// A line cut at ±180° as RFC 7946 asks (network.geojson writes it so) reads back as one link
+// line; parts that do not meet there are refused.
+TEST(LinkLines, CutAtTheAntimeridianReadBack) {
+    Scratch s;
+    const fs::path in = s / "pacific";
+    fs::create_directories(in);
+    write(in / "points.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"id": 1, "sup": 1, "taille": 10}, "geometry": {"type": "Point", "coordinates": [179.5, -16.0]}},
+        {"type": "Feature", "properties": {"id": 2, "sup": 0, "taille": 10}, "geometry": {"type": "Point", "coordinates": [-179.0, -17.0]}}]})");
+    const std::string cut = R"([[[179.5, -16.0], [179.8, -16.5], [180.0, -16.7]], [[-180.0, -16.7], [-179.0, -17.0]]])";
+    auto links = [&](const std::string& coordinates) {
+        write(in / "links.geojson", R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"cost": 1, "built": 0},
+            "geometry": {"type": "MultiLineString", "coordinates": )" + coordinates + "}}]}");
+    };
+    links(cut);
+    Outcome r = run_netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double m = netplan::geodesic_m(179.5, -16.0, 179.8, -16.5) + netplan::geodesic_m(179.8, -16.5, 180.0, -16.7) +
+                     netplan::geodesic_m(-180.0, -16.7, -179.0, -17.0);  // the cut's two vertices are one place
+    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost,length_m\n1,2,1," + netplan::format_length_m(m) + "\n");
+    const json geo = json::parse(read(s / "out" / "network.geojson"));
+    for (const json& f : geo["features"]) {
+        if (f["properties"]["stage"] != "tree") continue;
+        EXPECT_EQ(f["geometry"]["type"], "MultiLineString");
+        const json& c = f["geometry"]["coordinates"];
+        EXPECT_EQ(c, json::parse(cut));  // as it came
+    }
+
+    for (const char* apart : {R"([[[179.5, -16.0], [180.0, -16.7]], [[-180.0, -16.2], [-179.0, -17.0]]])",
+                              R"([[[179.5, -16.0], [179.9, -16.7]], [[-179.9, -16.7], [-179.0, -17.0]]])"}) {
+        links(apart);
+        r = run_netplan("design " + q(in) + " --out " + q(s / "no"));
+        EXPECT_EQ(r.status, 1) << apart;
+        EXPECT_NE(r.output.find("links.geojson"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("parts that meet at \xC2\xB1" "180"), std::string::npos) << r.output;
+    }
+}
+
 // --crs: design.gpkg in the points layer's own system or in an EPSG one, lengths unchanged (always
 // geodesic), network.geojson in WGS 84; the choice is recorded; unknown systems are refused.
 TEST(DesignGpkg, InTheCoordinateSystemChosen) {

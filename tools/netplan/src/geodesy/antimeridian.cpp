@@ -14,6 +14,10 @@ bool has_length(const LonLatPath& p) {
     return false;
 }
 
+bool is_last(const LonLatPath& p, double lon, double lat) {
+    return p.size() > 0 && p.lon.back() == lon && p.lat.back() == lat;
+}
+
 }  // namespace
 
 bool crosses_antimeridian(const LonLatPath& p) {
@@ -37,9 +41,10 @@ std::vector<LonLatPath> split_at_antimeridian(const LonLatPath& p) {
             const double x2 = p.lon[v] + (x1 > 0 ? 360.0 : -360.0);       // unwrapped beyond it
             const double t = x2 != x1 ? (edge - x1) / (x2 - x1) : 0.0;  // 180 to -180: one place
             const double y = y1 + t * (y2 - y1);
-            cur.add(edge, y);
+            if (!is_last(cur, edge, y)) cur.add(edge, y);  // a vertex on the cut is not repeated
             close();
             cur.add(-edge, y);
+            if (is_last(cur, p.lon[v], p.lat[v])) continue;
         }
         cur.add(p.lon[v], p.lat[v]);
     }

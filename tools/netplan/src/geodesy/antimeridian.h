@@ -11,8 +11,8 @@ namespace netplan {
 // A segment whose longitudes differ by more than 180° goes the short way, across ±180°. The
 // parts of `p` between such crossings, in order: each cut ends a part at one of ±180° and starts
 // the next at the other, at the latitude where the segment meets that meridian on a plate carrée.
-// Parts of no length (a cut at a vertex lying on ±180°) are left out; a line that crosses nothing
-// is one part, itself.
+// A vertex of `p` on the cut is not repeated, and parts of no length (a cut at a line's end on
+// ±180°) are left out; a line that crosses nothing is one part, itself.
 std::vector<LonLatPath> split_at_antimeridian(const LonLatPath& p);
 
 // Whether any segment of `p` crosses ±180° as above.

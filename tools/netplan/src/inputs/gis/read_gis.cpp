@@ -160,13 +160,17 @@ public:
     LinkGeometry ends(const FeatureFields& f, const OGRGeometry* g) const {
         if (!g || g->IsEmpty()) f.fail("has no geometry (allowed: a line, or the ends as attributes id1, id2)");
         const OGRLineString* line = nullptr;
+        OGRLineString joined;
         const OGRwkbGeometryType t = wkbFlatten(g->getGeometryType());
         if (t == wkbLineString) line = g->toLineString();
         else if (t == wkbMultiLineString && g->toMultiLineString()->getNumGeometries() == 1)
             line = g->toMultiLineString()->getGeometryRef(0);
+        else if (t == wkbMultiLineString && join_at_antimeridian(*g->toMultiLineString(), joined))
+            line = &joined;
         else
             f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) +
-                   " geometry (allowed: a line with one part)");
+                   " geometry (allowed: a line with one part, or parts that meet at ±180\xC2\xB0 of longitude, "
+                   "as RFC 7946 cuts a line there)");
         const int n = line->getNumPoints();
         if (n < 2) f.fail("has a line of fewer than two vertices");
         LinkGeometry out{snap(f, line, 0, "first"), snap(f, line, n - 1, "last"), {}, {}};
@@ -180,6 +184,24 @@ public:
     }
 
 private:
+    // Parts each ending at one of ±180° where the next starts at the other, at the same latitude:
+    // one line again, the cuts' vertices kept (the outputs cut it at them again).
+    static bool join_at_antimeridian(const OGRMultiLineString& m, OGRLineString& out) {
+        const int parts = m.getNumGeometries();
+        for (int k = 0; k < parts; ++k) {
+            const OGRLineString* part = m.getGeometryRef(k);
+            const int n = part->getNumPoints();
+            if (n < 2) return false;
+            if (k > 0) {
+                const OGRLineString* prev = m.getGeometryRef(k - 1);
+                const double x0 = prev->getX(prev->getNumPoints() - 1), y0 = prev->getY(prev->getNumPoints() - 1);
+                if (std::fabs(x0) != 180.0 || part->getX(0) != -x0 || std::fabs(part->getY(0) - y0) > 1e-9) return false;
+            }
+            for (int v = 0; v < n; ++v) out.addPoint(part->getX(v), part->getY(v));
+        }
+        return true;
+    }
+
     int snap(const FeatureFields& f, const OGRLineString* line, int v, const char* which) const {
         double x = line->getX(v), y = line->getY(v);
         to_lon_lat(f, t_, (std::string("the line's ") + which + " end").c_str(), x, y);
