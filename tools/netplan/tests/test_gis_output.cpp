@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <sstream>
 #include <limits>
 
 namespace {
@@ -161,8 +162,8 @@ struct Bent {
 };
 
 // Each link keeps its input line in every output and is measured along it: the tables, the
-// summary's totals, network.geojson (a route row drawn from its predecessor, so 3-2 reversed) and
-// design.gpkg.
+// summary's totals, network.geojson (a route row drawn from its predecessor, so 3-2 reversed),
+// design.svg and design.gpkg.
 TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
     Scratch s;
     const Bent b;
@@ -205,6 +206,26 @@ TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
     EXPECT_EQ(drawn["loop 4-1"], coordinates(b.lines[3], false));
     EXPECT_EQ(drawn["route 2-1"], coordinates(b.lines[0], false));  // from predecessor 1
     EXPECT_EQ(drawn["route 3-2"], coordinates(b.lines[1], true));   // from predecessor 2
+
+    // design.svg draws the bent lines whole, inside its map (900 px wide, under a 48 px title)
+    // though the line 1-2 bulges north of every point.
+    const std::string svg = read(s / "out" / "design.svg");
+    const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
+    int bent = 0;
+    for (size_t at = svg.find("<polyline points=\""); at != std::string::npos; at = svg.find("<polyline points=\"", at + 1), ++bent) {
+        std::istringstream pts(svg.substr(at + 18, svg.find('"', at + 18) - at - 18));
+        double x = 0, y = 0;
+        char comma = 0;
+        int vertices = 0;
+        for (; pts >> x >> comma >> y; ++vertices) {
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x, 900);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, height - 48);
+        }
+        EXPECT_GE(vertices, 3);
+    }
+    EXPECT_EQ(bent, 3 + 2);  // built 1-2, tree 3-2, loop 4-1; the routes' casings of 1-2 and 3-2
 
     auto ds = open(s / "out" / "design.gpkg");
     ASSERT_TRUE(ds);

@@ -52,6 +52,22 @@ Style style_for(const MapFrame& f, int n) {
 
 enum class Stage { built, tree, loop };
 
+// The vertices of the design's bent links, which the frame holds besides the points.
+std::vector<std::pair<double, double>> bent_vertices(const Input& in, const Design& d) {
+    std::vector<std::pair<double, double>> v;
+    if (in.built_lines.empty() && in.candidate_lines.empty()) return v;
+    const LinkPaths paths(in);
+    auto add = [&](const Links& l, LinkSource from) {
+        for (int i = 0; i < l.size(); ++i)
+            if (const LinkLine* line = paths.line(from, l.a[i], l.b[i], l.cost[i]))
+                for (size_t k = 0; k < line->lon.size(); ++k) v.emplace_back(line->lon[k], line->lat[k]);
+    };
+    add(in.built, LinkSource::built);
+    add(d.tree, LinkSource::candidates);
+    add(d.loops, LinkSource::candidates);
+    return v;
+}
+
 // Everything the drawing steps share.
 struct Map {
     const Input& in;
@@ -66,7 +82,7 @@ struct Map {
     LinkPaths paths;                  // the links' lines
 
     Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane)
-        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin)),
+        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in_, d_))),
           st(style_for(f, in_.points.size())), paths(in_) {
         for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);

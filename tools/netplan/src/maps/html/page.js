@@ -477,6 +477,10 @@
     tiles.addTo(map);
     overlays['Background tiles'] = tiles;
   }
+  // The view holds the bent links' lines as well as the points.
+  for (const stage in bends) for (const bent of bends[stage].values()) for (const part of bent.parts) {
+    x0 = Math.min(x0, part.box[0]); y0 = Math.min(y0, part.box[1]); x1 = Math.max(x1, part.box[2]); y1 = Math.max(y1, part.box[3]);
+  }
   const bounds = L.latLngBounds([crs.pointToLatLng(L.point(x0, y0), 0), crs.pointToLatLng(L.point(x1, y1), 0)]);
   if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);
   for (const name in layers) {
