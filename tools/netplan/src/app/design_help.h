@@ -34,7 +34,7 @@ until no candidate is left. summary.json's options give each target as set, null
 one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
 design.svg, design.gpkg, summary.json and .netplan-stamp.json (with coordinates, links
-carry length_m, their geodesic length); it is written whole at the end, and
+carry length_m, their geodesic length along the input's line); it is written whole at the end, and
 an existing OUT_DIR is replaced only when it holds nothing but unchanged files of an
 earlier run's stamp (or with --overwrite).
 Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.
