@@ -271,13 +271,18 @@ TEST(LinkLines, CutAtTheAntimeridianReadBack) {
         EXPECT_EQ(c, json::parse(cut));  // as it came
     }
 
-    for (const char* apart : {R"([[[179.5, -16.0], [180.0, -16.7]], [[-180.0, -16.2], [-179.0, -17.0]]])",
-                              R"([[[179.5, -16.0], [179.9, -16.7]], [[-179.9, -16.7], [-179.0, -17.0]]])"}) {
-        links(apart);
+    // Refused, naming the file, the feature and what is allowed.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([[[179.5, -16.0], [180.0, -16.7]], [[-180.0, -16.2], [-179.0, -17.0]]])", "parts that meet at \xC2\xB1" "180"},
+        {R"([[[179.5, -16.0], [179.9, -16.7]], [[-179.9, -16.7], [-179.0, -17.0]]])", "parts that meet at \xC2\xB1" "180"},
+        {R"([[[179.5, -16.0], [179.8, -96.5], [-179.0, -17.0]]])", "the line's vertex 2 latitude -96.5"},
+    };
+    for (const auto& [coordinates, why] : refused) {
+        links(coordinates);
         r = run_netplan("design " + q(in) + " --out " + q(s / "no"));
-        EXPECT_EQ(r.status, 1) << apart;
+        EXPECT_EQ(r.status, 1) << coordinates;
         EXPECT_NE(r.output.find("links.geojson"), std::string::npos) << r.output;
-        EXPECT_NE(r.output.find("parts that meet at \xC2\xB1" "180"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(why), std::string::npos) << r.output;
     }
 }
 
