@@ -105,6 +105,8 @@ def read_rows(file):
 # What only netplan measures: its map's coverage curve, lengths from coordinates, and the looping
 # method's report (the optimal looping and its bounds need netplan's solver).
 NETPLAN_ONLY = ("coverage_curve", "lengths_km", "looping")
+# Options of netplan's own outputs: design.gpkg's coordinate system.
+NETPLAN_ONLY_OPTIONS = ("crs",)
 
 
 def comparable(summary):
@@ -112,6 +114,7 @@ def comparable(summary):
     what only netplan measures."""
     summary = {k: v for k, v in summary.items() if k not in ("netplan",) + NETPLAN_ONLY}
     summary["input"] = {k: v for k, v in summary["input"].items() if k not in ("source", "files")}
+    summary["options"] = {k: v for k, v in summary["options"].items() if k not in NETPLAN_ONLY_OPTIONS}
     summary["stages"] = {k: {f: v for f, v in s.items() if f != "ms"}
                          for k, s in summary["stages"].items() if k != "netplan"}
     return summary

@@ -18,7 +18,9 @@ target_sources(netplan_core PRIVATE
   src/candidates/local_projection.cpp
   src/candidates/make_candidates.cpp
   src/candidates/nearest_neighbours.cpp
+  src/geodesy/antimeridian.cpp
   src/geodesy/geodesic.cpp
+  src/geodesy/link_lines.cpp
   src/geodesy/link_lengths.cpp
   src/inputs/gis/gdal_setup.cpp
   src/inputs/gis/ogr_fields.cpp

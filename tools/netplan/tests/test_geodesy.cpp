@@ -1,6 +1,8 @@
 // Geodesic lengths on WGS 84 against published values, and the length_m the outputs carry.
+#include "geodesy/antimeridian.h"
 #include "geodesy/geodesic.h"
 #include "geodesy/link_lengths.h"
+#include "geodesy/link_lines.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -77,6 +79,106 @@ TEST(Lengths, ReachEveryLinkOutput) {
     ASSERT_EQ(netplan_test::netplan("design " + q(in) + " --out " + q(s / "plain")).status, 0);
     EXPECT_EQ(read(s / "plain" / "tree.csv").substr(0, 13), "id1,id2,cost\n");
     EXPECT_FALSE(nlohmann::json::parse(read(s / "plain" / "summary.json")).contains("lengths_km"));
+}
+
+netplan::LonLatPath path_of(std::initializer_list<std::pair<double, double>> v) {
+    netplan::LonLatPath p;
+    for (auto [x, y] : v) p.add(x, y);
+    return p;
+}
+
+// Lines cut where a segment goes the short way across ±180°, each cut at the plate carrée's
+// latitude on that meridian, no part of no length.
+TEST(Antimeridian, CutsWhereASegmentCrosses) {
+    struct Case {
+        const char* name;
+        netplan::LonLatPath line;
+        std::vector<netplan::LonLatPath> parts;
+        bool crosses = true;
+    };
+    const Case cases[] = {
+        {"west of it", path_of({{170, 10}, {179.9, 12}}), {path_of({{170, 10}, {179.9, 12}})}, false},
+        {"wide but not across", path_of({{-179, 0}, {0, 0}, {179, 0}}), {path_of({{-179, 0}, {0, 0}, {179, 0}})}, false},
+        {"eastwards", path_of({{179, 10}, {-179, 20}}), {path_of({{179, 10}, {180, 15}}), path_of({{-180, 15}, {-179, 20}})}},
+        {"westwards", path_of({{-179.5, -5}, {179.5, -7}}), {path_of({{-179.5, -5}, {-180, -6}}), path_of({{180, -6}, {179.5, -7}})}},
+        {"there and back", path_of({{179, 0}, {-179, 2}, {179, 4}}),
+         {path_of({{179, 0}, {180, 1}}), path_of({{-180, 1}, {-179, 2}, {-180, 3}}), path_of({{180, 3}, {179, 4}})}},
+        {"from a vertex on 180", path_of({{180, 5}, {-179, 6}}), {path_of({{-180, 5}, {-179, 6}})}},
+        {"to a vertex on -180", path_of({{179, 5}, {-180, 6}}), {path_of({{179, 5}, {180, 6}})}},
+        {"180 to -180, one place", path_of({{180, 5}, {-180, 5}}), {path_of({{180, 5}, {-180, 5}})}},
+        {"cut already", path_of({{179, 1}, {180, 2}, {-180, 2}, {-179, 3}}),
+         {path_of({{179, 1}, {180, 2}}), path_of({{-180, 2}, {-179, 3}})}},
+    };
+    for (const Case& c : cases) {
+        const std::vector<netplan::LonLatPath> got = netplan::split_at_antimeridian(c.line);
+        ASSERT_EQ(got.size(), c.parts.size()) << c.name;
+        for (size_t k = 0; k < got.size(); ++k) {
+            ASSERT_EQ(got[k].size(), c.parts[k].size()) << c.name << " part " << k;
+            for (size_t v = 0; v < got[k].size(); ++v) {
+                EXPECT_NEAR(got[k].lon[v], c.parts[k].lon[v], 1e-12) << c.name << " part " << k << " vertex " << v;
+                EXPECT_NEAR(got[k].lat[v], c.parts[k].lat[v], 1e-12) << c.name << " part " << k << " vertex " << v;
+            }
+        }
+        EXPECT_EQ(netplan::crosses_antimeridian(c.line), c.crosses) << c.name;
+    }
+}
+
+// Of the input links of one key (both ends in either order, and the cost), the first gives the
+// line of every row of that key: a straight first link makes the key straight. A row's line is
+// read from its first end, and route rows take a built link's before a candidate's.
+TEST(LinkLines, TheFirstInputLinkOfAKeyGivesItsLine) {
+    netplan::Input in;
+    netplan::Points& p = in.points;
+    p.has_coordinates = true;
+    for (int i = 1; i <= 4; ++i) p.id.push_back(i), p.sup.push_back(0), p.taille.push_back(1), p.lon.push_back(i), p.lat.push_back(0);
+    // Candidates: 1-2 cost 1 bent via (1.5, 1), then again via (1.5, -1); 2-3 straight then bent;
+    // 3-4 cost 1 bent, cost 2 straight. Built: 1-2 cost 1, straight; 4-1 cost 3 bent via (2.5, 2).
+    auto add = [&](netplan::Links& l, netplan::LinkLines& lines, int a, int b, double cost, std::vector<std::pair<double, double>> via) {
+        if (!via.empty()) {
+            netplan::LinkLine line{a, l.size(), false, {}, {}};
+            for (auto [x, y] : via) line.lon.push_back(x), line.lat.push_back(y);
+            lines.try_emplace(netplan::LinkKey(a, b, cost), std::move(line));
+        }
+        l.add(a, b, cost);
+    };
+    add(in.candidates, in.candidate_lines, 1, 2, 1, {{1.5, 1}});
+    add(in.candidates, in.candidate_lines, 2, 1, 1, {{1.5, -1}});
+    add(in.candidates, in.candidate_lines, 2, 3, 1, {});
+    add(in.candidates, in.candidate_lines, 3, 2, 1, {{2.5, 1}});
+    add(in.candidates, in.candidate_lines, 3, 4, 1, {{3.5, 1}});
+    add(in.candidates, in.candidate_lines, 3, 4, 2, {});
+    add(in.built, in.built_lines, 1, 2, 1, {});
+    add(in.built, in.built_lines, 4, 1, 3, {{2.5, 2}});
+    netplan::keep_first_lines(in);
+    const netplan::LinkPaths paths(in);
+    using netplan::LinkSource;
+    struct Case {
+        LinkSource from;
+        int a, b;
+        double cost;
+        std::vector<double> lon, lat;  // the row's vertices, its points' included
+    };
+    const Case cases[] = {
+        {LinkSource::candidates, 1, 2, 1, {1, 1.5, 2}, {0, 1, 0}},
+        {LinkSource::candidates, 2, 1, 1, {2, 1.5, 1}, {0, 1, 0}},  // read from its first end
+        {LinkSource::candidates, 2, 3, 1, {2, 3}, {0, 0}},          // a straight link came first
+        {LinkSource::candidates, 4, 3, 1, {4, 3.5, 3}, {0, 1, 0}},
+        {LinkSource::candidates, 3, 4, 2, {3, 4}, {0, 0}},          // another cost, another key
+        {LinkSource::built, 1, 2, 1, {1, 2}, {0, 0}},
+        {LinkSource::built, 1, 4, 3, {1, 2.5, 4}, {0, 2, 0}},
+        {LinkSource::network, 2, 1, 1, {2, 1}, {0, 0}},             // the straight built link first
+        {LinkSource::network, 1, 4, 3, {1, 2.5, 4}, {0, 2, 0}},
+        {LinkSource::network, 3, 4, 1, {3, 3.5, 4}, {0, 1, 0}},
+    };
+    for (const Case& c : cases) {
+        const netplan::LonLatPath got = paths.path(c.from, c.a, c.b, c.cost);
+        const std::string row = std::to_string(static_cast<int>(c.from)) + ": " + std::to_string(c.a) + "-" + std::to_string(c.b);
+        EXPECT_EQ(got.lon, c.lon) << row;
+        EXPECT_EQ(got.lat, c.lat) << row;
+        EXPECT_DOUBLE_EQ(paths.length_m(c.from, c.a, c.b, c.cost), netplan::path_length_m(got)) << row;
+    }
+    EXPECT_EQ(in.candidate_lines.size(), 2u);  // 1-2 and 3-4 at cost 1
+    EXPECT_TRUE(in.candidate_lines.at(netplan::LinkKey(1, 2, 1)).behind_built);
 }
 
 }  // namespace

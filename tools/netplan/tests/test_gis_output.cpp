@@ -1,6 +1,8 @@
-// design.gpkg against the CSV outputs of the same run; `netplan candidates` and `design
-// --candidates`; the bundled example as a GeoPackage and from its points alone.
+// design.gpkg against the CSV outputs of the same run; link lines through every output; design.gpkg
+// in another coordinate system; `netplan candidates` and `design --candidates`; the bundled example
+// as a GeoPackage and from its points alone.
 #include "geodesy/geodesic.h"
+#include "geodesy/link_lengths.h"
 #include "gis_fixtures.h"
 #include "support.h"
 
@@ -8,9 +10,12 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
+#include <sstream>
 #include <limits>
 
 namespace {
@@ -119,6 +124,226 @@ TEST(DesignGpkg, HoldsTheCsvOutputsStyled) {
     tree->ResetReading();
     OGRFeatureUniquePtr t1{tree->GetNextFeature()};
     EXPECT_EQ(t1->GetGeometryRef(), nullptr);
+}
+
+// Four points and link lines in WGS 84 degrees, or in `epsg`: a built line 1-2 and a candidate
+// 3-2 bent through vertices between their ends (3-2 drawn from 3), a straight candidate 3-4 and a
+// bent 4-1. The tree is 3-2, 3-4, the loop 4-1; demand 1-3 routes over 2 (rows 2-1 and 3-2).
+struct Bent {
+    using Line = std::vector<std::pair<double, double>>;
+    const std::vector<std::pair<double, double>> points{{8.00, 50.00}, {8.30, 50.00}, {8.30, 49.80}, {8.00, 49.80}};
+    const std::vector<Line> lines{{{8.00, 50.00}, {8.10, 50.20}, {8.20, 50.20}, {8.30, 50.00}},
+                                  {{8.30, 49.80}, {8.40, 49.90}, {8.30, 50.00}},
+                                  {{8.30, 49.80}, {8.00, 49.80}},
+                                  {{8.00, 49.80}, {7.90, 49.90}, {8.00, 50.00}}};
+    static double length_m(const Line& l) {
+        double m = 0;
+        for (size_t v = 1; v < l.size(); ++v) m += netplan::geodesic_m(l[v - 1].first, l[v - 1].second, l[v].first, l[v].second);
+        return m;
+    }
+    fs::path write(const fs::path& file, int epsg) const {
+        auto at = [&](std::pair<double, double> p) { return epsg == 4326 ? p : project(p.first, p.second, epsg); };
+        GisFile g("GPKG", file.string());
+        LayerPlan pts{"points", {{"id", "sup", "taille"}, {{"1", "1", "500"}, {"2", "0", "200"}, {"3", "0", "300"}, {"4", "0", "100"}}},
+                      Shape::point, epsg};
+        pts.coords = [&](size_t r) { return std::vector<std::pair<double, double>>{at(points[r])}; };
+        LayerPlan links{"links", {{"cost", "built"}, {{"5", "1"}, {"2", "0"}, {"2", "0"}, {"9", "0"}}}, Shape::line, epsg};
+        links.coords = [&](size_t r) {
+            Line l;
+            for (auto v : lines[r]) l.push_back(at(v));
+            return l;
+        };
+        g.add(pts);
+        g.add(links);
+        g.add({"demands", {{"origin", "destination"}, {{"1", "3"}}}});
+        g.close();
+        return file;
+    }
+};
+
+// Each link keeps its input line in every output and is measured along it: the tables, the
+// summary's totals, network.geojson (a route row drawn from its predecessor, so 3-2 reversed),
+// design.svg and design.gpkg.
+TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
+    Scratch s;
+    const Bent b;
+    const Outcome r = run_netplan("design " + q(b.write(s / "bent.gpkg", 4326)) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double m12 = Bent::length_m(b.lines[0]), m32 = Bent::length_m(b.lines[1]), m34 = Bent::length_m(b.lines[2]),
+                 m41 = Bent::length_m(b.lines[3]);
+    ASSERT_GT(m12, 1.5 * netplan::geodesic_m(8.0, 50.0, 8.3, 50.0));  // bent enough to tell apart
+    using netplan::format_length_m;
+    EXPECT_EQ(read(s / "out" / "tree.csv"),
+              "id1,id2,cost,length_m\n3,2,2," + format_length_m(m32) + "\n3,4,2," + format_length_m(m34) + "\n");
+    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost,length_m\n4,1,9," + format_length_m(m41) + "\n");
+    EXPECT_EQ(read(s / "out" / "routes.csv"), "point,predecessor,cost,length_m\n2,1,5," + format_length_m(m12) +
+                                                  "\n3,2,2," + format_length_m(m32) + "\n");
+    const json km = json::parse(read(s / "out" / "summary.json"))["lengths_km"];
+    EXPECT_NEAR(km["built"].get<double>(), m12 / 1000, 1e-6);
+    EXPECT_NEAR(km["tree"].get<double>(), (m32 + m34) / 1000, 1e-6);
+    EXPECT_NEAR(km["loops"].get<double>(), m41 / 1000, 1e-6);
+    EXPECT_NEAR(km["routes"].get<double>(), (m12 + m32) / 1000, 1e-6);
+
+    auto coordinates = [](Bent::Line l, bool reversed) {
+        if (reversed) std::reverse(l.begin(), l.end());
+        json c = json::array();
+        for (auto [x, y] : l) c.push_back({x, y});
+        return c;
+    };
+    std::map<std::string, json> drawn;  // "stage a-b" -> coordinates
+    const json geo = json::parse(read(s / "out" / "network.geojson"));
+    for (const auto& f : geo["features"]) {
+        const json& p = f["properties"];
+        if (p["stage"] == "point") continue;
+        const bool route = p["stage"] == "route";
+        ASSERT_EQ(f["geometry"]["type"], "LineString");
+        drawn[p["stage"].get<std::string>() + " " + std::to_string(p[route ? "point" : "id1"].get<int>()) + "-" +
+              std::to_string(p[route ? "predecessor" : "id2"].get<int>())] = f["geometry"]["coordinates"];
+    }
+    EXPECT_EQ(drawn["built 1-2"], coordinates(b.lines[0], false));
+    EXPECT_EQ(drawn["tree 3-2"], coordinates(b.lines[1], false));
+    EXPECT_EQ(drawn["tree 3-4"], coordinates(b.lines[2], false));
+    EXPECT_EQ(drawn["loop 4-1"], coordinates(b.lines[3], false));
+    EXPECT_EQ(drawn["route 2-1"], coordinates(b.lines[0], false));  // from predecessor 1
+    EXPECT_EQ(drawn["route 3-2"], coordinates(b.lines[1], true));   // from predecessor 2
+
+    // design.svg draws the bent lines whole, inside its map (900 px wide, under a 48 px title)
+    // though the line 1-2 bulges north of every point.
+    const std::string svg = read(s / "out" / "design.svg");
+    const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
+    int bent = 0;
+    for (size_t at = svg.find("<polyline points=\""); at != std::string::npos; at = svg.find("<polyline points=\"", at + 1), ++bent) {
+        std::istringstream pts(svg.substr(at + 18, svg.find('"', at + 18) - at - 18));
+        double x = 0, y = 0;
+        char comma = 0;
+        int vertices = 0;
+        for (; pts >> x >> comma >> y; ++vertices) {
+            EXPECT_GE(x, 0);
+            EXPECT_LE(x, 900);
+            EXPECT_GE(y, 0);
+            EXPECT_LE(y, height - 48);
+        }
+        EXPECT_GE(vertices, 3);
+    }
+    EXPECT_EQ(bent, 3 + 2);  // built 1-2, tree 3-2, loop 4-1; the routes' casings of 1-2 and 3-2
+
+    auto ds = open(s / "out" / "design.gpkg");
+    ASSERT_TRUE(ds);
+    EXPECT_EQ(as_csv(ds->GetLayerByName("built"), {"id1", "id2", "cost", "length_m"}),
+              "id1,id2,cost,length_m\n1,2,5," + format_length_m(m12) + "\n");
+    EXPECT_EQ(as_csv(ds->GetLayerByName("routes"), {"point", "predecessor", "cost", "length_m"}), read(s / "out" / "routes.csv"));
+    OGRLayer* built = ds->GetLayerByName("built");
+    built->ResetReading();
+    OGRFeatureUniquePtr f{built->GetNextFeature()};
+    const OGRLineString* line = f->GetGeometryRef()->toLineString();
+    ASSERT_EQ(line->getNumPoints(), 4);
+    for (int v = 0; v < 4; ++v) {
+        EXPECT_EQ(line->getX(v), b.lines[0][v].first) << v;
+        EXPECT_EQ(line->getY(v), b.lines[0][v].second) << v;
+    }
+}
+
+// A line cut at ±180° as RFC 7946 asks (network.geojson writes it so) reads back as one link
+// line; parts that do not meet there are refused.
+TEST(LinkLines, CutAtTheAntimeridianReadBack) {
+    Scratch s;
+    const fs::path in = s / "pacific";
+    fs::create_directories(in);
+    write(in / "points.geojson", R"({"type": "FeatureCollection", "features": [
+        {"type": "Feature", "properties": {"id": 1, "sup": 1, "taille": 10}, "geometry": {"type": "Point", "coordinates": [179.5, -16.0]}},
+        {"type": "Feature", "properties": {"id": 2, "sup": 0, "taille": 10}, "geometry": {"type": "Point", "coordinates": [-179.0, -17.0]}}]})");
+    const std::string cut = R"([[[179.5, -16.0], [179.8, -16.5], [180.0, -16.7]], [[-180.0, -16.7], [-179.0, -17.0]]])";
+    auto links = [&](const std::string& coordinates) {
+        write(in / "links.geojson", R"({"type": "FeatureCollection", "features": [{"type": "Feature", "properties": {"cost": 1, "built": 0},
+            "geometry": {"type": "MultiLineString", "coordinates": )" + coordinates + "}}]}");
+    };
+    links(cut);
+    Outcome r = run_netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const double m = netplan::geodesic_m(179.5, -16.0, 179.8, -16.5) + netplan::geodesic_m(179.8, -16.5, 180.0, -16.7) +
+                     netplan::geodesic_m(-180.0, -16.7, -179.0, -17.0);  // the cut's two vertices are one place
+    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost,length_m\n1,2,1," + netplan::format_length_m(m) + "\n");
+    const json geo = json::parse(read(s / "out" / "network.geojson"));
+    for (const json& f : geo["features"]) {
+        if (f["properties"]["stage"] != "tree") continue;
+        EXPECT_EQ(f["geometry"]["type"], "MultiLineString");
+        const json& c = f["geometry"]["coordinates"];
+        EXPECT_EQ(c, json::parse(cut));  // as it came
+    }
+
+    // Refused, naming the file, the feature and what is allowed.
+    const std::pair<const char*, const char*> refused[] = {
+        {R"([[[179.5, -16.0], [180.0, -16.7]], [[-180.0, -16.2], [-179.0, -17.0]]])", "parts that meet at \xC2\xB1" "180"},
+        {R"([[[179.5, -16.0], [179.9, -16.7]], [[-179.9, -16.7], [-179.0, -17.0]]])", "parts that meet at \xC2\xB1" "180"},
+        {R"([[[179.5, -16.0], [179.8, -96.5], [-179.0, -17.0]]])", "the line's vertex 2 latitude -96.5"},
+    };
+    for (const auto& [coordinates, why] : refused) {
+        links(coordinates);
+        r = run_netplan("design " + q(in) + " --out " + q(s / "no"));
+        EXPECT_EQ(r.status, 1) << coordinates;
+        EXPECT_NE(r.output.find("links.geojson"), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find(why), std::string::npos) << r.output;
+    }
+}
+
+// --crs: design.gpkg in the points layer's own system or in an EPSG one, lengths unchanged (always
+// geodesic), network.geojson in WGS 84; the choice is recorded; unknown systems are refused.
+TEST(DesignGpkg, InTheCoordinateSystemChosen) {
+    Scratch s;
+    const Bent b;
+    const fs::path utm = b.write(s / "utm.gpkg", 32632);
+    struct Case {
+        fs::path input;
+        const char* crs;  // nullptr: the default
+        const char* code;
+        int epsg;         // of the expected coordinates
+    };
+    const Case cases[] = {
+        {utm, nullptr, "4326", 4326},
+        {utm, "input", "32632", 32632},
+        {utm, "epsg:3035", "3035", 3035},
+        {kFixture, "input", "4326", 4326},  // CSV: WGS 84
+    };
+    std::string lengths;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.crs ? c.crs : "default") + " " + c.input.filename().string());
+        const fs::path out = s / ("out-" + std::string(c.crs ? c.crs : "default") + c.input.extension().string());
+        const Outcome r = run_netplan("design " + q(c.input) + " --out " + q(out) + (c.crs ? std::string(" --crs ") + c.crs : ""));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const json sum = json::parse(read(out / "summary.json"));
+        EXPECT_EQ(sum["options"]["crs"], c.crs && std::string(c.crs) == "input" ? "input" : c.crs ? "EPSG:3035" : "EPSG:4326");
+        auto ds = open(out / "design.gpkg");
+        for (const char* layer : {"points", "built", "tree", "loops", "routes", "unrouted_demands"})
+            EXPECT_STREQ(ds->GetLayerByName(layer)->GetSpatialRef()->GetAuthorityCode(nullptr), c.code) << layer;
+        const json geo = json::parse(read(out / "network.geojson"));
+        EXPECT_LE(std::fabs(geo["features"][0]["geometry"]["coordinates"][0].get<double>()), 180.0);
+        if (c.input != utm) continue;
+        // Point 1 and the vertices of the built line where the system puts them.
+        OGRLayer* pts = ds->GetLayerByName("points");
+        pts->SetAttributeFilter("id = 1");
+        OGRFeatureUniquePtr p1{pts->GetNextFeature()};
+        const auto want = c.epsg == 4326 ? b.points[0] : project(b.points[0].first, b.points[0].second, c.epsg);
+        EXPECT_NEAR(p1->GetGeometryRef()->toPoint()->getX(), want.first, c.epsg == 4326 ? 1e-9 : 1e-4);
+        EXPECT_NEAR(p1->GetGeometryRef()->toPoint()->getY(), want.second, c.epsg == 4326 ? 1e-9 : 1e-4);
+        OGRLayer* built = ds->GetLayerByName("built");
+        built->ResetReading();
+        OGRFeatureUniquePtr f{built->GetNextFeature()};
+        const OGRLineString* line = f->GetGeometryRef()->toLineString();
+        ASSERT_EQ(line->getNumPoints(), 4);
+        const auto v1 = c.epsg == 4326 ? b.lines[0][1] : project(b.lines[0][1].first, b.lines[0][1].second, c.epsg);
+        EXPECT_NEAR(line->getX(1), v1.first, c.epsg == 4326 ? 1e-9 : 1e-4);
+        EXPECT_NEAR(line->getY(1), v1.second, c.epsg == 4326 ? 1e-9 : 1e-4);
+        const std::string l = as_csv(ds->GetLayerByName("tree"), {"id1", "id2", "length_m"});
+        if (lengths.empty()) lengths = l;
+        EXPECT_EQ(l, lengths);
+    }
+
+    for (const char* bad : {"EPSG:999999", "EPSG:5773", "EPSG:", "EPSG:-4326", "WGS84", "Input", "EPSG:4326x"}) {
+        const Outcome r = run_netplan("design " + q(kFixture) + " --out " + q(s / "no") + " --crs '" + bad + "'");
+        EXPECT_EQ(r.status, 2) << bad;
+        EXPECT_NE(r.output.find("--crs"), std::string::npos) << r.output;
+        EXPECT_FALSE(fs::exists(s / "no"));
+    }
 }
 
 // `netplan candidates` writes a links.csv that designs as `design --candidates` does in one go;

@@ -1,15 +1,18 @@
 // The map's geometry and figures: numbers as printed, names cut, the stress layout, the loop
-// coverage curve.
+// coverage curve, links across ±180°.
 #include "maps/layout.h"
 #include "maps/numbers.h"
 #include "reports/coverage_curve.h"
 #include "stages/analysis.h"
+#include "support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <limits>
 #include <random>
+#include <regex>
 
 namespace {
 
@@ -151,6 +154,82 @@ TEST(CoverageCurve, EndsAtTheDesignedNetworkAndKeepsItsEnds) {
         EXPECT_EQ(few.back().points_share, all.back().points_share);
         EXPECT_EQ(few.back().cost, all.back().cost);
     }
+}
+
+// Links across ±180° go the short way, cut where they cross: in the SVG and the page each part
+// runs to the map's side, never around the world; network.geojson writes them as MultiLineStrings.
+TEST(Antimeridian, LinksAcrossItAreCutThere) {
+    netplan_test::Scratch s;
+    const std::filesystem::path in = s / "pacific";
+    std::filesystem::create_directories(in);
+    // 2-3 and 1-4 cross; the tree is 1-2, 2-3, 3-4 and the loop 1-4.
+    netplan_test::write(in / "points.csv", "id,sup,taille,lon,lat\n1,1,500,179.0,-17.0\n2,0,100,179.6,-16.8\n"
+                                           "3,0,100,-179.5,-16.6\n4,1,400,-179.0,-17.2\n");
+    netplan_test::write(in / "links.csv", "id1,id2,cost,built\n1,2,1,0\n2,3,1,0\n3,4,1,0\n1,4,5,0\n");
+    netplan_test::write(in / "demands.csv", "origin,destination\n1,4\n");
+    const auto r = netplan_test::netplan("design " + netplan_test::q(in) + " --out " + netplan_test::q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+
+    // The SVG's map is 900 px wide: no stroke of a link spans half of it.
+    const std::string svg = netplan_test::read(s / "out" / "design.svg");
+    const std::regex line(R"re(<line x1="([-0-9.]+)" y1="[-0-9.]+" x2="([-0-9.]+)")re"),
+        poly(R"re(<polyline points="([^"]*)")re");
+    int strokes = 0, parts = 0;
+    for (std::sregex_iterator m(svg.begin(), svg.end(), line), end; m != end; ++m, ++strokes)
+        EXPECT_LT(std::fabs(std::stod((*m)[2]) - std::stod((*m)[1])), 450) << m->str();
+    for (std::sregex_iterator m(svg.begin(), svg.end(), poly), end; m != end; ++m, ++parts) {
+        std::istringstream pts((*m)[1].str());
+        double x0 = 0, x = 0, y = 0;
+        char comma = 0;
+        for (bool first = true; pts >> x >> comma >> y; first = false, x0 = x)
+            if (!first) EXPECT_LT(std::fabs(x - x0), 450) << m->str();
+    }
+    EXPECT_GT(strokes, 0);
+    EXPECT_GE(parts, 2 * 2);  // two crossing links (and the routes' casing under 2-3), two parts each
+
+    // network.geojson: the cut at 180° on the segment from 2 (179.6, -16.8) to 3 (-179.5, -16.6).
+    const auto geo = nlohmann::json::parse(netplan_test::read(s / "out" / "network.geojson"));
+    const double lat = -16.8 + (180 - 179.6) / (180.5 - 179.6) * (-16.6 + 16.8);
+    int multi = 0;
+    for (const auto& f : geo["features"]) {
+        const auto& p = f["properties"];
+        if (p["stage"] == "point") continue;
+        const bool route = p["stage"] == "route";
+        const int a = p[route ? "point" : "id1"], b = p[route ? "predecessor" : "id2"];
+        const bool crosses = std::min(a, b) * 10 + std::max(a, b) == 23 || std::min(a, b) * 10 + std::max(a, b) == 14;
+        ASSERT_EQ(f["geometry"]["type"], crosses ? "MultiLineString" : "LineString") << f.dump();
+        if (f["geometry"]["type"] != "MultiLineString") continue;
+        ++multi;
+        const auto& c = f["geometry"]["coordinates"];
+        ASSERT_EQ(c.size(), 2u) << f.dump();
+        EXPECT_EQ(std::fabs(c[0].back()[0].get<double>()), 180.0);
+        EXPECT_EQ(c[1].front()[0].get<double>(), -c[0].back()[0].get<double>());
+        EXPECT_EQ(c[0].back()[1], c[1].front()[1]);
+        if (!route && a == 2) {
+            EXPECT_EQ(c[0].front(), nlohmann::json::parse("[179.6, -16.8]"));
+            EXPECT_EQ(c[0].back()[0], 180.0);
+            EXPECT_NEAR(c[0].back()[1].get<double>(), lat, 1e-12);
+            EXPECT_EQ(c[1].back(), nlohmann::json::parse("[-179.5, -16.6]"));
+        }
+    }
+    EXPECT_EQ(multi, 3);  // tree 2-3, loop 1-4, the route row 3-2
+
+    // The page: the crossing links are listed with their two parts (1e-5 degrees), the others not.
+    const std::string page = netplan_test::read(s / "out" / "design.html");
+    const size_t open = page.find('>', page.find("id=\"netplan-data\"")) + 1;
+    const auto data = nlohmann::json::parse(page.substr(open, page.find("</script>", open) - open));
+    const auto& tree = data["links"]["tree"];
+    ASSERT_EQ(tree["lines"]["item"].size(), 1u) << tree.dump();
+    const int k = tree["lines"]["item"][0];
+    EXPECT_EQ(tree["ends"][2 * k], 1);  // points 2 and 3, by position
+    EXPECT_EQ(tree["ends"][2 * k + 1], 2);
+    const auto& cut = tree["lines"]["parts"][0];
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0], nlohmann::json::parse("[17960000, -1680000, 18000000, " + std::to_string(std::llround(lat * 1e5)) + "]"));
+    EXPECT_EQ(cut[1][0], -18000000);
+    EXPECT_EQ(data["links"]["loop"]["lines"]["item"].size(), 1u);
+    EXPECT_EQ(data["route_lines"]["item"].size(), 1u);
+    EXPECT_TRUE(data["links"]["built"]["lines"]["item"].empty());
 }
 
 }  // namespace

@@ -40,7 +40,8 @@ TEST(Summary, TracesTheDesignToItsDataAndOptions) {
     }
     EXPECT_EQ(j["input"]["large_points"], 3);  // taille 1000, 200, 300
     EXPECT_EQ(j["options"], json::parse(R"({"score": "points", "per_cost": true, "hubs_on_one_loop": false,
-        "stop_points": null, "stop_hubs": 90, "stop_large": null, "stop_taille": null, "large_size": 200})"));
+        "stop_points": null, "stop_hubs": 90, "stop_large": null, "stop_taille": null, "large_size": 200,
+        "crs": "EPSG:4326"})"));
     EXPECT_EQ(j["on_loop"]["large"]["total"], 3);
     // The fixture's point 7 is on no link: two parts.
     EXPECT_EQ(j["parts"], json::parse(R"({"count": 2, "largest": [6, 1]})"));

@@ -50,16 +50,17 @@ struct Outcome {
 
 // Every output file but summary.json, which is written last with the run's own time: one line
 // per file.
-void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page, bool made_candidates) {
-    write_links_csv(f.file("tree.csv"), o.d.tree, &o.in.points);
-    write_links_csv(f.file("loops.csv"), o.d.loops, &o.in.points);
-    write_routes_csv(f.file("routes.csv"), o.d.routes, &o.in.points);
+void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page, bool made_candidates,
+                   const std::string& crs) {
+    write_links_csv(f.file("tree.csv"), o.d.tree, &o.in);
+    write_links_csv(f.file("loops.csv"), o.d.loops, &o.in);
+    write_routes_csv(f.file("routes.csv"), o.d.routes, &o.in);
     write_demand_report_csv(f.file("demand_report.csv"), o.in.demands, o.paths);
     write_geojson(f.file("network.geojson"), o.in, o.d, o.on_loop);
     const PlaneLayout plane = network_layout(o.in.points, o.d.network);  // both maps, no coordinates
     write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s, plane);
     write_html(f.file("design.html"), o.in, o.d, o.on_loop, o.paths, o.s, plane, page);
-    write_gpkg(f.file("design.gpkg"), o.in, o.d, o.on_loop);
+    write_gpkg(f.file("design.gpkg"), o.in, o.d, o.on_loop, crs);
     // Candidates made from the points, kept as the links.csv that gives this design again.
     if (made_candidates) write_file(f.file("candidates.csv"), links_csv(o.in.built, o.in.candidates));
 }
@@ -96,7 +97,8 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         progress.done();
 
         progress.start("writing " + r.out_dir);
-        write_outputs(folder, o, PageOptions{r.tiles}, r.gis.make_candidates);
+        o.s.crs = r.crs;
+        write_outputs(folder, o, PageOptions{r.tiles}, r.gis.make_candidates, r.crs);
         const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
                             library_ms(d.ms) - bound_ms;

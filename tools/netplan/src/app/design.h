@@ -20,6 +20,7 @@ struct DesignRequest {
     bool quiet = false;      // errors only: no progress, no warnings, no summary
     GisOptions gis;          // GIS inputs and candidate links
     std::optional<TileSource> tiles;  // --tiles: design.html's background, none by default
+    std::string crs = "EPSG:4326";  // --crs: design.gpkg's coordinate system, "input" or EPSG:n
 };
 
 // Returns the exit status: 0 when OUT_DIR holds every output, 1 on bad input or a failure to write

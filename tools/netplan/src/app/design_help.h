@@ -40,7 +40,7 @@ OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geo
 design.svg, design.html (the interactive map), design.gpkg, summary.json (the figures
 and every option given) and .netplan-stamp.json; with --candidates also candidates.csv
 (the built and candidate links, a links.csv that gives the same design again). With
-coordinates, links carry length_m, their geodesic length. OUT_DIR is written whole at
+coordinates, links carry length_m, their geodesic length along the input's line. OUT_DIR is written whole at
 the end, and an existing OUT_DIR is replaced only when it holds nothing but unchanged
 files of an earlier run's stamp (or with --overwrite).
 Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.

@@ -7,12 +7,14 @@
 #include "app/number_checks.h"
 #include "app/out_dir.h"
 #include "planning/method_options.h"
+#include "reports/write_gpkg.h"
 #include "stages/looping_options.h"
 
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
 #include <stdexcept>
+#include <strings.h>
 
 namespace {
 
@@ -55,6 +57,16 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req, TileFlags
                   ->delimiter(',')
                   ->type_name("LIST")
                   ->needs(t.tiles);
+    design->add_option("--crs", req.crs,
+                       "coordinate system of design.gpkg: input (the points layer's own; WGS 84 when it declares "
+                       "none, and for CSV inputs) or EPSG:n; network.geojson stays in WGS 84")
+        ->type_name("input|EPSG:n")
+        ->default_str("EPSG:4326")
+        ->transform(CLI::Validator([](std::string& c) {
+            if (c.size() > 5 && strncasecmp(c.c_str(), "epsg:", 5) == 0) c = "EPSG:" + c.substr(5);
+            const auto why = netplan::crs_problem(c);
+            return why ? *why : std::string();
+        }, ""));
 }
 
 void add_looping_options(CLI::App* design, LoopingFlags& f) {

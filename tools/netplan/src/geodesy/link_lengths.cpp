@@ -1,27 +1,13 @@
 #include "geodesy/link_lengths.h"
 
-#include "geodesy/geodesic.h"
+#include "geodesy/link_lines.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <set>
-#include <unordered_map>
 
 namespace netplan {
-
-std::vector<double> lengths_m(const Points& p, const std::vector<int>& a, const std::vector<int>& b) {
-    std::vector<double> out;
-    if (!p.has_coordinates) return out;
-    std::unordered_map<int, int> at;
-    for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
-    out.reserve(a.size());
-    for (size_t k = 0; k < a.size(); ++k) {
-        const int i = at.at(a[k]), j = at.at(b[k]);
-        out.push_back(geodesic_m(p.lon[i], p.lat[i], p.lon[j], p.lat[j]));
-    }
-    return out;
-}
 
 std::string format_length_m(double m) {
     char buf[32];
@@ -42,20 +28,23 @@ double total_km(const std::vector<double>& m) {
 
 std::optional<StageLengthsKm> stage_lengths_km(const Input& in, const Design& d) {
     if (!in.points.has_coordinates) return std::nullopt;
+    const LinkPaths paths(in);
     StageLengthsKm k;
-    k.built = total_km(lengths_m(in.points, in.built.a, in.built.b));
-    k.tree = total_km(lengths_m(in.points, d.tree.a, d.tree.b));
-    k.loops = total_km(lengths_m(in.points, d.loops.a, d.loops.b));
+    k.built = total_km(paths.lengths_m(LinkSource::built, in.built.a, in.built.b, in.built.cost));
+    k.tree = total_km(paths.lengths_m(LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost));
+    k.loops = total_km(paths.lengths_m(LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost));
     std::set<std::pair<int, int>> used;
     std::vector<int> a, b;
+    std::vector<double> cost;
     for (int r = 0; r < d.routes.size(); ++r) {
         const int p = d.routes.point[r], q = d.routes.predecessor[r];
         if (used.insert({std::min(p, q), std::max(p, q)}).second) {
             a.push_back(p);
             b.push_back(q);
+            cost.push_back(d.routes.cost[r]);
         }
     }
-    k.routes = total_km(lengths_m(in.points, a, b));
+    k.routes = total_km(paths.lengths_m(LinkSource::network, a, b, cost));
     return k;
 }
 

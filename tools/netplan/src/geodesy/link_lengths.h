@@ -1,17 +1,14 @@
-// link_lengths.h -- the geodesic length of the links of a design, where the points have coordinates.
+// link_lengths.h -- the geodesic lengths of a design's stages, where the points have coordinates
+// (each link measured along its line, see link_lines.h).
 #pragma once
 
 #include "inputs/network.h"
 #include "stages/stages.h"
 
 #include <optional>
-#include <vector>
+#include <string>
 
 namespace netplan {
-
-// The length in metres of each link a[i]-b[i], in order; empty when the points have no coordinates.
-// Every end must be a point of `points` (the input reader guarantees it for every stage's rows).
-std::vector<double> lengths_m(const Points& points, const std::vector<int>& a, const std::vector<int>& b);
 
 // A length in metres as written in the outputs: rounded to the millimetre, shortest text.
 std::string format_length_m(double m);

@@ -13,8 +13,9 @@ constexpr size_t kLeftOutPlacesShown = 5;  // the first places kept in Dropped::
 // Counts one row left out, at `place` (a line, or a feature id).
 void note_left_out(Dropped& d, long long place);
 
-// Adds the link a-b of the row at `place` to in.built or in.candidates, or leaves it out:
-// in.dropped_links when an end is no point (`ends_known` false), else in.self_links when a == b.
-void keep_link(Input& in, bool ends_known, int a, int b, double cost, bool built, long long place);
+// Adds the link a-b of the row at `place` to in.built or in.candidates and returns true, or leaves
+// it out and returns false: in.dropped_links when an end is no point (`ends_known` false), else
+// in.self_links when a == b.
+bool keep_link(Input& in, bool ends_known, int a, int b, double cost, bool built, long long place);
 
 }  // namespace netplan

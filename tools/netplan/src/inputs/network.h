@@ -4,8 +4,11 @@
 
 #include "digest/sha256.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -46,6 +49,41 @@ struct Demands {
     int size() const { return static_cast<int>(origin.size()); }
 };
 
+// A link's two ends in either order and its cost's bits: what a stage's row repeats of the input
+// link it comes from.
+struct LinkKey {
+    int lo, hi;
+    std::uint64_t cost;
+    LinkKey(int a, int b, double c)
+        : lo(a < b ? a : b), hi(a < b ? b : a), cost(std::bit_cast<std::uint64_t>(c)) {}
+    bool operator==(const LinkKey&) const = default;
+};
+
+struct LinkKeyHash {
+    size_t operator()(const LinkKey& k) const {
+        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.lo)) << 32) ^
+                          static_cast<std::uint32_t>(k.hi);
+        h ^= k.cost + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+        h ^= h >> 33;
+        h *= 0xff51afd7ed558ccdULL;
+        h ^= h >> 33;
+        return static_cast<size_t>(h);
+    }
+};
+
+// The vertices between the ends of an input link given as a line of three or more vertices.
+struct LinkLine {
+    int from = 0;                  // the end the vertices start from (the line's first end)
+    int link = 0;                  // the link's position in its Links (built or candidates)
+    bool behind_built = false;     // a built link has the same key (candidates only)
+    std::vector<double> lon, lat;  // WGS 84 degrees, in the line's order, ends left out
+};
+
+// The lines of the input links that are not straight, by key; a link with no entry runs straight
+// from its first end's point to its second's, so straight links take no room. Of the links of one
+// key the first in input order gives the line: a later one's is not kept (see keep_first_lines).
+using LinkLines = std::unordered_map<LinkKey, LinkLine, LinkKeyHash>;
+
 // Rows left out of the input rather than refused (inputs/left_out.h says which).
 struct Dropped {
     int count = 0;
@@ -63,6 +101,8 @@ struct Input {
     Points points;
     bool has_links = false;   // a links file or layer was read, even one without rows
     Links built, candidates;  // in input order, each kind on its own
+    LinkLines built_lines, candidate_lines;  // the lines of those that are not straight
+    std::string crs_wkt;      // the points layer's declared coordinate system (WKT); "" for none
     Demands demands;
     Dropped dropped_links, dropped_demands;  // naming a point that is not in the points
     Dropped self_links;                      // links whose two ends are one point

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace netplan {
 
@@ -29,6 +30,12 @@ public:
     void line(double x1, double y1, double x2, double y2, const std::string& style = "") {
         add(fmt("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"%s%s/>", x1, y1, x2, y2,
                 style.empty() ? "" : " ", style.c_str()));
+    }
+    // x0,y0 x1,y1 ...: a line through the vertices, in order.
+    void polyline(const std::vector<double>& x, const std::vector<double>& y) {
+        std::string pts;
+        for (size_t i = 0; i < x.size(); ++i) pts += fmt(i ? " %.1f,%.1f" : "%.1f,%.1f", x[i], y[i]);
+        add("<polyline points=\"" + pts + "\"/>");
     }
     void text(double x, double y, const std::string& s, const std::string& attrs = "") {
         add(fmt("<text x=\"%.1f\" y=\"%.1f\"%s%s>", x, y, attrs.empty() ? "" : " ", attrs.c_str()) +

@@ -1,5 +1,7 @@
 #include "maps/write_svg.h"
 
+#include "geodesy/antimeridian.h"
+#include "geodesy/link_lines.h"
 #include "maps/folder_name.h"
 #include "maps/map_frame.h"
 #include "maps/map_labels.h"
@@ -50,6 +52,22 @@ Style style_for(const MapFrame& f, int n) {
 
 enum class Stage { built, tree, loop };
 
+// The vertices of the design's bent links, which the frame holds besides the points.
+std::vector<std::pair<double, double>> bent_vertices(const Input& in, const Design& d) {
+    std::vector<std::pair<double, double>> v;
+    if (in.built_lines.empty() && in.candidate_lines.empty()) return v;
+    const LinkPaths paths(in);
+    auto add = [&](const Links& l, LinkSource from) {
+        for (int i = 0; i < l.size(); ++i)
+            if (const LinkLine* line = paths.line(from, l.a[i], l.b[i], l.cost[i]))
+                for (size_t k = 0; k < line->lon.size(); ++k) v.emplace_back(line->lon[k], line->lat[k]);
+    };
+    add(in.built, LinkSource::built);
+    add(d.tree, LinkSource::candidates);
+    add(d.loops, LinkSource::candidates);
+    return v;
+}
+
 // Everything the drawing steps share.
 struct Map {
     const Input& in;
@@ -61,10 +79,11 @@ struct Map {
     std::unordered_map<int, int> at;  // point id -> input position
     int max_taille = 1;
     Obstacles obstacles;              // markers and links, which labels keep clear of
+    LinkPaths paths;                  // the links' lines
 
     Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane)
-        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin)),
-          st(style_for(f, in_.points.size())) {
+        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in_, d_))),
+          st(style_for(f, in_.points.size())), paths(in_) {
         for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);
     }
@@ -98,11 +117,26 @@ void draw_links(SvgDoc& svg, Map& m) {
     for (int i = 0; i < m.d.tree.size(); ++i) stage_of.emplace(pair_key(m.d.tree.a[i], m.d.tree.b[i]), Stage::tree);
     for (int i = 0; i < m.d.loops.size(); ++i) stage_of.emplace(pair_key(m.d.loops.a[i], m.d.loops.b[i]), Stage::loop);
 
-    auto segment = [&](SvgDoc& g, int a, int b) {
+    // A link's line: straight between its points, or through its input line's vertices, in parts
+    // where it crosses ±180° (each part runs to the map's side there). `keep` adds it to the obstacles.
+    auto segment = [&](SvgDoc& g, LinkSource from, int a, int b, double cost, bool keep) {
         auto x = m.at.find(a), y = m.at.find(b);
         if (x == m.at.end() || y == m.at.end()) return;
         const int i = x->second, j = y->second;
-        g.line(m.f.x[i], m.f.y[i], m.f.x[j], m.f.y[j]);
+        const Points& p = m.p();
+        const bool straight = !m.f.geographic || (!m.paths.line(from, a, b, cost) &&
+                                                  std::fabs(p.lon[i] - p.lon[j]) <= 180.0);
+        if (straight) {
+            g.line(m.f.x[i], m.f.y[i], m.f.x[j], m.f.y[j]);
+            if (keep) m.obstacles.add_segment(m.f.x[i], m.f.y[i], m.f.x[j], m.f.y[j]);
+            return;
+        }
+        for (const LonLatPath& part : split_at_antimeridian(m.paths.path(from, a, b, cost))) {
+            std::vector<double> px(part.size()), py(part.size());
+            for (size_t v = 0; v < part.size(); ++v) px[v] = m.f.x_of(part.lon[v]), py[v] = m.f.y_of(part.lat[v]);
+            g.polyline(px, py);
+            for (size_t v = 1; keep && v < part.size(); ++v) m.obstacles.add_segment(px[v - 1], py[v - 1], px[v], py[v]);
+        }
     };
     SvgDoc casing[3];
     std::unordered_map<int64_t, bool> routed;
@@ -110,7 +144,8 @@ void draw_links(SvgDoc& svg, Map& m) {
         const int a = m.d.routes.point[r], b = m.d.routes.predecessor[r];
         if (!routed.emplace(pair_key(a, b), true).second) continue;
         auto st = stage_of.find(pair_key(a, b));
-        segment(casing[st == stage_of.end() ? 1 : static_cast<int>(st->second)], a, b);
+        segment(casing[st == stage_of.end() ? 1 : static_cast<int>(st->second)], LinkSource::network, a, b,
+                m.d.routes.cost[r], false);
     }
     const double under[3] = {m.st.built, m.st.tree, m.st.loop};
     svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
@@ -119,19 +154,14 @@ void draw_links(SvgDoc& svg, Map& m) {
         svg.append(casing[k]);
         svg.add("</g>");
     }
-    auto group = [&](const Links& l, const std::string& attr) {
+    auto group = [&](const Links& l, LinkSource from, const std::string& attr) {
         svg.add("<g " + attr + ">");
-        for (int i = 0; i < l.size(); ++i) {
-            segment(svg, l.a[i], l.b[i]);
-            auto x = m.at.find(l.a[i]), y = m.at.find(l.b[i]);
-            if (x != m.at.end() && y != m.at.end())
-                m.obstacles.add_segment(m.f.x[x->second], m.f.y[x->second], m.f.x[y->second], m.f.y[y->second]);
-        }
+        for (int i = 0; i < l.size(); ++i) segment(svg, from, l.a[i], l.b[i], l.cost[i], true);
         svg.add("</g>");
     };
-    group(m.d.tree, m.st.tree_attr());
-    group(m.in.built, m.st.built_attr());
-    group(m.d.loops, m.st.loop_attr());
+    group(m.d.tree, LinkSource::candidates, m.st.tree_attr());
+    group(m.in.built, LinkSource::built, m.st.built_attr());
+    group(m.d.loops, LinkSource::candidates, m.st.loop_attr());
     svg.add("</g>");
 }
 

@@ -178,6 +178,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                      {"no_path", s.routed.no_path}}},
         {"coverage_curve", curve_json(s.coverage_curve)},
     };
+    j["options"]["crs"] = s.crs;
     if (const auto& k = s.lengths_km)
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
                            {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};

@@ -55,6 +55,7 @@ struct Summary {
     DemandCount routed;
     LoopingTable table{};
     LoopingOptions options;  // the table read back as named options
+    std::string crs = "EPSG:4326";  // design.gpkg's coordinate system, as --crs chose it
     StageTimes ms;
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added

@@ -1,12 +1,12 @@
 #include "reports/write_geojson.h"
 
-#include "geodesy/link_lengths.h"
+#include "geodesy/antimeridian.h"
+#include "geodesy/link_lines.h"
 #include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
-#include <unordered_map>
 
 namespace netplan {
 
@@ -14,25 +14,36 @@ using nlohmann::json;
 
 namespace {
 
+json coordinates(const LonLatPath& p) {
+    json c = json::array();
+    for (size_t v = 0; v < p.size(); ++v) c.push_back({p.lon[v], p.lat[v]});
+    return c;
+}
+
 class Geometry {
 public:
-    explicit Geometry(const Points& p) : p_(p) {
-        for (int i = 0; i < p.size(); ++i) at_.emplace(p.id[i], i);
-    }
+    explicit Geometry(const Input& in) : p_(in.points), paths_(in) {}
     json point(int i) const {
         if (!p_.has_coordinates) return nullptr;
         return {{"type", "Point"}, {"coordinates", {p_.lon[i], p_.lat[i]}}};
     }
-    json line(int from, int to) const {
+    // A LineString, or a MultiLineString of its parts when it crosses ±180°.
+    json line(LinkSource s, int from, int to, double cost) const {
         if (!p_.has_coordinates) return nullptr;
-        const int a = at_.at(from), b = at_.at(to);
-        return {{"type", "LineString"},
-                {"coordinates", {{p_.lon[a], p_.lat[a]}, {p_.lon[b], p_.lat[b]}}}};
+        const std::vector<LonLatPath> parts = split_at_antimeridian(paths_.path(s, from, to, cost));
+        if (parts.size() == 1) return {{"type", "LineString"}, {"coordinates", coordinates(parts[0])}};
+        json c = json::array();
+        for (const LonLatPath& part : parts) c.push_back(coordinates(part));
+        return {{"type", "MultiLineString"}, {"coordinates", std::move(c)}};
+    }
+    std::vector<double> lengths_m(LinkSource s, const std::vector<int>& a, const std::vector<int>& b,
+                                  const std::vector<double>& cost) const {
+        return paths_.lengths_m(s, a, b, cost);
     }
 
 private:
     const Points& p_;
-    std::unordered_map<int, int> at_;
+    LinkPaths paths_;
 };
 
 json feature(json geometry, json properties) {
@@ -44,7 +55,7 @@ json feature(json geometry, json properties) {
 void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,
                    const std::vector<bool>& on_loop) {
     const Points& p = in.points;
-    const Geometry g(p);
+    const Geometry g(in);
     json features = json::array();
     for (int i = 0; i < p.size(); ++i) {
         json props = {{"stage", "point"},
@@ -56,25 +67,25 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
         if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
         features.push_back(feature(g.point(i), std::move(props)));
     }
-    // length_m: the geodesic length in metres, on every link when the points have coordinates.
+    // length_m: the geodesic length in metres along the line, on every link when the points have coordinates.
     auto with_length = [](json props, const std::vector<double>& m, int i) {
         if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
         return props;
     };
-    auto links = [&](const Links& l, const char* stage) {
-        const std::vector<double> m = lengths_m(p, l.a, l.b);
+    auto links = [&](const Links& l, LinkSource from, const char* stage) {
+        const std::vector<double> m = g.lengths_m(from, l.a, l.b, l.cost);
         for (int i = 0; i < l.size(); ++i)
-            features.push_back(feature(g.line(l.a[i], l.b[i]),
+            features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
                                        with_length({{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
                                                     {"cost", l.cost[i]}}, m, i)));
     };
-    links(in.built, "built");
-    links(d.tree, "tree");
-    links(d.loops, "loop");
+    links(in.built, LinkSource::built, "built");
+    links(d.tree, LinkSource::candidates, "tree");
+    links(d.loops, LinkSource::candidates, "loop");
     const Routes& r = d.routes;
-    const std::vector<double> rm = lengths_m(p, r.point, r.predecessor);
+    const std::vector<double> rm = g.lengths_m(LinkSource::network, r.point, r.predecessor, r.cost);
     for (int i = 0; i < r.size(); ++i)
-        features.push_back(feature(g.line(r.predecessor[i], r.point[i]),
+        features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
                                    with_length({{"stage", "route"}, {"point", r.point[i]},
                                                 {"predecessor", r.predecessor[i]}, {"cost", r.cost[i]}}, rm, i)));
     write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");

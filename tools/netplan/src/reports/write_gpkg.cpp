@@ -1,7 +1,7 @@
 #include "reports/write_gpkg.h"
 
 #include "common/union_find.h"
-#include "geodesy/link_lengths.h"
+#include "geodesy/link_lines.h"
 #include "inputs/gis/gdal_setup.h"
 #include "reports/gpkg_styles.h"
 
@@ -9,8 +9,11 @@
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
 
+#include <charconv>
 #include <cmath>
+#include <memory>
 #include <stdexcept>
+#include <strings.h>
 #include <unordered_map>
 
 namespace netplan {
@@ -19,21 +22,18 @@ namespace {
 
 class Gpkg {
 public:
-    explicit Gpkg(const std::filesystem::path& file) : file_(file.string()) {
-        setup_gdal();
+    Gpkg(const std::filesystem::path& file, const OGRSpatialReference& crs) : file_(file.string()), crs_(crs) {
         GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GPKG");
         if (!drv) fail("GDAL has no GeoPackage driver");
         CPLErrorReset();
         ds_.reset(drv->Create(file_.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
         if (!ds_) fail(CPLGetLastErrorMsg());
-        wgs84_.importFromEPSG(4326);
-        wgs84_.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
     }
 
     OGRLayer* layer(const char* name, OGRwkbGeometryType type,
                     std::initializer_list<std::pair<const char*, OGRFieldType>> fields,
                     std::initializer_list<const char*> booleans = {}) {
-        OGRLayer* l = ds_->CreateLayer(name, type == wkbNone ? nullptr : &wgs84_, type, nullptr);
+        OGRLayer* l = ds_->CreateLayer(name, type == wkbNone ? nullptr : &crs_, type, nullptr);
         if (!l) fail(CPLGetLastErrorMsg());
         for (const auto& [n, t] : fields) {
             OGRFieldDefn f(n, t);
@@ -62,42 +62,120 @@ public:
 
 private:
     std::string file_;
+    OGRSpatialReference crs_;  // a copy: CreateLayer takes it non-const
     GDALDatasetUniquePtr ds_;
-    OGRSpatialReference wgs84_;
 };
 
+OGRSpatialReference wgs84() {
+    OGRSpatialReference s;
+    s.importFromEPSG(4326);
+    s.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return s;
+}
+
+// The coordinate system the choice names, in x/y (east, north) order.
+OGRSpatialReference chosen_crs(const std::string& choice, const Input& in) {
+    OGRSpatialReference s;
+    if (choice == "input") {
+        if (in.crs_wkt.empty() || s.importFromWkt(in.crs_wkt.c_str()) != OGRERR_NONE) return wgs84();
+    } else if (const auto code = crs_epsg_code(choice); !code || s.importFromEPSG(*code) != OGRERR_NONE) {
+        throw std::invalid_argument("--crs '" + choice + "' names no coordinate system");
+    }
+    s.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
+    return s;
+}
+
+// Geometries in the chosen system, from the WGS 84 places and lines of the design.
 class Places {
 public:
-    explicit Places(const Points& p) : p_(p) {
-        for (int i = 0; i < p.size(); ++i) at_.emplace(p.id[i], i);
+    Places(const Input& in, const OGRSpatialReference& crs, const std::string& file)
+        : p_(in.points), paths_(in), file_(file) {
+        for (int i = 0; i < p_.size(); ++i) at_.emplace(p_.id[i], i);
+        const OGRSpatialReference from = wgs84();
+        if (!from.IsSame(&crs)) {
+            to_.reset(OGRCreateCoordinateTransformation(&from, &crs));
+            if (!to_) throw std::runtime_error(file_ + ": cannot write the GeoPackage (WGS 84 cannot be "
+                                               "transformed to the --crs coordinate system)");
+        }
     }
     int at(int id) const { return at_.at(id); }
     void point(OGRFeature& f, int i) const {
-        if (p_.has_coordinates) f.SetGeometry(std::make_unique<OGRPoint>(p_.lon[i], p_.lat[i]).get());
-    }
-    void line(OGRFeature& f, int from, int to) const {
         if (!p_.has_coordinates) return;
-        OGRLineString l;
-        l.addPoint(p_.lon[at(from)], p_.lat[at(from)]);
-        l.addPoint(p_.lon[at(to)], p_.lat[at(to)]);
-        f.SetGeometry(&l);
+        OGRPoint pt(p_.lon[i], p_.lat[i]);
+        transform(pt, p_.id[i]);
+        f.SetGeometry(&pt);
+    }
+    // The link's line, from `from` to `to`, through the vertices of its input line.
+    void line(OGRFeature& f, LinkSource s, int from, int to, double cost) const {
+        if (p_.has_coordinates) put(f, paths_.path(s, from, to, cost), from);
+    }
+    void straight(OGRFeature& f, int from, int to) const {
+        if (!p_.has_coordinates) return;
+        LonLatPath path;
+        path.add(p_.lon[at(from)], p_.lat[at(from)]);
+        path.add(p_.lon[at(to)], p_.lat[at(to)]);
+        put(f, path, from);
+    }
+    std::vector<double> lengths_m(LinkSource s, const std::vector<int>& a, const std::vector<int>& b,
+                                  const std::vector<double>& cost) const {
+        return paths_.lengths_m(s, a, b, cost);
     }
 
 private:
+    void put(OGRFeature& f, const LonLatPath& path, int from) const {
+        OGRLineString l;
+        l.setPoints(static_cast<int>(path.size()), path.lon.data(), path.lat.data());
+        transform(l, from);
+        f.SetGeometry(&l);
+    }
+    void transform(OGRGeometry& g, int id) const {
+        if (to_ && g.transform(to_.get()) != OGRERR_NONE)
+            throw std::runtime_error(file_ + ": cannot write the GeoPackage (the place of point " + std::to_string(id) +
+                                     " or of its link cannot be expressed in the --crs coordinate system)");
+    }
     const Points& p_;
+    LinkPaths paths_;
+    std::string file_;
     std::unordered_map<int, int> at_;
+    std::unique_ptr<OGRCoordinateTransformation> to_;
 };
 
 double rounded_m(double m) { return std::round(m * 1000.0) / 1000.0; }
 
 }  // namespace
 
+std::optional<int> crs_epsg_code(const std::string& choice) {
+    if (choice.size() < 6 || choice.size() > 14 || strncasecmp(choice.c_str(), "EPSG:", 5) != 0) return std::nullopt;
+    int code = 0;
+    const char* end = choice.data() + choice.size();
+    const auto [p, ec] = std::from_chars(choice.data() + 5, end, code);
+    if (ec != std::errc{} || p != end || code <= 0) return std::nullopt;
+    return code;
+}
+
+std::optional<std::string> crs_problem(const std::string& choice) {
+    if (choice == "input") return std::nullopt;
+    const auto code = crs_epsg_code(choice);
+    if (!code) return "'" + choice + "' is not input or EPSG:n (a whole EPSG code, e.g. EPSG:2154)";
+    setup_gdal();
+    OGRSpatialReference s;
+    CPLPushErrorHandler(CPLQuietErrorHandler);
+    const OGRErr e = s.importFromEPSG(*code);
+    CPLPopErrorHandler();
+    if (e != OGRERR_NONE) return "'" + choice + "' is not a coordinate system of the EPSG registry that PROJ holds";
+    if (!s.IsGeographic() && !s.IsProjected())
+        return "'" + choice + "' is not a horizontal coordinate system (allowed: a geographic or projected one)";
+    return std::nullopt;
+}
+
 void write_gpkg(const std::filesystem::path& file, const Input& in, const Design& d,
-                const std::vector<bool>& on_loop) {
+                const std::vector<bool>& on_loop, const std::string& crs) {
     const Points& p = in.points;
-    const Places places(p);
+    setup_gdal();
+    const OGRSpatialReference target = chosen_crs(crs, in);
+    const Places places(in, target, file.string());
     const bool coords = p.has_coordinates;
-    Gpkg g(file);
+    Gpkg g(file, target);
 
     OGRLayer* pts = g.layer("points", wkbPoint,
                             {{"id", OFTInteger}, {"sup", OFTInteger}, {"taille", OFTInteger}, {"hub", OFTInteger},
@@ -117,12 +195,12 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
     }
     g.commit();
 
-    auto link_layer = [&](const char* name, const std::vector<int>& a, const std::vector<int>& b,
+    auto link_layer = [&](const char* name, LinkSource from, const std::vector<int>& a, const std::vector<int>& b,
                           const std::vector<double>& cost, const char* fa, const char* fb, bool reversed) {
         OGRLayer* l = coords ? g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
                                                              {"length_m", OFTReal}})
                              : g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal}});
-        const std::vector<double> m = lengths_m(p, a, b);
+        const std::vector<double> m = places.lengths_m(from, a, b, cost);
         g.begin();
         for (size_t i = 0; i < a.size(); ++i) {
             OGRFeature f(l->GetLayerDefn());
@@ -130,15 +208,16 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
             f.SetField(fb, b[i]);
             f.SetField("cost", cost[i]);
             if (coords) f.SetField("length_m", rounded_m(m[i]));
-            reversed ? places.line(f, b[i], a[i]) : places.line(f, a[i], b[i]);
+            reversed ? places.line(f, from, b[i], a[i], cost[i]) : places.line(f, from, a[i], b[i], cost[i]);
             g.add(l, f);
         }
         g.commit();
     };
-    link_layer("built", in.built.a, in.built.b, in.built.cost, "id1", "id2", false);
-    link_layer("tree", d.tree.a, d.tree.b, d.tree.cost, "id1", "id2", false);
-    link_layer("loops", d.loops.a, d.loops.b, d.loops.cost, "id1", "id2", false);
-    link_layer("routes", d.routes.point, d.routes.predecessor, d.routes.cost, "point", "predecessor", true);
+    link_layer("built", LinkSource::built, in.built.a, in.built.b, in.built.cost, "id1", "id2", false);
+    link_layer("tree", LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, "id1", "id2", false);
+    link_layer("loops", LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, "id1", "id2", false);
+    link_layer("routes", LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, "point",
+               "predecessor", true);
 
     // A demand is unrouted when its ends are one point, or the network does not join them (as
     // the summary counts them).
@@ -155,7 +234,7 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
         f.SetField("origin", o);
         f.SetField("destination", t);
         f.SetField("reason", reason);
-        places.line(f, o, t);
+        places.straight(f, o, t);
         g.add(un, f);
     }
     g.commit();

@@ -1,6 +1,7 @@
 #include "reports/write_tables.h"
 
 #include "geodesy/link_lengths.h"
+#include "geodesy/link_lines.h"
 #include "reports/write_file.h"
 
 #include <charconv>
@@ -17,9 +18,9 @@ std::string format_cost(double v) {
 namespace {
 
 void write_rows(const std::filesystem::path& file, const char* header, const std::vector<int>& a,
-                const std::vector<int>& b, const std::vector<double>& cost, const Points* points) {
-    const bool with_length = points && points->has_coordinates;
-    const std::vector<double> m = with_length ? lengths_m(*points, a, b) : std::vector<double>{};
+                const std::vector<int>& b, const std::vector<double>& cost, const Input* in, LinkSource from) {
+    const bool with_length = in && in->points.has_coordinates;
+    const std::vector<double> m = with_length ? LinkPaths(*in).lengths_m(from, a, b, cost) : std::vector<double>{};
     std::string text = std::string(header) + (with_length ? ",length_m" : "") + "\n";
     for (size_t i = 0; i < a.size(); ++i) {
         text += std::to_string(a[i]) + "," + std::to_string(b[i]) + "," + format_cost(cost[i]);
@@ -31,12 +32,12 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
 
 }  // namespace
 
-void write_links_csv(const std::filesystem::path& file, const Links& l, const Points* points) {
-    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, points);
+void write_links_csv(const std::filesystem::path& file, const Links& l, const Input* in, LinkSource from) {
+    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, in, from);
 }
 
-void write_routes_csv(const std::filesystem::path& file, const Routes& r, const Points* points) {
-    write_rows(file, "point,predecessor,cost", r.point, r.predecessor, r.cost, points);
+void write_routes_csv(const std::filesystem::path& file, const Routes& r, const Input* in) {
+    write_rows(file, "point,predecessor,cost", r.point, r.predecessor, r.cost, in, LinkSource::network);
 }
 
 void write_demand_report_csv(const std::filesystem::path& file, const Demands& demands,

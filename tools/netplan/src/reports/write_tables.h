@@ -1,6 +1,7 @@
 // write_tables.h -- the CSV files of the stages' rows: tree.csv, loops.csv, routes.csv.
 #pragma once
 
+#include "geodesy/link_lines.h"
 #include "inputs/network.h"
 #include "stages/demand_paths.h"
 
@@ -8,12 +9,14 @@
 
 namespace netplan {
 
-// id1,id2,cost -- one row per link, in the order the stage gave them. When `points` is given and
-// has coordinates, a last column length_m holds each link's geodesic length in metres.
-void write_links_csv(const std::filesystem::path& file, const Links& links, const Points* points = nullptr);
+// id1,id2,cost -- one row per link, in the order the stage gave them. When `in` is given and its
+// points have coordinates, a last column length_m holds each link's geodesic length in metres
+// along its line (the input link's, looked up in `from`: see link_lines.h).
+void write_links_csv(const std::filesystem::path& file, const Links& links, const Input* in = nullptr,
+                     LinkSource from = LinkSource::candidates);
 
-// point,predecessor,cost -- Dijkstra's rows as they came; length_m as above.
-void write_routes_csv(const std::filesystem::path& file, const Routes& routes, const Points* points = nullptr);
+// point,predecessor,cost -- Dijkstra's rows as they came; length_m as above, over the network.
+void write_routes_csv(const std::filesystem::path& file, const Routes& routes, const Input* in = nullptr);
 
 // origin,destination,routed,distance,links -- one row per demand of the design (demands.csv
 // without the rows left out), in input order: routed 1 with the distance over the designed network

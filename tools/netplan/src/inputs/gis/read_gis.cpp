@@ -1,5 +1,6 @@
 #include "inputs/gis/read_gis.h"
 
+#include "geodesy/link_lines.h"
 #include "inputs/gis/ogr_fields.h"
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/gis/snap_ends.h"
@@ -49,6 +50,17 @@ public:
                                            "transformed to WGS 84");
     }
     bool declared() const { return declared_; }
+    // The declared system as WKT; "" when none.
+    static std::string wkt_of(const GisLayer& l) {
+        const OGRSpatialReference* src = l.layer->GetSpatialRef();
+        if (!src) return "";
+        char* text = nullptr;
+        const char* const options[] = {"FORMAT=WKT2_2019", nullptr};
+        std::string wkt;
+        if (src->exportToWkt(&text, options) == OGRERR_NONE && text) wkt = text;
+        CPLFree(text);
+        return wkt;
+    }
     // False when the transformation fails for this place.
     bool apply(double& x, double& y) const { return !t_ || t_->Transform(1, &x, &y); }
 
@@ -90,7 +102,7 @@ const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
     f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) + " geometry (allowed: a point)");
 }
 
-void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long>& fid_of) {
+void read_points(const GisLayer& l, Points& p, std::string& crs_wkt, std::unordered_map<int, long long>& fid_of) {
     enum { ID, SUP, TAILLE, NAME, LON, LAT };
     FeatureFields f(l, {{"id", true}, {"sup", true}, {"taille", true}, {"name", false}, {"lon", false},
                         {"lat", false}});
@@ -99,6 +111,7 @@ void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
     p.has_coordinates = geometry || f.has(LON);
     const ToWgs84 t(l);
+    crs_wkt = ToWgs84::wkt_of(l);
     each_feature(l, [&](OGRFeature& feat) {
         f.at(feat);
         const int id = f.int32(ID);
@@ -129,7 +142,14 @@ void read_points(const GisLayer& l, Points& p, std::unordered_map<int, long long
     if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
 }
 
-// The ends of a line geometry, snapped to the nearest points within snap_m metres.
+// A link line as read: its ends snapped to points, and its vertices between them in WGS 84.
+struct LinkGeometry {
+    int a = 0, b = 0;
+    std::vector<double> lon, lat;  // empty for a line of two vertices
+};
+
+// The ends of a line geometry, snapped to the nearest points within snap_m metres, and the
+// vertices between them.
 class LineEnds {
 public:
     LineEnds(const GisLayer& l, const Points& p, double snap_m) : t_(l), p_(p), snap_m_(snap_m) {
@@ -138,21 +158,51 @@ public:
                                            "with coordinates (or give the ends as attributes id1, id2)");
         snapper_.emplace(p);
     }
-    std::pair<int, int> ends(const FeatureFields& f, const OGRGeometry* g) const {
+    LinkGeometry ends(const FeatureFields& f, const OGRGeometry* g) const {
         if (!g || g->IsEmpty()) f.fail("has no geometry (allowed: a line, or the ends as attributes id1, id2)");
         const OGRLineString* line = nullptr;
+        OGRLineString joined;
         const OGRwkbGeometryType t = wkbFlatten(g->getGeometryType());
         if (t == wkbLineString) line = g->toLineString();
         else if (t == wkbMultiLineString && g->toMultiLineString()->getNumGeometries() == 1)
             line = g->toMultiLineString()->getGeometryRef(0);
+        else if (t == wkbMultiLineString && join_at_antimeridian(*g->toMultiLineString(), joined))
+            line = &joined;
         else
             f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) +
-                   " geometry (allowed: a line with one part)");
-        if (line->getNumPoints() < 2) f.fail("has a line of fewer than two vertices");
-        return {snap(f, line, 0, "first"), snap(f, line, line->getNumPoints() - 1, "last")};
+                   " geometry (allowed: a line with one part, or parts that meet at ±180\xC2\xB0 of longitude, "
+                   "as RFC 7946 cuts a line there)");
+        const int n = line->getNumPoints();
+        if (n < 2) f.fail("has a line of fewer than two vertices");
+        LinkGeometry out{snap(f, line, 0, "first"), snap(f, line, n - 1, "last"), {}, {}};
+        out.lon.reserve(n - 2), out.lat.reserve(n - 2);
+        for (int v = 1; v + 1 < n; ++v) {
+            double x = line->getX(v), y = line->getY(v);
+            to_lon_lat(f, t_, ("the line's vertex " + std::to_string(v + 1)).c_str(), x, y);
+            out.lon.push_back(x), out.lat.push_back(y);
+        }
+        return out;
     }
 
 private:
+    // Parts each ending at one of ±180° where the next starts at the other, at the same latitude:
+    // one line again, the cuts' vertices kept (the outputs cut it at them again).
+    static bool join_at_antimeridian(const OGRMultiLineString& m, OGRLineString& out) {
+        const int parts = m.getNumGeometries();
+        for (int k = 0; k < parts; ++k) {
+            const OGRLineString* part = m.getGeometryRef(k);
+            const int n = part->getNumPoints();
+            if (n < 2) return false;
+            if (k > 0) {
+                const OGRLineString* prev = m.getGeometryRef(k - 1);
+                const double x0 = prev->getX(prev->getNumPoints() - 1), y0 = prev->getY(prev->getNumPoints() - 1);
+                if (std::fabs(x0) != 180.0 || part->getX(0) != -x0 || std::fabs(part->getY(0) - y0) > 1e-9) return false;
+            }
+            for (int v = 0; v < n; ++v) out.addPoint(part->getX(v), part->getY(v));
+        }
+        return true;
+    }
+
     int snap(const FeatureFields& f, const OGRLineString* line, int v, const char* which) const {
         double x = line->getX(v), y = line->getY(v);
         to_lon_lat(f, t_, (std::string("the line's ") + which + " end").c_str(), x, y);
@@ -198,9 +248,18 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
         total += cost;
         if (auto why = rules::cost_total(total)) f.fail(COST, *why);
         if (auto why = rules::built(built)) f.fail(BUILT, *why);
-        if (!by_ids) std::tie(a, b) = lines->ends(f, feat.GetGeometryRef());
-        keep_link(in, known.count(a) && known.count(b), a, b, cost, built, feat.GetFID());
+        LinkGeometry line;
+        if (by_ids) line.a = a, line.b = b;
+        else line = lines->ends(f, feat.GetGeometryRef());
+        const int at = (built ? in.built : in.candidates).size();
+        const bool ends_known = known.count(line.a) && known.count(line.b);
+        // The first line of its key is kept; keep_first_lines drops the rest.
+        if (keep_link(in, ends_known, line.a, line.b, cost, built, feat.GetFID()) && !line.lon.empty())
+            (built ? in.built_lines : in.candidate_lines)
+                .try_emplace(LinkKey(line.a, line.b, cost),
+                             LinkLine{line.a, at, false, std::move(line.lon), std::move(line.lat)});
     });
+    keep_first_lines(in);
 }
 
 void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, Input& in) {
@@ -228,7 +287,7 @@ Input read_gis_input(const std::string& input, double snap_m) {
         if (l->layer && (in.files.empty() || in.files.back().name != fs::path(l->file).filename().string()))
             in.files.push_back({fs::path(l->file).filename().string(), digest_file(l->file)});
     std::unordered_map<int, long long> fid_of;  // point id -> its feature id
-    read_points(g.points, in.points, fid_of);
+    read_points(g.points, in.points, in.crs_wkt, fid_of);
     in.has_links = g.links.layer != nullptr;
     if (g.links.layer) read_links(g.links, fid_of, snap_m, in);
     if (g.demands.layer) read_demands(g.demands, fid_of, in);

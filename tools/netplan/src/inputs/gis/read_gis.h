@@ -10,9 +10,10 @@ namespace netplan {
 // A points layer (id, sup, taille, optional name; point geometries, or lon/lat attributes in a
 // layer without geometry), an optional links layer (cost, built, and the ends as id1/id2 attributes
 // or, without them, line geometries whose first and last vertices are snapped to the nearest point
-// within snap_m metres) and an optional demands layer (origin, destination). Coordinates in any
-// system the layer declares are reprojected to WGS 84 longitude/latitude; a layer that declares
-// none is taken as WGS 84. Throws InputError with the file, layer and feature id at the first
+// within snap_m metres, the vertices between kept in Input::built_lines and candidate_lines; a
+// line may come in parts cut at ±180°) and an optional demands layer (origin, destination).
+// Coordinates in any system the layer declares are reprojected to WGS 84 longitude/latitude; a
+// layer that declares none is taken as WGS 84; the points layer's system is kept in Input::crs_wkt. Throws InputError with the file, layer and feature id at the first
 // fault. Links and demands naming an unknown point are counted in Input::dropped_*, with their
 // feature ids in first_lines.
 Input read_gis_input(const std::string& input, double snap_m);

@@ -69,14 +69,47 @@
     }
   });
 
+  // The lines of a list that are not straight from end to end (see page_data.h): item -> its parts,
+  // each a Float64Array of zoom-0 pixel positions x0, y0, x1, y1, ..., with its bounding box.
+  function bendsOf(lines) {
+    const out = new Map();
+    if (!lines) return out;
+    lines.item.forEach((k, j) => out.set(k, {km: lines.km[j], parts: lines.parts[j].map(xy => {
+      const part = new Float64Array(xy.length);
+      let bx0 = Infinity, by0 = Infinity, bx1 = -Infinity, by1 = -Infinity;
+      for (let v = 0; v < xy.length; v += 2) {
+        const q = crs.latLngToPoint(L.latLng(xy[v + 1] / D.scale, xy[v] / D.scale), 0);
+        part[v] = q.x; part[v + 1] = q.y;
+        bx0 = Math.min(bx0, q.x); bx1 = Math.max(bx1, q.x); by0 = Math.min(by0, q.y); by1 = Math.max(by1, q.y);
+      }
+      part.box = [bx0, by0, bx1, by1];
+      return part;
+    })}));
+    return out;
+  }
+  // A bent line's parts into the current path, those in view; how many were.
+  function traceBent(ctx, v, bent) {
+    let drawn = 0;
+    for (const part of bent.parts) {
+      const b = part.box;
+      if (b[2] * v.s - v.ox < 0 || b[3] * v.s - v.oy < 0 || b[0] * v.s - v.ox > v.w || b[1] * v.s - v.oy > v.h) continue;
+      ctx.moveTo(part[0] * v.s - v.ox, part[1] * v.s - v.oy);
+      for (let q = 2; q < part.length; q += 2) ctx.lineTo(part[q] * v.s - v.ox, part[q + 1] * v.s - v.oy);
+      drawn = 1;
+    }
+    return drawn;
+  }
+
   // Links as one path per layer; a link shorter than a pixel is left to the points drawn over it.
-  function linkDrawer(ends, color, width, dash) {
+  function linkDrawer(ends, color, width, dash, bends) {
     return function (ctx, v) {
       ctx.strokeStyle = color; ctx.lineWidth = Math.max(0.6, width * v.k); ctx.lineCap = 'round';
       ctx.setLineDash(dash ? dash.map(d => d * v.k) : []);
       ctx.beginPath();
       let drawn = 0;
       for (let e = 0; e < ends.length; e += 2) {
+        const bent = bends && bends.size ? bends.get(e / 2) : undefined;
+        if (bent) { drawn += traceBent(ctx, v, bent); continue; }
         const a = ends[e], b = ends[e + 1];
         const ax = px[a] * v.s - v.ox, ay = py[a] * v.s - v.oy, bx = px[b] * v.s - v.ox, by = py[b] * v.s - v.oy;
         if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax > v.w && bx > v.w) || (ay > v.h && by > v.h)) continue;
@@ -176,14 +209,15 @@
 
   const pane = (name, z) => { map.createPane(name).style.zIndex = z; return name; };
   const L_ = D.links;
+  const bends = {built: bendsOf(L_.built.lines), tree: bendsOf(L_.tree.lines), loop: bendsOf(L_.loop.lines)};
   const layers = {
     'Parts': new Batch('Parts', pane('np-parts', 405), D.parts.count > 1 ? D.parts.count : 0, partDrawer),
-    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, linkDrawer(D.routes, '#5aae61', 4.6)),
-    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', 3.2)),
-    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', 1.8)),
-    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', 2.4, [7, 4])),
+    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, linkDrawer(D.routes, '#5aae61', 4.6, null, bendsOf(D.route_lines))),
+    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', 3.2, null, bends.built)),
+    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', 1.8, null, bends.tree)),
+    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', 2.4, [7, 4], bends.loop)),
     'Unrouted demands': new Batch('Unrouted demands', pane('np-unrouted', 435), D.unrouted.length,
-      linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), '#d7191c', 1.6, [3, 4])),
+      linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), '#d7191c', 1.6, [3, 4], bendsOf(D.unrouted_lines))),
     'Points': new Batch('Points', pane('np-points', 440), 0, pointDrawer(false)),
     'Hubs': new Batch('Hubs', pane('np-hubs', 445), 0, pointDrawer(true))
   };
@@ -203,21 +237,32 @@
     stages.forEach(([stage], si) => {
       const ends = L_[stage].ends;
       for (let e = 0; e < ends.length; e += 2) {
-        const a = ends[e], b = ends[e + 1];
-        const cx0 = Math.floor(Math.min(px[a], px[b]) / cell), cx1 = Math.floor(Math.max(px[a], px[b]) / cell);
-        const cy0 = Math.floor(Math.min(py[a], py[b]) / cell), cy1 = Math.floor(Math.max(py[a], py[b]) / cell);
-        const item = -1 - links.length;
+        const a = ends[e], b = ends[e + 1], item = -1 - links.length, bent = bends[stage].get(e / 2);
         links.push([si, e / 2]);
-        if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 256) { put(-1048575, -1048575, item); continue; }
-        for (let cx = cx0; cx <= cx1; cx++) for (let cy = cy0; cy <= cy1; cy++) put(cx, cy, item);
+        const boxes = bent ? bent.parts.map(part => part.box) : [[Math.min(px[a], px[b]), Math.min(py[a], py[b]), Math.max(px[a], px[b]), Math.max(py[a], py[b])]];
+        for (const box of boxes) {
+          const cx0 = Math.floor(box[0] / cell), cx1 = Math.floor(box[2] / cell);
+          const cy0 = Math.floor(box[1] / cell), cy1 = Math.floor(box[3] / cell);
+          if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 256) { put(-1048575, -1048575, item); continue; }
+          for (let cx = cx0; cx <= cx1; cx++) for (let cy = cy0; cy <= cy1; cy++) put(cx, cy, item);
+        }
       }
     });
     return {cell: cell, cells: cells, links: links, at: at};
   }
-  function segDist(x, y, a, b) {
-    const dx = px[b] - px[a], dy = py[b] - py[a], l2 = dx * dx + dy * dy;
-    const t = l2 > 0 ? Math.max(0, Math.min(1, ((x - px[a]) * dx + (y - py[a]) * dy) / l2)) : 0;
-    return Math.hypot(x - px[a] - t * dx, y - py[a] - t * dy);
+  function segDist(x, y, ax, ay, bx, by) {
+    const dx = bx - ax, dy = by - ay, l2 = dx * dx + dy * dy;
+    const t = l2 > 0 ? Math.max(0, Math.min(1, ((x - ax) * dx + (y - ay) * dy) / l2)) : 0;
+    return Math.hypot(x - ax - t * dx, y - ay - t * dy);
+  }
+  // From (x, y) to link k of a stage, along its line (zoom-0 pixels).
+  function linkDist(x, y, stage, k) {
+    const bent = bends[stage].get(k), ends = L_[stage].ends;
+    if (!bent) return segDist(x, y, px[ends[2 * k]], py[ends[2 * k]], px[ends[2 * k + 1]], py[ends[2 * k + 1]]);
+    let d = Infinity;
+    for (const part of bent.parts)
+      for (let q = 2; q < part.length; q += 2) d = Math.min(d, segDist(x, y, part[q - 2], part[q - 1], part[q], part[q + 1]));
+    return d;
   }
   // The point (>= 0) or link (-1 - index into grid.links) nearest the mouse, or null.
   function pick(ll) {
@@ -235,7 +280,7 @@
       } else {
         const [si, k] = grid.links[-1 - item];
         if (!map.hasLayer(layers[stages[si][1]])) return;
-        const ends = L_[stages[si][0]].ends, d = segDist(p.x, p.y, ends[2 * k], ends[2 * k + 1]);
+        const d = linkDist(p.x, p.y, stages[si][0], k);
         if (d < bestLinkD) { bestLink = item; bestLinkD = d; }
       }
     };
@@ -266,7 +311,8 @@
     const [si, k] = grid.links[-1 - item], stage = stages[si], l = L_[stage[0]];
     const a = l.ends[2 * k], b = l.ends[2 * k + 1];
     const rows = ['<b>' + stage[2] + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k])];
-    if (D.geographic) rows.push('length ' + length(haversine(a, b)));
+    const bent = bends[stage[0]].get(k);
+    if (D.geographic) rows.push('length ' + length(bent ? bent.km : haversine(a, b)));
     rows.push(routed.has(key(a, b)) ? 'used by routes' : 'used by no route');
     return rows.join('<br>');
   }
@@ -430,6 +476,10 @@
     const tiles = L.tileLayer(D.tiles.url, {subdomains: D.tiles.subdomains, attribution: esc(D.tiles.attribution), maxZoom: 19});
     tiles.addTo(map);
     overlays['Background tiles'] = tiles;
+  }
+  // The view holds the bent links' lines as well as the points.
+  for (const stage in bends) for (const bent of bends[stage].values()) for (const part of bent.parts) {
+    x0 = Math.min(x0, part.box[0]); y0 = Math.min(y0, part.box[1]); x1 = Math.max(x1, part.box[2]); y1 = Math.max(y1, part.box[3]);
   }
   const bounds = L.latLngBounds([crs.pointToLatLng(L.point(x0, y0), 0), crs.pointToLatLng(L.point(x1, y1), 0)]);
   if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);

@@ -1,6 +1,8 @@
 #include "maps/html/page_data.h"
 
 #include "common/union_find.h"
+#include "geodesy/antimeridian.h"
+#include "geodesy/link_lines.h"
 #include "maps/folder_name.h"
 #include "maps/layout.h"
 #include "maps/numbers.h"
@@ -35,15 +37,56 @@ struct Positions {
     }
 };
 
-ordered_json link_columns(const Links& l, const Positions& pos) {
+// The lines of one drawn list that are not straight from end to end on the map: those through
+// their input line's vertices, and those across ±180° (cut there). The others take no room.
+class Bends {
+public:
+    // Item k of the list runs along `path` (its points first and last); `bent`: not straight.
+    void offer(int k, const LonLatPath& path, bool bent) {
+        const bool crosses = crosses_antimeridian(path);
+        if (!bent && !crosses) return;
+        item_.push_back(k);
+        km_.push_back(std::round(path_length_m(path)) / 1000.0);
+        ordered_json parts = ordered_json::array();
+        for (const LonLatPath& part : split_at_antimeridian(path)) {
+            std::vector<int64_t> xy;
+            xy.reserve(2 * part.size());
+            for (size_t v = 0; v < part.size(); ++v)
+                xy.push_back(std::llround(part.lon[v] * kGeoScale)), xy.push_back(std::llround(part.lat[v] * kGeoScale));
+            parts.push_back(std::move(xy));
+        }
+        parts_.push_back(std::move(parts));
+    }
+    ordered_json json() const { return {{"item", item_}, {"km", km_}, {"parts", parts_}}; }
+
+private:
+    std::vector<int> item_;
+    std::vector<double> km_;  // the length along the line, to the metre
+    ordered_json parts_ = ordered_json::array();
+};
+
+// A link's line as the page draws it; straight (with its ends only) when nothing bends it.
+struct PageLines {
+    const Input& in;
+    LinkPaths paths;
+    explicit PageLines(const Input& i) : in(i), paths(i) {}
+    void offer(Bends& b, int k, LinkSource s, int id_a, int id_b, double cost) const {
+        if (!in.points.has_coordinates) return;
+        b.offer(k, paths.path(s, id_a, id_b, cost), paths.line(s, id_a, id_b, cost) != nullptr);
+    }
+};
+
+ordered_json link_columns(const Links& l, LinkSource from, const Positions& pos, const PageLines& lines) {
     std::vector<int> ends;
     std::vector<double> cost;
+    Bends bends;
     for (int i = 0; i < l.size(); ++i) {
         const int a = pos.of(l.a[i]), b = pos.of(l.b[i]);
         if (a < 0 || b < 0) continue;
+        lines.offer(bends, static_cast<int>(cost.size()), from, l.a[i], l.b[i], l.cost[i]);
         ends.push_back(a), ends.push_back(b), cost.push_back(l.cost[i]);
     }
-    return {{"ends", ends}, {"cost", cost}};
+    return {{"ends", ends}, {"cost", cost}, {"lines", bends.json()}};
 }
 
 // Part of each point over the designed network, numbered by size (largest first, then by first point).
@@ -97,12 +140,17 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     for (int i = 0; i < n; ++i) names[i] = cut_name(p.name_of(i), kPageNameChars);
 
     // Each link the routes use, once; each demand routed or not (ends joined by the network).
+    const PageLines lines(in);
     std::vector<int> routes;
+    Bends route_lines, unrouted_lines;
     std::unordered_set<int64_t> seen;
     for (int r = 0; r < d.routes.size(); ++r) {
         const int a = pos.of(d.routes.point[r]), b = pos.of(d.routes.predecessor[r]);
         if (a < 0 || b < 0) continue;
-        if (seen.insert(int64_t(std::min(a, b)) * n + std::max(a, b)).second) routes.push_back(a), routes.push_back(b);
+        if (!seen.insert(int64_t(std::min(a, b)) * n + std::max(a, b)).second) continue;
+        lines.offer(route_lines, static_cast<int>(routes.size() / 2), LinkSource::network, d.routes.point[r],
+                    d.routes.predecessor[r], d.routes.cost[r]);
+        routes.push_back(a), routes.push_back(b);
     }
     std::vector<int> dem_o, dem_d, routed, hops, unrouted;
     std::vector<double> distance;
@@ -111,7 +159,13 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
         const DemandPath none;
         const DemandPath& path = static_cast<size_t>(k) < paths.size() ? paths[k] : none;
         routed.push_back(path.routed), distance.push_back(path.distance), hops.push_back(path.links);
-        if (!path.routed) unrouted.push_back(k);
+        if (path.routed) continue;
+        if (const int a = dem_o.back(), b = dem_d.back(); p.has_coordinates && a >= 0 && b >= 0) {
+            LonLatPath straight;
+            straight.add(p.lon[a], p.lat[a]), straight.add(p.lon[b], p.lat[b]);
+            unrouted_lines.offer(static_cast<int>(unrouted.size()), straight, false);
+        }
+        unrouted.push_back(k);
     }
 
     const Coverage& c = s.coverage;
@@ -128,10 +182,14 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
         {"scale", p.has_coordinates ? kGeoScale : kPlaneScale},
         {"tiles", tiles},
         {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
-        {"links", {{"built", link_columns(in.built, pos)}, {"tree", link_columns(d.tree, pos)}, {"loop", link_columns(d.loops, pos)}}},
+        {"links", {{"built", link_columns(in.built, LinkSource::built, pos, lines)},
+                   {"tree", link_columns(d.tree, LinkSource::candidates, pos, lines)},
+                   {"loop", link_columns(d.loops, LinkSource::candidates, pos, lines)}}},
         {"routes", routes},
+        {"route_lines", route_lines.json()},
         {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},
         {"unrouted", unrouted},
+        {"unrouted_lines", unrouted_lines.json()},
         {"parts", {{"count", sizes.size()}, {"size", sizes}}},
         {"summary",
          {{"points", s.points}, {"hubs", s.hubs}, {"built", s.built}, {"tree", s.tree}, {"loops", s.loops},

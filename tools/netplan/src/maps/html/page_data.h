@@ -19,14 +19,18 @@ struct PageOptions {
 
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
 //  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
-//  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...]}},
-//  "routes": [a0, b0, ...] (each link the routes use, once),
+//  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},
+//  "routes": [a0, b0, ...] (each link the routes use, once), "route_lines",
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
-//  "unrouted": [demand positions], "parts": {"count", "size"}, "summary": {...},
+//  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"}, "summary": {...},
 //  "curve": [[cost, points share, taille share], ...]}
 // Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
 // and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
 // length, y upwards). Names are cut to 120 characters (with an ellipsis). Parts are the connected parts of the designed network, largest first.
+// Each "lines" is {"item": [k, ...], "km": [...], "parts": [[[x0, y0, x1, y1, ...], ...], ...]}: the
+// items of its list (link k of "ends", route pair k, unrouted demand k) not drawn straight from end
+// to end, with their length in km along the line and their vertices from the first end to the
+// second, in parts cut at ±180°; only with coordinates, empty when every line is straight.
 // Every '<' in the text is written as \u003c, so the JSON can sit inside a <script> element.
 std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
                       const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& plane,
