@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/cost_unit.h"
 #include "maps/layout.h"
 #include "reports/summary.h"
 #include "stages/demand_paths.h"
@@ -14,6 +15,7 @@ namespace netplan {
 
 struct PageOptions {
     std::string tiles;  // a tile URL template ({z}/{x}/{y}); empty: no background, no request
+    CostUnit cost_unit;  // what the costs count
 };
 
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "attribution"},
@@ -21,7 +23,9 @@ struct PageOptions {
 //  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...]}},
 //  "routes": [a0, b0, ...] (each link the routes use, once),
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
-//  "unrouted": [demand positions], "parts": {"count", "size"}, "summary": {...},
+//  "unrouted": [demand positions], "parts": {"count", "size"},
+//  "summary": {..., "cost_unit": {"text", "made"} (see CostUnit), "lengths_km": null | {"built",
+//  "tree", "loops", "routes"}, "looping": {"method", "stops", "line"} (see looping_text.h)},
 //  "curve": [[cost, points share, taille share], ...]}
 // Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
 // and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
