@@ -514,9 +514,10 @@
     overlays[name + ' <span style="color:#777">(' + count(l.size) + ')</span>'] = l;
   }
   L.control.layers(null, overlays, {collapsed: false, position: 'topleft'}).addTo(map);
-  // In a window too short for both, the legend opens folded rather than over the layer switch.
-  const legendBox = boxOf(legend.getContainer());
-  if (panelBoxes().some(p => p.el !== legend.getContainer() && overlap(p.box, legendBox) > 0))
+  // In a window too short for all of them, the legend opens folded rather than have it or the scale
+  // above it lie over the layer switch.
+  const panels = panelBoxes();
+  if (panels.some((p, k) => panels.slice(k + 1).some(q => overlap(p.box, q.box) > 0)))
     legend.getContainer().querySelector('details').open = false;
   map.attributionControl.addAttribution('netplan design');
 
