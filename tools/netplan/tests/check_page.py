@@ -4,9 +4,13 @@
 Opens design.html as a planner would, in headless Chromium driven by Selenium, from disk with the
 network cut off, on the bundled example, on a generated design of N points (100,000 by default), on
 one of N points whose three links per point are all built, and on a generated network without
-coordinates. For each page: no console error, every request a file: or data: URL, the layer control lists every layer, the page's feature counts equal the rows of the
-CSV files, a search moves the view to the point found, hovering it names it, switching a layer off
-removes its features.
+coordinates, and on the example's points with candidates made from them. For each page: no console
+error, every request a file: or data: URL, the layer control lists every layer (Routes off at
+first), the page's feature counts equal the rows of the CSV files, the legend explains every mark
+drawn, the summary gives the costs in their unit, the lengths of summary.json and the terminal's
+looping line, a search moves the view to the point found with its popup in view and clear of every
+panel (in a small window too, where the panels fold until it closes), hovering it names it,
+switching a layer off removes its features.
 Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
 Then the bundled example with --tiles http://{s}.localhost:PORT/... and two subdomains, served by a
 local tile server: the page's policy lists exactly those two origins, tiles come from both, and an
@@ -17,8 +21,8 @@ import base64
 import csv
 import http.server
 import json
-import math
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -26,6 +30,7 @@ import threading
 import time
 
 from selenium import webdriver
+from selenium.common.exceptions import ElementClickInterceptedException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
@@ -96,7 +101,118 @@ def expected_counts(out, inp):
             "Routes": len(pairs), "Unrouted demands": unrouted}
 
 
-def check_page(d, name, out, inp, artefacts, search_for):
+def number(text):
+    """The value of a figure as the page prints it: "1,840 km", "850 m", "2,072.3"."""
+    v, _, unit = text.replace(",", "").partition(" ")
+    return float(v) / (1000 if unit == "m" else 1)
+
+
+def check_summary(d, out, terminal, unit):
+    """The summary panel: costs in their unit, lengths as in summary.json, the terminal's looping line."""
+    failures = []
+    summary = json.load(open(os.path.join(out, "summary.json")))
+    panel = d.find_element(By.CSS_SELECTOR, ".np-summary")
+    heads = [e.text for e in panel.find_elements(By.TAG_NAME, "h2")]
+    if f"Cost ({unit})" not in heads:
+        failures.append(f"the summary's cost heading is not 'Cost ({unit})': {heads}")
+    rows = {r.find_elements(By.TAG_NAME, "td")[0].text: r.find_elements(By.TAG_NAME, "td")[1].text
+            for r in panel.find_elements(By.CSS_SELECTOR, "table.np-length tr")}
+    km = summary.get("lengths_km")
+    if km:
+        want = {"existing": km["built"], "new tree": km["tree"], "new loops": km["loops"],
+                "to build": km["tree"] + km["loops"], "used by routes": km["routes"]}
+        for label, v in want.items():
+            # Printed to 1 decimal below 100 km, whole km above, in metres below 1 km.
+            tol = 0.0005 if v < 1 else 0.05 if v < 100 else 0.5
+            if label not in rows or abs(number(rows[label]) - v) > tol + 1e-9:
+                failures.append(f"length {label}: the page says {rows.get(label)}, summary.json {v:.3f} km")
+    elif rows:
+        failures.append(f"lengths shown without coordinates: {rows}")
+    line = next((l.split(None, 1)[1] for l in terminal.splitlines() if l.startswith("looping ")), None)
+    shown = panel.find_elements(By.CSS_SELECTOR, ".np-looping")
+    looping = shown[0].get_attribute("textContent") if shown else None
+    if looping != line:
+        failures.append(f"the summary's looping line {looping!r} is not the terminal's {line!r}")
+    return failures
+
+
+def check_legend(d, out):
+    """Every kind of mark the map draws has its legend entry."""
+    summary = json.load(open(os.path.join(out, "summary.json")))
+    text = d.find_element(By.CSS_SELECTOR, ".np-legend").text
+    want = ["existing link", "new tree link", "new loop link", "green edge: used by routes (off at first)",
+            "demand not routed", "hub (sup = 1) on a loop", "hub on no loop (red ring)", "point on a loop",
+            "point on no loop"]
+    if summary["parts"]["count"] > 1:
+        want.append(f"a separate part of the network ({summary['parts']['count']:,})")
+    return [f"the legend lacks {w!r}: {text!r}" for w in want if w not in text]
+
+
+def check_popup_clear(d, i, what):
+    """The popup of point i is whole in the map and under no panel, and so is the point itself."""
+    r = d.execute_script("""
+      const m = document.getElementById('map').getBoundingClientRect();
+      const box = e => { const b = e.getBoundingClientRect(); return [b.left - m.left, b.top - m.top, b.right - m.left, b.bottom - m.top]; };
+      const popup = document.querySelector('.leaflet-popup');
+      const p = netplan.map.latLngToContainerPoint(netplan.latlng(arguments[0]));
+      return {popup: popup && box(popup), size: [m.width, m.height], point: [p.x, p.y],
+              panels: Array.from(document.querySelectorAll('.leaflet-control')).map(e => [e.className, box(e)])};""", i)
+    failures = []
+    if not r["popup"]:
+        return [f"{what}: no popup"]
+    p, (w, h), (x, y) = r["popup"], r["size"], r["point"]
+    if p[0] < 0 or p[1] < 0 or p[2] > w or p[3] > h:
+        failures.append(f"{what}: the popup {p} is not whole in the map of {w}x{h}")
+    if not (0 <= x <= w and 0 <= y <= h):
+        failures.append(f"{what}: the point ({x:.0f}, {y:.0f}) is out of view")
+    for cls, b in r["panels"]:
+        if b[2] <= b[0] or b[3] <= b[1]:
+            continue
+        if min(p[2], b[2]) - max(p[0], b[0]) > 0 and min(p[3], b[3]) - max(p[1], b[1]) > 0:
+            failures.append(f"{what}: the popup {[round(v) for v in p]} lies under the panel {cls.split()[0]} {[round(v) for v in b]}")
+        if b[0] <= x <= b[2] and b[1] <= y <= b[3]:
+            failures.append(f"{what}: the point lies under the panel {cls.split()[0]}")
+    return failures
+
+
+def search(d, text):
+    box = d.find_element(By.CSS_SELECTOR, ".np-search input")
+    box.clear()
+    box.send_keys(text)
+    box.send_keys(Keys.ENTER)
+    found = d.execute_script(f"return netplan.find({json.dumps(text)})")
+    return found[0] if found else None
+
+
+def check_small_window(d, name, out, artefacts, search_for):
+    """In a small window no panel lies over another, and the panels leave no room for a popup: those
+    it would lie under fold while it is open, and open again when it closes."""
+    page = os.path.join(out, "design.html")
+    d.set_window_size(800, 600)
+    d.get("file://" + page)
+    folded = "return Array.from(document.querySelectorAll('.np-panel > details')).filter(e => !e.open).length"
+    before = d.execute_script(folded)  # the legend opens folded where it would cover the layer switch
+    panels = d.execute_script("""return Array.from(document.querySelectorAll('.leaflet-control')).map(e => {
+      const b = e.getBoundingClientRect(); return [e.className.split(' ')[0], b.left, b.top, b.right, b.bottom]; });""")
+    failures = [f"in a small window the panel {a[0]} lies over {b[0]}" for k, a in enumerate(panels) for b in panels[k + 1:]
+                if min(a[3], b[3]) - max(a[1], b[1]) > 0 and min(a[4], b[4]) - max(a[2], b[2]) > 0]
+    i = search(d, search_for["text"])
+    failures += check_popup_clear(d, i, f"search {search_for['text']!r} in a small window")
+    d.save_screenshot(os.path.join(artefacts, f"{name}-search-small-window.png"))
+    during = d.execute_script(folded)
+    try:
+        d.find_element(By.CSS_SELECTOR, ".leaflet-popup-close-button").click()
+    except ElementClickInterceptedException as e:
+        failures.append(f"the popup's close button cannot be clicked: {e.msg.splitlines()[0]}")
+        d.execute_script("netplan.map.closePopup()")
+    after = d.execute_script(folded)
+    if after != before:
+        failures.append(f"{after} panels folded after the popup closed, {before} before it opened ({during} while open)")
+    d.set_window_size(1400, 900)
+    return failures
+
+
+def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
     page = os.path.join(out, "design.html")
     size = os.path.getsize(page)
     t0 = time.monotonic()
@@ -119,21 +235,22 @@ def check_page(d, name, out, inp, artefacts, search_for):
     for layer in LAYERS:
         if not any(l.startswith(layer + " (") for l in labels):
             failures.append(f"layer control lacks {layer}: {labels}")
+    # The routes' green edges are off at first, so the stages show in their own styles.
+    checked = {e.text.split(" (")[0]: e.find_element(By.TAG_NAME, "input").is_selected()
+               for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")}
+    if checked != {layer: layer != "Routes" for layer in LAYERS}:
+        failures.append(f"layers on at first: {checked}, not all but Routes")
+    failures += check_legend(d, out)
+    failures += check_summary(d, out, terminal, unit)
 
-    # Search: the view moves to the point found and zooms in.
+    # Search: the view moves to the point found and zooms in; its popup is whole and under no panel.
     before = d.execute_script("const c = netplan.map.getCenter(); return [c.lat, c.lng, netplan.map.getZoom()]")
-    box = d.find_element(By.CSS_SELECTOR, ".np-search input")
-    box.send_keys(search_for["text"])
-    box.send_keys(Keys.ENTER)
+    found = search(d, search_for["text"])
     after = d.execute_script("const c = netplan.map.getCenter(); return [c.lat, c.lng, netplan.map.getZoom()]")
-    found = d.execute_script(f"return netplan.find({json.dumps(search_for['text'])})")
-    if not found:
+    if found is None:
         failures.append(f"search {search_for['text']!r} found nothing")
-    point = d.execute_script("return arguments[0] === undefined ? null : "
-                             "netplan.map.latLngToContainerPoint(netplan.latlng(arguments[0]))", found[0] if found else None)
-    size_px = d.execute_script("const s = netplan.map.getSize(); return [s.x, s.y]")
-    if point is None or math.hypot(point["x"] - size_px[0] / 2, point["y"] - size_px[1] / 2) > 2:
-        failures.append(f"search {search_for['text']!r}: the point is not at the centre of the view ({point})")
+    else:
+        failures += check_popup_clear(d, found, f"search {search_for['text']!r}")
     if not (after[2] > before[2] and (after[0], after[1]) != (before[0], before[1])):
         failures.append(f"search {search_for['text']!r} did not move the view: {before} -> {after}")
     if search_for.get("popup") and search_for["popup"] not in d.find_element(By.CSS_SELECTOR, ".leaflet-popup-content").text:
@@ -163,6 +280,9 @@ def check_page(d, name, out, inp, artefacts, search_for):
         if after[layer] != 0 or left != canvases - 1:
             failures.append(f"{layer} switched off still shows: drawn {after[layer]}, canvases {canvases} -> {left}")
     d.save_screenshot(os.path.join(artefacts, f"{name}-links-and-points-off.png"))
+
+    if search_for.get("small_window"):
+        failures += check_small_window(d, name, out, artefacts, search_for["small_window"])
 
     errors = [e for e in d.get_log("browser") if e["level"] == "SEVERE"]
     failures += [f"console: {e['message']}" for e in errors]
@@ -244,9 +364,11 @@ def check_tiles(netplan, inp, work, artefacts):
 
 
 def design(netplan, inp, out, *opts):
+    """Runs the design; returns what it printed on the terminal."""
     r = subprocess.run([netplan, "design", inp, "--out", out, *opts], capture_output=True, text=True)
     if r.returncode != 0:
         sys.exit(f"netplan design {inp} failed:\n{r.stderr}")
+    return r.stdout
 
 
 def main():
@@ -265,20 +387,32 @@ def main():
     dense = os.path.join(work, "dense")  # every candidate built: some 3 links per point on the page
     subprocess.run([sys.executable, gen, dense, str(a.points), "--demands", "200", "--all-built"], check=True)
 
+    # The example's points and demands with its built links alone: candidates made from the points.
+    alone = os.path.join(work, "regional-points")
+    os.makedirs(alone)
+    for f in ("points.csv", "demands.csv"):
+        shutil.copy(os.path.join(a.example, f), alone)
+    with open(os.path.join(a.example, "links.csv"), newline="") as f, open(os.path.join(alone, "links.csv"), "w") as g:
+        g.writelines(l for k, l in enumerate(f) if k == 0 or l.rstrip().endswith(",1"))
+
+    links_csv = "units of links.csv"
     cases = [
-        ("regional", a.example, ["--stop-points", "80"], {"text": "bad hers", "popup": "Bad Hersfeld"}),
-        (f"generated-{a.points}", big, ["--stop-points", "20"], {"text": "lodz 3", "popup": "Łódź 3"}),
-        (f"generated-{a.points}-all-built", dense, [], {"text": "zur", "popup": "Zürich"}),
-        ("no-coordinates", flat, ["--stop-points", "80"], {"text": "100123", "popup": "100123"}),
+        ("regional", a.example, ["--stop-points", "80"], links_csv,
+         {"text": "bad hers", "popup": "Bad Hersfeld", "small_window": {"text": "frankfurt"}}),
+        ("regional-candidates", alone, ["--candidates", "--stop-points", "80"], "km",
+         {"text": "kassel", "popup": "Kassel"}),
+        (f"generated-{a.points}", big, ["--stop-points", "20"], links_csv, {"text": "lodz 3", "popup": "Łódź 3"}),
+        (f"generated-{a.points}-all-built", dense, [], links_csv, {"text": "zur", "popup": "Zürich"}),
+        ("no-coordinates", flat, ["--stop-points", "80"], links_csv, {"text": "100123", "popup": "100123"}),
     ]
     failures = []
-    for name, inp, opts, search in cases:
+    for name, inp, opts, unit, search_for in cases:
         out = os.path.join(work, "out-" + name)
-        design(a.netplan, inp, out, *opts)
+        terminal = design(a.netplan, inp, out, *opts)
         profile = tempfile.mkdtemp(prefix="chromium-", dir=work)
         d = browser(profile)
         try:
-            failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search)]
+            failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search_for, terminal, unit)]
         finally:
             d.quit()
     failures += check_tiles(a.netplan, a.example, work, a.artefacts)

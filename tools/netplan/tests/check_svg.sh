@@ -2,8 +2,9 @@
 # check_svg.sh NETPLAN FIXTURE_DIR EXAMPLE_DIR "PYTHON make_network.py" RENDERS -- design.svg is
 # well-formed XML (xmllint), renders to a PNG of the SVG's size (rsvg-convert), and prints no number
 # with an exponent and no inf or nan: on the fixture, on the fixture without coordinates (stress
-# layout), on the bundled regional example, and on a generated network of 10,000 points with and
-# without coordinates. The PNGs are kept in RENDERS.
+# layout), on the bundled regional example, on a generated network of 10,000 points with and
+# without coordinates, and on one of 100,000 points, too crowded for a marker each, which the
+# legend must say are drawn by cells. The PNGs are kept in RENDERS.
 set -euo pipefail
 netplan=$1 fixture=$2 example=$3 generator=$4 renders=$5
 work=$(mktemp -d)
@@ -15,8 +16,10 @@ cut -d, -f1-3 "$fixture/points.csv" >"$work/fixture-flat/points.csv"
 cp "$fixture/links.csv" "$fixture/demands.csv" "$work/fixture-flat/"
 $generator "$work/generated-10000" 10000
 $generator "$work/generated-10000-flat" 10000 --no-coordinates
+$generator "$work/generated-100000" 100000 --demands 200
 
-for input in "$fixture" "$work/fixture-flat" "$example" "$work/generated-10000" "$work/generated-10000-flat"; do
+for input in "$fixture" "$work/fixture-flat" "$example" "$work/generated-10000" "$work/generated-10000-flat" \
+             "$work/generated-100000"; do
   name=$(basename "$input")
   out="$work/out-$name"
   "$netplan" design "$input" --out "$out" --stop-points 80 >/dev/null 2>&1
@@ -29,5 +32,10 @@ for input in "$fixture" "$work/fixture-flat" "$example" "$work/generated-10000" 
   if grep -oE '>[^<]*</text>' "$out/design.svg" | grep -E '[0-9]e[+-]?[0-9]|\binf\b|\bnan\b'; then
     echo "$input: a number printed with an exponent, inf or nan"; exit 1
   fi
+  crowded=$(grep -c '>Points, by cells of [0-9]* px</text>' "$out/design.svg" || true)
+  case $name in
+    generated-100000) [ "$crowded" = 1 ] || { echo "$input: points not drawn by cells"; exit 1; } ;;
+    *) [ "$crowded" = 0 ] || { echo "$input: points drawn by cells on a map with room for each"; exit 1; } ;;
+  esac
   echo "$input: design.svg renders at $size ($renders/$name.png)"
 done

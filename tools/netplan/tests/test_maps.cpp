@@ -1,7 +1,10 @@
 // The map's geometry and figures: numbers as printed, names cut, the stress layout, the loop
-// coverage curve, links across ±180°.
+// coverage curve, links across ±180°, the points of a crowded map, and what both maps say of costs
+// and the looping.
+#include "maps/cost_unit.h"
 #include "maps/layout.h"
 #include "maps/numbers.h"
+#include "maps/write_svg.h"
 #include "reports/coverage_curve.h"
 #include "stages/analysis.h"
 #include "support.h"
@@ -230,6 +233,128 @@ TEST(Antimeridian, LinksAcrossItAreCutThere) {
     EXPECT_EQ(data["links"]["loop"]["lines"]["item"].size(), 1u);
     EXPECT_EQ(data["route_lines"]["item"].size(), 1u);
     EXPECT_TRUE(data["links"]["built"]["lines"]["item"].empty());
+}
+
+// Candidates made from the coordinates cost kilometres by default, or their formula; costs read
+// from the input are in its own units.
+TEST(MapText, CostUnit) {
+    const double tiny = 1e-7;
+    struct Case {
+        bool made;
+        double fixed, per_km;
+        const char* want;
+    } cases[] = {
+        {false, 0, 1, "units of links.csv"}, {true, 0, 1, "km"},
+        {true, 0, 1.5, "1.5 per km"},        {true, 2, 1, "2 per link + 1 per km"},
+        {true, 0.25, 0, "0.25 per link + 0 per km"}, {true, 0, tiny, "0.0000001 per km"},
+    };
+    for (const Case& c : cases) {
+        CandidateOptions o;
+        o.cost_fixed = c.fixed, o.cost_per_km = c.per_km;
+        const CostUnit u = cost_unit(c.made ? &o : nullptr);
+        EXPECT_EQ(u.text, c.want);
+        EXPECT_EQ(u.made, c.made);
+    }
+}
+
+using namespace netplan_test;
+using netplan_test::netplan;
+using nlohmann::json;
+
+// The page's data, from the JSON block of design.html.
+json page_data_of(const fs::path& page) {
+    const std::string html = read(page);
+    const std::string open = "<script type=\"application/json\" id=\"netplan-data\">";
+    const size_t from = html.find(open) + open.size();
+    return json::parse(html.substr(from, html.find("</script>", from) - from));
+}
+
+// Both maps name what the costs count: kilometres (or the candidates' cost formula) when the
+// candidates were made from the coordinates, the built links' costs staying the input's; the page
+// gives the lengths and the terminal's own looping line.
+TEST(Maps, SayWhatTheCostsCountAndHowGoodTheLoopsAre) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    write(in / "links.csv", "id1,id2,cost,built\n1,2,1,1\n");
+    struct Case {
+        const char* options;
+        const char* unit;
+        bool made;
+    } cases[] = {
+        {"", "units of links.csv", false},
+        {"--candidates", "km", true},
+        {"--candidates --cost-fixed 2 --cost-per-km 1.5", "2 per link + 1.5 per km", true},
+    };
+    for (const Case& c : cases) {
+        const fs::path out = s / ("out" + std::to_string(&c - cases));
+        const fs::path input = c.made ? in : fs::path(NETPLAN_FIXTURE);
+        const Outcome r = netplan("design " + q(input) + " " + c.options + " --out " + q(out));
+        ASSERT_EQ(r.status, 0) << c.options << "\n" << r.output;
+        const std::string svg = read(out / "design.svg");
+        EXPECT_NE(svg.find(std::string(">Cost (") + c.unit + ")</text>"), std::string::npos) << c.options;
+        if (c.made) EXPECT_NE(svg.find(">existing (input's units): 1.00</text>"), std::string::npos) << c.options;
+        else EXPECT_NE(svg.find(">existing: 1.00</text>"), std::string::npos);
+
+        const json page = page_data_of(out / "design.html");
+        const json& sum = page["summary"];
+        EXPECT_EQ(sum["cost_unit"]["text"], c.unit) << c.options;
+        EXPECT_EQ(sum["cost_unit"]["made"], c.made) << c.options;
+        const json file = json::parse(read(out / "summary.json"));
+        for (const char* k : {"built", "tree", "loops", "routes"})
+            EXPECT_NEAR(sum["lengths_km"][k].get<double>(), file["lengths_km"][k].get<double>(), 1e-6) << k;
+        // The terminal's looping line, word for word.
+        std::smatch line;
+        ASSERT_TRUE(std::regex_search(r.output, line, std::regex("\nlooping +([^\n]*)\n"))) << r.output;
+        EXPECT_EQ(sum["looping"]["line"], line[1].str());
+        EXPECT_EQ(sum["looping"]["method"], "greedy");
+        EXPECT_EQ(sum["looping"]["stops"], "none (loops all)");
+    }
+}
+
+// A crowded map (40,000 points, a fifth of them on no loop at random) is not a field of red
+// rings: the points are drawn by cells, far fewer markers than points, each ringed in red by the
+// share of its points on no loop; a sparse map still rings each point on no loop.
+TEST(MapSvg, CrowdedPointsByCellsRingedByTheirShare) {
+    Scratch s;
+    std::mt19937 rng(5);
+    for (const int n : {2000, 40000}) {
+        Input in;
+        Points& p = in.points;
+        p.has_coordinates = true;
+        std::vector<bool> on_loop;
+        int off = 0;
+        const int side = static_cast<int>(std::ceil(std::sqrt(n)));
+        for (int i = 0; i < n; ++i) {
+            p.id.push_back(i + 1), p.sup.push_back(0), p.taille.push_back(1 + static_cast<int>(rng() % 100));
+            p.lon.push_back(8 + 2.0 * (i % side) / side), p.lat.push_back(50 + 1.3 * (i / side) / side);
+            on_loop.push_back(rng() % 5 != 0);
+            off += on_loop.back() ? 0 : 1;
+        }
+        const Design d;
+        Summary sum;
+        write_svg(s / "map.svg", in, d, on_loop, sum, PlaneLayout{}, CostUnit{});
+        const std::string svg = read(s / "map.svg");
+        const std::string map = svg.substr(0, svg.find("<rect x=\"906.0\""));  // the legend's box
+        int markers = 0, whole_red = 0;
+        double red = 0;
+        const std::regex circle("<circle [^>]*r=\"([0-9.]+)\"([^>]*)/>");
+        for (auto it = std::sregex_iterator(map.begin(), map.end(), circle); it != std::sregex_iterator(); ++it) {
+            ++markers;
+            const std::string rest = (*it)[2].str();
+            std::smatch dash;
+            if (std::regex_search(rest, dash, std::regex("stroke-dasharray=\"([0-9.]+) ([0-9.]+)\"")))
+                red += std::stod(dash[1].str()) / std::stod(dash[2].str());
+            else if (rest.find("stroke=\"#d7191c\"") != std::string::npos)
+                ++whole_red, red += 1;
+        }
+        if (n == 2000) {
+            EXPECT_EQ(markers, n);
+            EXPECT_EQ(whole_red, off);
+        } else {
+            EXPECT_LT(markers, n / 8) << "one marker per point on a crowded map";
+            EXPECT_NEAR(red / markers, double(off) / n, 0.03) << "the red in proportion to the share on no loop";
+        }
+    }
 }
 
 }  // namespace

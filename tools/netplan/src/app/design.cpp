@@ -4,6 +4,7 @@
 #include "app/out_dir.h"
 #include "app/progress.h"
 #include "inputs/read_input.h"
+#include "maps/cost_unit.h"
 #include "maps/html/write_html.h"
 #include "maps/map_frame.h"
 #include "maps/write_svg.h"
@@ -58,7 +59,7 @@ void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page, b
     write_demand_report_csv(f.file("demand_report.csv"), o.in.demands, o.paths);
     write_geojson(f.file("network.geojson"), o.in, o.d, o.on_loop);
     const PlaneLayout plane = network_layout(o.in.points, o.d.network);  // both maps, no coordinates
-    write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s, plane);
+    write_svg(f.file("design.svg"), o.in, o.d, o.on_loop, o.s, plane, page.cost_unit);
     write_html(f.file("design.html"), o.in, o.d, o.on_loop, o.paths, o.s, plane, page);
     write_gpkg(f.file("design.gpkg"), o.in, o.d, o.on_loop, crs);
     // Candidates made from the points, kept as the links.csv that gives this design again.
@@ -98,7 +99,10 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
 
         progress.start("writing " + r.out_dir);
         o.s.crs = r.crs;
-        write_outputs(folder, o, PageOptions{r.tiles}, r.gis.make_candidates, r.crs);
+        PageOptions page;
+        page.tiles = r.tiles;
+        page.cost_unit = cost_unit(r.gis.make_candidates ? &r.gis.candidates : nullptr);
+        write_outputs(folder, o, page, r.gis.make_candidates, r.crs);
         const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
                             library_ms(d.ms) - bound_ms;

@@ -2,7 +2,9 @@
 
 #include "geodesy/antimeridian.h"
 #include "geodesy/link_lines.h"
+#include "maps/cost_unit.h"
 #include "maps/folder_name.h"
+#include "maps/looping_text.h"
 #include "maps/map_frame.h"
 #include "maps/map_labels.h"
 #include "maps/numbers.h"
@@ -12,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <map>
 #include <numeric>
 #include <string>
 #include <unordered_map>
@@ -50,6 +53,30 @@ Style style_for(const MapFrame& f, int n) {
     return {k, 3.2 * k, 1.7 * k, 2.3 * k, std::max(1.4, 1.8 * k), 0.9 + 1.1 * k, 3 + 8 * k, 2.5 + 3.5 * k};
 }
 
+// Below kCrowdedSpacing px between points on average, markers would lie on one another and their
+// rings make a field of red whatever the share: the points (hubs aside) are then drawn as one disc
+// per square cell of the map, holding about kPointsPerCell points, ringed in red by the share of
+// them on no loop.
+constexpr double kCrowdedSpacing = 5, kPointsPerCell = 16, kMinCell = 8, kMaxCell = 16;
+
+// The cell's side in pixels, or 0 when the points are drawn one by one.
+double cell_for(const MapFrame& f, int n) {
+    const double spacing = n > 0 ? std::sqrt(f.width * f.height / n) : 100;
+    if (spacing >= kCrowdedSpacing) return 0;
+    return std::clamp(spacing * std::sqrt(kPointsPerCell), kMinCell, kMaxCell);
+}
+
+// A cell's disc: grey, and its ring red over `share` of its length, clockwise from the top (the
+// rest of the ring is not drawn), as on a pie chart.
+std::string cell_disc(double x, double y, double r, double share) {
+    const double ring = 2 * M_PI * r;
+    std::string s = fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\"", x, y, r);
+    if (share >= 1) s += " stroke=\"#d7191c\"";
+    else if (share > 0)
+        s += fmt(" stroke=\"#d7191c\" stroke-dasharray=\"%.2f %.2f\" stroke-dashoffset=\"%.2f\"", share * ring, ring, ring / 4);
+    return s + "/>";
+}
+
 enum class Stage { built, tree, loop };
 
 // The vertices of the design's bent links, which the frame holds besides the points.
@@ -74,16 +101,20 @@ struct Map {
     const Design& d;
     const std::vector<bool>& on_loop;
     const Summary& s;
+    const CostUnit& unit;
     MapFrame f;
     Style st;
+    double cell;                      // > 0: the points are drawn by cells of this side
     std::unordered_map<int, int> at;  // point id -> input position
     int max_taille = 1;
     Obstacles obstacles;              // markers and links, which labels keep clear of
     LinkPaths paths;                  // the links' lines
 
-    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane)
-        : in(in_), d(d_), on_loop(on_), s(s_), f(fit_frame(in_.points, plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in_, d_))),
-          st(style_for(f, in_.points.size())), paths(in_) {
+    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane,
+        const CostUnit& unit_)
+        : in(in_), d(d_), on_loop(on_), s(s_), unit(unit_),
+          f(fit_frame(in_.points, plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in_, d_))),
+          st(style_for(f, in_.points.size())), cell(cell_for(f, in_.points.size())), paths(in_) {
         for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);
     }
@@ -94,15 +125,7 @@ void draw_title(SvgDoc& svg, const Map& m) {
     const LoopingTable& t = m.s.table;
     std::string how = std::string("Looping scored by ") + (t[7] == 1 ? "points" : "size (taille)") +
                       (t[10] != 0 ? " per unit of cost" : "") + (t[9] == 1 ? ", hubs start on one loop" : "");
-    std::string stops;
-    auto stop = [&](int on, int pct, const std::string& what) {
-        if (t[on] == 1) stops += (stops.empty() ? "" : ", ") + what + " " + std::to_string(t[pct]) + " %";
-    };
-    stop(0, 3, "points");
-    stop(1, 4, "hubs");
-    stop(2, 5, "large points (taille of " + grouped(static_cast<int64_t>(t[6])) + " or more)");
-    stop(11, 12, "size");
-    how += "; each sub-network stops when on a loop: " + (stops.empty() ? "none (loops all)" : stops);
+    how += "; each sub-network stops when on a loop: " + stop_targets_text(t);
     svg.text(kMargin, 24, "netplan design: " + cut_name(folder_name(m.s.input_dir)),
              "font-size=\"18\" font-weight=\"bold\"");
     svg.text(kMargin, 42, how, "font-size=\"12\" fill=\"#555\"");
@@ -165,23 +188,51 @@ void draw_links(SvgDoc& svg, Map& m) {
     svg.add("</g>");
 }
 
+// On a crowded map, one disc per cell of the points (hubs aside) in it, at their centroid, coloured
+// by the share of them on no loop; cells in the order of their rows, then columns.
+void draw_point_cells(SvgDoc& svg, Map& m) {
+    const Points& p = m.p();
+    struct Cell {
+        int all = 0, off = 0;
+        double x = 0, y = 0;
+    };
+    std::map<std::pair<int64_t, int64_t>, Cell> cells;
+    for (int i = 0; i < p.size(); ++i) {
+        if (p.sup[i] == 1) continue;
+        Cell& c = cells[{static_cast<int64_t>(std::floor(m.f.y[i] / m.cell)), static_cast<int64_t>(std::floor(m.f.x[i] / m.cell))}];
+        ++c.all, c.off += m.on_loop[i] ? 0 : 1, c.x += m.f.x[i], c.y += m.f.y[i];
+    }
+    const double r = 0.36 * m.cell;
+    svg.add(fmt("<g fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke-width=\"%.2f\">", 0.22 * m.cell));
+    for (const auto& [key, c] : cells) {
+        const double x = c.x / c.all, y = c.y / c.all;
+        svg.add(cell_disc(x, y, r, double(c.off) / c.all));
+        m.obstacles.add_box({x - r, y - r, x + r, y + r}, true);
+    }
+    svg.add("</g>");
+}
+
 // Points with an area by taille, the largest first so that small ones stay visible on top; points
-// on no loop white with a red ring; hubs as squares over everything.
+// on no loop white with a red ring (by cells on a crowded map); hubs as squares over everything.
 void draw_points(SvgDoc& svg, Map& m) {
     const Points& p = m.p();
     std::vector<int> order(p.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p.taille[a] > p.taille[b]; });
-    svg.add(fmt("<g stroke-width=\"%.2f\">", 0.4 + 0.7 * m.st.k));
-    for (int i : order) {
-        if (p.sup[i] == 1) continue;
-        const double r = m.st.radius(p.taille[i], m.max_taille);
-        svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" %s/>", m.f.x[i], m.f.y[i], r,
-                    m.on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke=\"#fff\""
-                                 : "fill=\"#fff\" stroke=\"#d7191c\""));
-        m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r}, true);
+    if (m.cell > 0) {
+        draw_point_cells(svg, m);
+    } else {
+        svg.add(fmt("<g stroke-width=\"%.2f\">", 0.4 + 0.7 * m.st.k));
+        for (int i : order) {
+            if (p.sup[i] == 1) continue;
+            const double r = m.st.radius(p.taille[i], m.max_taille);
+            svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" %s/>", m.f.x[i], m.f.y[i], r,
+                        m.on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke=\"#fff\""
+                                     : "fill=\"#fff\" stroke=\"#d7191c\""));
+            m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r}, true);
+        }
+        svg.add("</g>");
     }
-    svg.add("</g>");
     svg.add(fmt("<g fill=\"#7b3294\" stroke-width=\"%.2f\">", 0.8 + 1.2 * m.st.k));
     for (int i : order) {
         if (p.sup[i] != 1) continue;
@@ -296,24 +347,41 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     link_item(m.st.tree_attr(), "new tree (" + grouped(int64_t{s.tree}) + ")");
     link_item(m.st.loop_attr(), "new loop (" + grouped(int64_t{s.loops}) + ")");
     link_item(m.st.tree_attr(), "green edge: used by routes (" + grouped(int64_t{s.routed_links}) + ")", m.st.tree);
-    heading("Points (area by size, taille)");
+    heading(m.cell > 0 ? "Points, by cells of " + grouped(m.cell, 0) + " px" : "Points (area by size, taille)");
     items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" stroke=\"#fff\" "
                   "stroke-width=\"2\"/>", lx + 16, y - 11));
     items.text(lx + 50, y, "hub, sup = 1 (" + grouped(int64_t{s.hubs}) + ")");
     y += 22;
-    items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#4d4d4d\" fill-opacity=\"0.8\"/>", lx + 22, y - 5));
-    items.text(lx + 50, y, "on a loop");
-    y += 22;
-    items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#fff\" stroke=\"#d7191c\" stroke-width=\"1.1\"/>",
-                  lx + 22, y - 5));
-    items.text(lx + 50, y, "on no loop (a red ring on hubs)");
-    y += 24;
-    for (double f : {1.0, 0.25, 0.01}) {
-        const int t = static_cast<int>(m.max_taille * f);
-        const double r = m.st.radius(t, m.max_taille);
-        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"#4d4d4d\"/>", lx + 22, y - 4, r));
-        items.text(lx + 50, y, "taille " + grouped(int64_t{t}));
-        y += std::max(20.0, 2 * r + 6);
+    if (m.cell > 0) {
+        items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" stroke=\"#d7191c\" "
+                      "stroke-width=\"2\"/>", lx + 16, y - 11));
+        items.text(lx + 50, y, "hub on no loop");
+        y += 22;
+        items.text(lx, y, "the other points: a disc per cell, its ring");
+        y += 18;
+        items.text(lx, y, "red by the share on no loop:");
+        y += 20;
+        const double shares[] = {0.0, 0.25, 0.5, 1.0};
+        items.add("<g fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke-width=\"3\">");
+        for (int k = 0; k < 4; ++k) items.add(cell_disc(lx + 22 + 66 * k, y - 5, 5, shares[k]));
+        items.add("</g>");
+        for (int k = 0; k < 4; ++k) items.text(lx + 31 + 66 * k, y, grouped(100 * shares[k], 0) + " %");
+        y += 26;
+    } else {
+        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#4d4d4d\" fill-opacity=\"0.8\"/>", lx + 22, y - 5));
+        items.text(lx + 50, y, "on a loop");
+        y += 22;
+        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#fff\" stroke=\"#d7191c\" stroke-width=\"1.1\"/>",
+                      lx + 22, y - 5));
+        items.text(lx + 50, y, "on no loop (a red ring on hubs)");
+        y += 24;
+        for (double f : {1.0, 0.25, 0.01}) {
+            const int t = static_cast<int>(m.max_taille * f);
+            const double r = m.st.radius(t, m.max_taille);
+            items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"#4d4d4d\"/>", lx + 22, y - 4, r));
+            items.text(lx + 50, y, "taille " + grouped(int64_t{t}));
+            y += std::max(20.0, 2 * r + 6);
+        }
     }
     const Coverage& c = s.coverage;
     auto share = [](int64_t a, int64_t b) { return b ? double(a) / double(b) : 0.0; };
@@ -327,8 +395,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     heading("Demands");
     row(grouped(int64_t{s.routed.routed}) + " routed, " + grouped(int64_t{s.routed.no_path + s.routed.same_point}) +
         " not routed");
-    heading("Cost (units of links.csv)");
-    row("existing: " + cost_text(s.built_cost));
+    heading("Cost (" + m.unit.text + ")");
+    row((m.unit.made && s.built > 0 ? "existing (input's units): " : "existing: ") + cost_text(s.built_cost));
     row("new tree: " + cost_text(s.tree_cost));
     row("new loops: " + cost_text(s.loops_cost));
     row("to build: " + cost_text(s.tree_cost + s.loops_cost));
@@ -341,8 +409,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
 }  // namespace
 
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane) {
-    Map m(in, d, on_loop, s, plane);
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane, const CostUnit& unit) {
+    Map m(in, d, on_loop, s, plane, unit);
     SvgDoc map, legend;
     draw_links(map, m);
     draw_points(map, m);

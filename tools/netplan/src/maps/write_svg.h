@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "maps/cost_unit.h"
 #include "maps/layout.h"
 #include "stages/stages.h"
 #include "reports/summary.h"
@@ -11,14 +12,18 @@
 
 namespace netplan {
 
-// Points are drawn with an area by taille (white with a red ring when they are on no loop), hubs as
-// squares, and the links in one style per stage: built, tree, loop, with a thin green casing under
-// the links that routes use. Hubs, then the largest points, are named where the name fits clear of
+// Points are drawn with an area by taille (white with a red ring when they are on no loop) or, on a
+// map too crowded for one marker each (some 5 px apart on average), as a disc per cell coloured by
+// the share of its points on no loop; hubs as squares (with a red ring when on no loop), and the
+// links in one style per stage: built, tree, loop, with a thin green casing under the links that
+// routes use. Hubs, then the largest points, are named where the name fits clear of
 // every marker, link and other name. A legend beside the map explains the styles and gives the main
 // figures (thousands separated, with units); a scale bar gives lengths at the map's centre (see
 // fit_frame). Without coordinates the points are placed by the network's stress layout.
-// `plane` is network_layout(in.points, d.network) (see map_frame.h).
+// `plane` is network_layout(in.points, d.network) (see map_frame.h); `unit` names what the costs in
+// the legend count.
 void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane);
+               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane,
+               const CostUnit& unit);
 
 }  // namespace netplan

@@ -207,15 +207,32 @@
     return drawn;
   }
 
+  // Routes as a thin green casing, a little wider than the stroke of the link under it, so that
+  // the stage's colour and dashes stay visible down the middle (as on design.svg); a routed link
+  // drawn by two stages is cased as the first of built, tree, loop.
+  const L_ = D.links, WIDTH = {built: 3.2, tree: 1.8, loop: 2.4}, CASING = 1.4;
+  function casingDrawer(routeBends) {
+    const stageOf = new Map(), ends = {built: [], tree: [], loop: []}, bent = {built: new Map(), tree: new Map(), loop: new Map()};
+    for (const stage of ['loop', 'tree', 'built'])
+      for (let e = 0; e < L_[stage].ends.length; e += 2) stageOf.set(key(L_[stage].ends[e], L_[stage].ends[e + 1]), stage);
+    for (let e = 0; e < D.routes.length; e += 2) {
+      const stage = stageOf.get(key(D.routes[e], D.routes[e + 1])) || 'tree';
+      // A route's bent line goes with it to its stage's list, at its place there.
+      if (routeBends.has(e / 2)) bent[stage].set(ends[stage].length / 2, routeBends.get(e / 2));
+      ends[stage].push(D.routes[e], D.routes[e + 1]);
+    }
+    const drawers = Object.keys(ends).map(stage => linkDrawer(ends[stage], '#5aae61', WIDTH[stage] + CASING, null, bent[stage]));
+    return (ctx, v) => drawers.reduce((drawn, draw) => drawn + draw(ctx, v), 0);
+  }
+
   const pane = (name, z) => { map.createPane(name).style.zIndex = z; return name; };
-  const L_ = D.links;
   const bends = {built: bendsOf(L_.built.lines), tree: bendsOf(L_.tree.lines), loop: bendsOf(L_.loop.lines)};
   const layers = {
     'Parts': new Batch('Parts', pane('np-parts', 405), D.parts.count > 1 ? D.parts.count : 0, partDrawer),
-    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, linkDrawer(D.routes, '#5aae61', 4.6, null, bendsOf(D.route_lines))),
-    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', 3.2, null, bends.built)),
-    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', 1.8, null, bends.tree)),
-    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', 2.4, [7, 4], bends.loop)),
+    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, casingDrawer(bendsOf(D.route_lines))),
+    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', WIDTH.built, null, bends.built)),
+    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', WIDTH.tree, null, bends.tree)),
+    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', WIDTH.loop, [7, 4], bends.loop)),
     'Unrouted demands': new Batch('Unrouted demands', pane('np-unrouted', 435), D.unrouted.length,
       linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), '#d7191c', 1.6, [3, 4], bendsOf(D.unrouted_lines))),
     'Points': new Batch('Points', pane('np-points', 440), 0, pointDrawer(false)),
@@ -343,14 +360,63 @@
   map.on('click', e => {
     const hit = pick(e.latlng);
     if (hit === null) return;
-    L.popup({maxWidth: 360}).setLatLng(hit >= 0 ? latlng(hit) : e.latlng)
-      .setContent(hit >= 0 ? pointText(hit, true) : linkText(hit)).openOn(map);
+    openPopup(hit >= 0 ? latlng(hit) : e.latlng, hit >= 0 ? pointText(hit, true) : linkText(hit));
   });
   function showPoint(i) {
     const near = Math.log2(60 / spacing0);  // points some 60 px apart
-    map.setView(latlng(i), Math.min(Math.max(map.getZoom(), near), map.getMaxZoom()));
-    L.popup({maxWidth: 360}).setLatLng(latlng(i)).setContent(pointText(i, true)).openOn(map);
+    map.setView(latlng(i), Math.min(Math.max(map.getZoom(), near), map.getMaxZoom()), {animate: false});
+    openPopup(latlng(i), pointText(i, true));
   }
+
+  // A popup opens whole and clear of the panels: the view pans by the least that frees it. When no
+  // place is free, the foldable panels (summary, legend) fold, the one it covers most first, until
+  // one is; they open again when the popup closes.
+  const PAD = 6;
+  let foldedPanels = [];
+  function openPopup(at, html) {
+    const popup = L.popup({maxWidth: 360, autoPan: false}).setLatLng(at).setContent(html).openOn(map);
+    keepClear(popup);
+    return popup;
+  }
+  function boxOf(el) {
+    const m = map.getContainer().getBoundingClientRect(), b = el.getBoundingClientRect();
+    return {x0: b.left - m.left, y0: b.top - m.top, x1: b.right - m.left, y1: b.bottom - m.top};
+  }
+  const overlap = (a, b) => Math.max(0, Math.min(a.x1, b.x1) - Math.max(a.x0, b.x0)) * Math.max(0, Math.min(a.y1, b.y1) - Math.max(a.y0, b.y0));
+  const panelBoxes = () => Array.from(map.getContainer().querySelectorAll('.leaflet-control'))
+    .map(el => ({el: el, box: boxOf(el)})).filter(p => p.box.x1 > p.box.x0 && p.box.y1 > p.box.y0);
+  // The shortest shift [dx, dy] that puts box p inside the map and off every panel, or null.
+  function freeShift(p, panels) {
+    const size = map.getSize(), dxs = [0, PAD - p.x0, size.x - PAD - p.x1], dys = [0, PAD - p.y0, size.y - PAD - p.y1];
+    panels.forEach(({box: b}) => { dxs.push(b.x1 + PAD - p.x0, b.x0 - PAD - p.x1); dys.push(b.y1 + PAD - p.y0, b.y0 - PAD - p.y1); });
+    let best = null;
+    for (const dx of dxs) for (const dy of dys) {
+      const q = {x0: p.x0 + dx, y0: p.y0 + dy, x1: p.x1 + dx, y1: p.y1 + dy};
+      if (q.x0 < PAD - 0.5 || q.y0 < PAD - 0.5 || q.x1 > size.x - PAD + 0.5 || q.y1 > size.y - PAD + 0.5) continue;
+      if (panels.some(({box: b}) => overlap(q, b) > 0)) continue;
+      if (!best || Math.hypot(dx, dy) < Math.hypot(best[0], best[1])) best = [dx, dy];
+    }
+    return best;
+  }
+  function keepClear(popup) {
+    const el = popup.getElement();
+    if (!el) return;
+    const p = boxOf(el);
+    let shift = freeShift(p, panelBoxes());
+    while (!shift) {
+      const open = panelBoxes().filter(({el}) => el.querySelector(':scope > details[open]'))
+        .sort((a, b) => overlap(p, b.box) - overlap(p, a.box));
+      if (!open.length) break;
+      const details = open[0].el.querySelector(':scope > details');
+      details.open = false;
+      foldedPanels.push(details);
+      shift = freeShift(p, panelBoxes());
+    }
+    // Too large for any free place: its top left corner stays in view.
+    if (!shift) shift = [Math.max(PAD - p.x0, Math.min(0, map.getSize().x - PAD - p.x1)), PAD - p.y0];
+    if (shift[0] || shift[1]) map.panBy([-shift[0], -shift[1]], {animate: false});
+  }
+  map.on('popupclose', () => { foldedPanels.forEach(d => { d.open = true; }); foldedPanels = []; });
 
   // ---- search: id or name, by prefix, any case, accents ignored -----------------------------
   const fold = s => s.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
@@ -409,7 +475,7 @@
       '<p><span style="color:#333">&#9644; points</span> &nbsp; <span style="color:#e66101">&#9644; taille</span> on a loop, ' +
       'as the looping added its links</p>';
   }
-  const S = D.summary;
+  const S = D.summary, K = S.lengths_km;
   const Summary = L.Control.extend({
     onAdd: function () {
       const div = L.DomUtil.create('div', 'np-panel np-summary');
@@ -420,10 +486,16 @@
         '<h2>Network</h2><table>' + row('points', count(S.points)) + row('hubs', count(S.hubs)) +
         row('existing links', count(S.built)) + row('new tree links', count(S.tree)) + row('new loop links', count(S.loops)) +
         row('links used by routes', count(S.routed_links)) + (D.parts.count > 1 ? row('separate parts', count(D.parts.count)) : '') + '</table>' +
-        '<h2>Cost <small>(units of links.csv)</small></h2><table>' + row('existing', cost(S.cost.existing)) +
+        '<h2>Cost <small>(' + esc(S.cost_unit.text) + ')</small></h2><table class="np-cost">' +
+        row('existing' + (S.cost_unit.made && S.built > 0 ? " (input's units)" : ''), cost(S.cost.existing)) +
         row('new tree', cost(S.cost.tree)) + row('new loops', cost(S.cost.loops)) + row('<b>to build</b>', '<b>' + cost(S.cost.to_build) + '</b>') + '</table>' +
+        (K ? '<h2>Length</h2><table class="np-length">' + row('existing', length(K.built)) + row('new tree', length(K.tree)) +
+          row('new loops', length(K.loops)) + row('<b>to build</b>', '<b>' + length(K.tree + K.loops) + '</b>') +
+          row('used by routes', length(K.routes)) + '</table>' : '') +
         '<h2>On a loop</h2><table>' + row('points', share(S.on_loop.points)) + row('hubs', share(S.on_loop.hubs)) +
         row('large points', share(S.on_loop.large)) + row('taille', share(S.on_loop.taille)) + '</table>' +
+        '<h2>Looping</h2><p class="np-looping">' + esc(S.looping.line).replace(/\n/g, '<br>') + '</p>' +
+        '<p>targets in each sub-network: ' + esc(S.looping.stops) + '</p>' +
         '<h2>Loop cost and coverage</h2>' + chart(D.curve) +
         '<h2>Demands</h2><table>' + row('routed', count(S.demands.routed)) + row('not routed', count(S.demands.not_routed)) + '</table>';
       if (D.unrouted.length) {
@@ -457,18 +529,25 @@
   const Legend = L.Control.extend({
     onAdd: function () {
       const div = L.DomUtil.create('div', 'np-panel np-legend');
+      L.DomEvent.disableClickPropagation(div); L.DomEvent.disableScrollPropagation(div);
       const line = (style, text) => '<div><i style="border-top:' + style + '"></i>' + text + '</div>';
-      div.innerHTML = line('3px solid #222', 'existing link (built = 1)') + line('2px solid #2c7bb6', 'new tree link') +
-        line('2px dashed #e66101', 'new loop link') + line('5px solid #5aae61', 'used by routes (edges of the link)') +
+      div.innerHTML = '<details open><summary><b>Legend</b></summary>' +
+        line('3px solid #222', 'existing link (built = 1)') + line('2px solid #2c7bb6', 'new tree link') +
+        line('2px dashed #e66101', 'new loop link') +
+        line('2px solid #2c7bb6;box-shadow:0 0 0 1px #5aae61', 'green edge: used by routes (off at first)') +
         line('2px dotted #d7191c', 'demand not routed') +
-        '<div><b class="sq"></b>hub (sup = 1)</div><div><b class="dot" style="background:#4d4d4d"></b>point on a loop</div>' +
-        '<div><b class="dot" style="border:1.5px solid #d7191c;width:8px;height:8px"></b>on no loop</div>' +
+        '<div><b class="sq"></b>hub (sup = 1) on a loop</div>' +
+        '<div><b class="sq" style="box-shadow:0 0 0 1.5px #d7191c"></b>hub on no loop (red ring)</div>' +
+        '<div><b class="dot" style="background:#4d4d4d"></b>point on a loop</div>' +
+        '<div><b class="dot" style="border:1.5px solid #d7191c;width:8px;height:8px"></b>point on no loop</div>' +
+        (D.parts.count > 1 ? '<div><b class="part"></b>a separate part of the network (' + count(D.parts.count) + ')</div>' : '') +
         '<div style="color:#555">area of a point by its size (taille)</div>' +
-        (D.geographic ? '' : '<div style="color:#555">no coordinates in points.csv:<br>a layout of the network, not to scale</div>');
+        (D.geographic ? '' : '<div style="color:#555">no coordinates in points.csv:<br>a layout of the network, not to scale</div>') +
+        '</details>';
       return div;
     }
   });
-  new Legend({position: 'bottomleft'}).addTo(map);
+  const legend = new Legend({position: 'bottomleft'}).addTo(map);
   if (D.geographic) L.control.scale({imperial: false, maxWidth: 160}).addTo(map);
 
   const overlays = {};
@@ -485,10 +564,15 @@
   if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);
   for (const name in layers) {
     const l = layers[name];
-    l.addTo(map);
+    if (name !== 'Routes') l.addTo(map);  // off at first: the stages' own styles show whole
     overlays[name + ' <span style="color:#777">(' + count(l.size) + ')</span>'] = l;
   }
   L.control.layers(null, overlays, {collapsed: false, position: 'topleft'}).addTo(map);
+  // In a window too short for all of them, the legend opens folded rather than have it or the scale
+  // above it lie over the layer switch.
+  const panels = panelBoxes();
+  if (panels.some((p, k) => panels.slice(k + 1).some(q => overlap(p.box, q.box) > 0)))
+    legend.getContainer().querySelector('details').open = false;
   map.attributionControl.addAttribution('netplan design');
 
   // For the tests and for the curious: the layers, what they hold and what they drew last.

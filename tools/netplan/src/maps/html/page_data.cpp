@@ -5,6 +5,7 @@
 #include "geodesy/link_lines.h"
 #include "maps/folder_name.h"
 #include "maps/layout.h"
+#include "maps/looping_text.h"
 #include "maps/numbers.h"
 
 #include <nlohmann/json.hpp>
@@ -172,6 +173,9 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     ordered_json curve = ordered_json::array();
     for (const CurvePoint& cp : s.coverage_curve)
         curve.push_back({cp.cost, cp.points_share, cp.taille_share});
+    ordered_json lengths = nullptr;
+    if (const auto& k = s.lengths_km)
+        lengths = {{"built", k->built}, {"tree", k->tree}, {"loops", k->loops}, {"routes", k->routes}};
     ordered_json tiles = nullptr;
     if (o.tiles)
         tiles = {{"url", o.tiles->url}, {"subdomains", o.tiles->subdomains}, {"attribution", "Background tiles: " + o.tiles->host}};
@@ -197,7 +201,11 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
           {"cost", {{"existing", s.built_cost}, {"tree", s.tree_cost}, {"loops", s.loops_cost}, {"to_build", s.tree_cost + s.loops_cost}}},
           {"on_loop", {{"points", share(c.points_on_loop, c.points)}, {"hubs", share(c.hubs_on_loop, c.hubs)},
                        {"large", share(c.large_on_loop, c.large)}, {"taille", share(c.taille_on_loop, c.taille)}}},
-          {"demands", {{"routed", in.demands.size() - static_cast<int>(unrouted.size())}, {"not_routed", unrouted.size()}}}}},
+          {"demands", {{"routed", in.demands.size() - static_cast<int>(unrouted.size())}, {"not_routed", unrouted.size()}}},
+          {"cost_unit", {{"text", o.cost_unit.text}, {"made", o.cost_unit.made}}},
+          {"lengths_km", lengths},
+          {"looping", {{"method", s.looping.method}, {"stops", stop_targets_text(s.table)},
+                       {"line", looping_line_text(s.looping)}}}}},
         {"curve", curve},
     };
     std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);

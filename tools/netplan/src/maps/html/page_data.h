@@ -3,6 +3,7 @@
 
 #include "inputs/network.h"
 #include "maps/html/tile_source.h"
+#include "maps/cost_unit.h"
 #include "maps/layout.h"
 #include "reports/summary.h"
 #include "stages/demand_paths.h"
@@ -15,6 +16,7 @@ namespace netplan {
 
 struct PageOptions {
     std::optional<TileSource> tiles;  // none: no background, no request
+    CostUnit cost_unit;               // what the costs count
 };
 
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
@@ -22,7 +24,9 @@ struct PageOptions {
 //  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},
 //  "routes": [a0, b0, ...] (each link the routes use, once), "route_lines",
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
-//  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"}, "summary": {...},
+//  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"},
+//  "summary": {..., "cost_unit": {"text", "made"} (see CostUnit), "lengths_km": null | {"built",
+//  "tree", "loops", "routes"}, "looping": {"method", "stops", "line"} (see looping_text.h)},
 //  "curve": [[cost, points share, taille share], ...]}
 // Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
 // and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
