@@ -359,28 +359,32 @@ TEST(OptimalLooping, CostsOfAnySpread) {
     }
 }
 
-// The Lagrangian bound is below the optimum whenever it is stopped, from the first step on.
+// The Lagrangian bound is below the optimum whenever it is stopped, from the first step on, and
+// given the time it reaches the linear relaxation: most often within 10% of the optimum here.
 TEST(DualBound, NeverAboveTheOptimum) {
     std::mt19937 rng(17);
-    int useful = 0, rounds = 0;
+    int close = 0, rounds = 0;
     for (int round = 0; round < 40; ++round) {
         const Net g = random_net(rng, 30 + round, 40 + round);
         const pl::CoveringModel m = pl::covering_model(g.points, g.current, g.available, 150);
         for (const auto& [name, t] : tables()) {
-            const pl::CoverProblem p = pl::reduce(m, pl::targets_from_table(m, t), g.available);
+            const pl::Targets targets = pl::targets_from_table(m, t);
+            const pl::CoverProblem p = pl::reduce(m, targets, g.available);
             const pl::CoverSolution s = pl::solve_cover(p, 30);
             ASSERT_TRUE(s.proven) << name;
+            const double optimum = s.cost + p.fixed_cost;
+            const pl::PieceDemands d = pl::piece_demands(m, targets);
             const auto now = std::chrono::steady_clock::now();
-            const double at_once = pl::dual_bound(p, p.cost, s.cost, now);
-            const double later = pl::dual_bound(p, p.cost, s.cost, now + std::chrono::milliseconds(50));
+            const double at_once = pl::dual_bound(m, d, g.available, optimum, now);
+            const double later = pl::dual_bound(m, d, g.available, optimum, now + std::chrono::seconds(2));
             EXPECT_GE(at_once, 0);
-            EXPECT_LE(at_once, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
-            EXPECT_LE(later, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
-            useful += s.cost > 0 && later >= 0.5 * s.cost;
-            rounds += s.cost > 0;
+            EXPECT_LE(at_once, optimum * (1 + 1e-12)) << "round " << round << ", " << name;
+            EXPECT_LE(later, optimum * (1 + 1e-12)) << "round " << round << ", " << name;
+            close += optimum > 0 && later >= 0.9 * optimum;
+            rounds += optimum > 0;
         }
     }
-    EXPECT_GT(useful, rounds / 2);  // a bound worth reporting, not just 0
+    EXPECT_GT(close, rounds * 3 / 4);
 }
 
 // The solver's process: what it returns comes back; an abort, an exception or a run past the

@@ -21,39 +21,19 @@ public:
     Reducer(const CoveringModel& m, const Targets& t, const Links& available) : cost_(available.cost) {
         const int links = available.size();
         state_.assign(links, State::kAlive);
-        // Per (sub-network, quantity): a full target makes every piece holding that quantity
-        // required; a partial one becomes a constraint over the pieces holding it.
-        const int subs = m.subnetworks();
-        std::vector<std::array<int, kQuantities>> con(subs);
-        std::vector<std::array<bool, kQuantities>> full(subs);
-        for (int s = 0; s < subs; ++s)
-            for (int q = 0; q < kQuantities; ++q) {
-                con[s][q] = -1;
-                const int64_t need = std::min(t.need[s][q], m.reachable[s][q]);
-                full[s][q] = need > m.looped[s][q] && need == m.reachable[s][q];
-                if (need > m.looped[s][q] && !full[s][q]) {
-                    con[s][q] = static_cast<int>(rhs_.size());
-                    rhs_.push_back(need - m.looped[s][q]);
-                }
-            }
+        replaced_by_.assign(links, -1);
+        PieceDemands d = piece_demands(m, t);
+        rhs_ = std::move(d.rhs);
         std::vector<std::vector<int>> covered_by(m.forest.pieces());
         for (int e = 0; e < links; ++e)
             for (int p : m.cover[e]) covered_by[p].push_back(e);
         for (int p = 0; p < m.forest.pieces(); ++p) {
             if (m.forest.looped(p) || covered_by[p].empty()) continue;
             ++pieces_;
-            const int s = m.forest.tree[p];
+            if (!d.required[p] && d.gives[p].empty()) continue;
             Row r;
-            for (int q = 0; q < kQuantities; ++q) {
-                if (m.holds[p][q] <= 0) continue;
-                r.required = r.required || full[s][q];
-                if (con[s][q] >= 0) r.gives.push_back({con[s][q], m.holds[p][q]});
-            }
-            if (r.required) {  // it will be covered: what it gives is counted now
-                take(r.gives);
-                r.gives.clear();
-            }
-            if (!r.required && r.gives.empty()) continue;
+            r.required = d.required[p];
+            r.gives = std::move(d.gives[p]);
             r.links = std::move(covered_by[p]);
             rows_.push_back(std::move(r));
         }
@@ -116,6 +96,12 @@ public:
                 for (auto [c, a] : r.gives) o.gives.push_back({con[c], a});
                 p.optional.push_back(std::move(o));
             }
+        }
+        p.stand_in.assign(state_.size(), -1);
+        for (size_t e = 0; e < state_.size(); ++e) {
+            int k = static_cast<int>(e);
+            while (replaced_by_[k] >= 0) k = replaced_by_[k];  // each step to a better link
+            p.stand_in[e] = column[k];
         }
         p.fixed = fixed_;
         std::sort(p.fixed.begin(), p.fixed.end());
@@ -237,6 +223,7 @@ private:
                 if (rk.size() < rj.size() || !std::includes(rk.begin(), rk.end(), rj.begin(), rj.end()))
                     continue;
                 state_[j] = State::kDropped;
+                replaced_by_[j] = k;
                 ++dominated_;
                 any = true;
                 break;
@@ -251,6 +238,7 @@ private:
     std::vector<std::vector<int>> link_rows_;
     std::vector<int64_t> rhs_;
     std::vector<int> pending_, fixed_;
+    std::vector<int> replaced_by_;  // per dropped link: the better link that covered its rows
     int pieces_ = 0, merged_ = 0, dominated_ = 0;
 };
 

@@ -26,6 +26,10 @@ struct CoverProblem {
     std::vector<Optional> optional;
     std::vector<int64_t> rhs;                     // per partial constraint, > 0
     std::vector<int> fixed;                       // links every cheapest looping found here takes
+    // Per available link: the column that stands in for it (itself, or a link no dearer that
+    // covers all it still had to cover), -1 when it is fixed or needed for nothing. A set of
+    // links that meets the targets gives columns that meet the program.
+    std::vector<int> stand_in;
     double fixed_cost = 0;
     // Sizes before and after the reductions, for the report.
     int pieces_before = 0, links_before = 0, merged_rows = 0, dominated_links = 0, forced_links = 0;
