@@ -18,15 +18,19 @@ struct Row {
 // The reductions' working state: rows, links and what the partial constraints still need.
 class Reducer {
 public:
-    Reducer(const CoveringModel& m, const Targets& t, const Links& available) : cost_(available.cost) {
+    Reducer(const CoveringModel& m, const Targets& t, const Links& available,
+            std::chrono::steady_clock::time_point give_up)
+        : cost_(available.cost), give_up_(give_up) {
         const int links = available.size();
         state_.assign(links, State::kAlive);
         replaced_by_.assign(links, -1);
         PieceDemands d = piece_demands(m, t);
         rhs_ = std::move(d.rhs);
         std::vector<std::vector<int>> covered_by(m.forest.pieces());
-        for (int e = 0; e < links; ++e)
+        for (int e = 0; e < links; ++e) {
+            if (e % 4096 == 0) check();
             for (int p : m.cover[e]) covered_by[p].push_back(e);
+        }
         for (int p = 0; p < m.forest.pieces(); ++p) {
             if (m.forest.looped(p) || covered_by[p].empty()) continue;
             ++pieces_;
@@ -112,6 +116,11 @@ public:
     }
 
 private:
+    void check() const {
+        if (std::chrono::steady_clock::now() >= give_up_)
+            throw TimeLimitReached("the time limit passed while the covering program was reduced");
+    }
+
     void take(const std::vector<std::pair<int, int64_t>>& gives) {
         for (auto [c, a] : gives) rhs_[c] -= a;
     }
@@ -147,6 +156,7 @@ private:
     void rebuild() {
         link_rows_.assign(state_.size(), {});
         for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            if (i % 4096 == 0) check();
             Row& r = rows_[i];
             if (!r.alive) continue;
             std::erase_if(r.links, [&](int e) { return state_[e] != State::kAlive; });
@@ -166,6 +176,7 @@ private:
             return rows_[a].links != rows_[b].links ? rows_[a].links < rows_[b].links : a < b;
         });
         bool any = false;
+        check();
         for (size_t g = 0; g < order.size();) {
             size_t h = g + 1;
             while (h < order.size() && rows_[order[h]].links == rows_[order[g]].links) ++h;
@@ -212,6 +223,7 @@ private:
     bool drop_dominated() {
         bool any = false;
         for (size_t j = 0; j < state_.size(); ++j) {
+            if (j % 1024 == 0) check();
             if (state_[j] != State::kAlive) continue;
             const std::vector<int>& rj = link_rows_[j];
             int rarest = rj[0];
@@ -233,6 +245,7 @@ private:
     }
 
     const std::vector<double>& cost_;
+    std::chrono::steady_clock::time_point give_up_;
     std::vector<State> state_;
     std::vector<Row> rows_;
     std::vector<std::vector<int>> link_rows_;
@@ -245,8 +258,9 @@ private:
 }  // namespace
 
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
-                    bool reductions, std::chrono::steady_clock::time_point deadline) {
-    Reducer r(m, targets, available);
+                    bool reductions, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::steady_clock::time_point give_up) {
+    Reducer r(m, targets, available, give_up);
     r.run(reductions, deadline);
     return r.result();
 }

@@ -43,10 +43,12 @@ struct CoverProblem {
 // optimum of the whole. Without `reductions`, only the pieces no target needs and the links of
 // negative cost are taken out (to compare with).
 // The rounds of merging and dominance stop once `deadline` has passed (the program is then only
-// larger, with the same optimum).
+// larger, with the same optimum); past `give_up`, TimeLimitReached is thrown.
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
                     bool reductions = true,
                     std::chrono::steady_clock::time_point deadline =
+                        std::chrono::steady_clock::time_point::max(),
+                    std::chrono::steady_clock::time_point give_up =
                         std::chrono::steady_clock::time_point::max());
 
 // True when the columns given (indices) satisfy every row and constraint of `p`.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <map>
 #include <stdexcept>
+#include <optional>
 #include <thread>
 
 namespace netplan::planning {
@@ -33,6 +34,9 @@ double cost_sum(const Links& available, const std::vector<int>& links) {
     return s.value();
 }
 
+// CBC's limit ends this long before the deadline (its process is killed half a second after).
+constexpr double kSolverMargin = 0.25;
+
 struct Solved {
     std::vector<int> links;  // available-link indices, ascending
     CoverSolution solution;
@@ -44,7 +48,9 @@ struct Solved {
 // `start` (available links meeting the targets; else from the greedy cover), while the
 // Lagrangian bound runs beside them in a thread of its own until CBC ends or the deadline.
 Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
-             clock::time_point deadline, const std::vector<int>& start) {
+             clock::time_point deadline, const std::vector<int>* start_links) {
+    static const std::vector<int> none;
+    const std::vector<int>& start = start_links ? *start_links : none;
     const PieceDemands demands = piece_demands(m, t);
     std::atomic<bool> stop{false};
     double lagrangian = 0;
@@ -65,15 +71,31 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
             }
         });
     };
-    if (!start.empty()) start_bound(cost_sum(available, start));
-    const CoverProblem p = reduce(m, t, available, true, after(0.5 * seconds_to(deadline)));
+    if (start_links) start_bound(cost_sum(available, start));
+    // With a start the program may be given up at the deadline; without, it is needed whole.
+    std::optional<CoverProblem> reduced;
+    try {
+        reduced = reduce(m, t, available, true, after(0.5 * seconds_to(deadline)),
+                         start_links ? deadline : clock::time_point::max());
+    } catch (const TimeLimitReached&) {
+    }
+    Solved s;
+    if (!reduced) {  // the start as it is, with the bound found meanwhile
+        stop = true;
+        bounding.join();
+        s.links = start;
+        s.solution.limit_hit = true;
+        s.solution.from = CoverSolution::kStart;
+        s.bound = lagrangian;
+        return s;
+    }
+    const CoverProblem& p = *reduced;
     std::vector<int> cols;
     for (int e : start)
         if (p.stand_in[e] >= 0) cols.push_back(p.stand_in[e]);
     std::sort(cols.begin(), cols.end());
     cols.erase(std::unique(cols.begin(), cols.end()), cols.end());
-    Solved s;
-    if (start.empty() || !satisfies(p, cols)) {
+    if (!start_links || !satisfies(p, cols)) {
         cols = greedy_cover(p);
         s.greedy_cover = true;
     }
@@ -82,8 +104,10 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
         for (int k : cols) c += p.cost[k];
         start_bound(c);
     }
-    if (seconds_to(deadline) > 0.02) {
-        s.solution = solve_cover(p, seconds_to(deadline), cols);
+    // CBC is killed half a second past its limit: its limit ends early enough for the step to
+    // end soon after the deadline.
+    if (const double left = seconds_to(deadline) - kSolverMargin; left > 0.05) {
+        s.solution = solve_cover(p, left, cols);
     } else {  // no time left for CBC: the start as it is
         s.solution.columns = cols;
         for (int k : cols) s.solution.cost += p.cost[k];
@@ -164,11 +188,12 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     }
     const Targets targets = targets_from_table(m, table);
     std::vector<int> start;
+    bool greedy_meets = false;
     if (greedy) {
         start = rows_of(available, *greedy);
-        if (static_cast<int>(start.size()) != greedy->size() || !meets(m, targets, start)) start.clear();
+        greedy_meets = static_cast<int>(start.size()) == greedy->size() && meets(m, targets, start);
     }
-    const Solved s = solve(m, targets, available, deadline, start);
+    const Solved s = solve(m, targets, available, deadline, greedy_meets ? &start : nullptr);
     if (!s.solution.failure.empty())
         throw std::runtime_error("the optimal looping could not be solved: " + s.solution.failure);
 
@@ -184,7 +209,7 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     for (auto [neg, e] : order) o.loops.add(available.a[e], available.b[e], available.cost[e]);
     r.cost = exact_cost(o.loops);
     r.answer = s.greedy_cover ? "greedy_cover" : "solver";
-    if (!start.empty() && exact_cost(*greedy) <= r.cost) {  // never dearer than Bouclage's
+    if (greedy_meets && exact_cost(*greedy) <= r.cost) {  // never dearer than Bouclage's
         o.loops = *greedy;
         r.cost = exact_cost(o.loops);
         r.answer = "greedy";
@@ -223,7 +248,7 @@ LoopingReport greedy_gap(const Points& points, const Links& current, const Links
     }
     const std::vector<int> rows = rows_of(available, loops);
     const Targets targets = targets_reached(m, table, rows);
-    const Solved s = solve(m, targets, available, deadline, rows);
+    const Solved s = solve(m, targets, available, deadline, &rows);
     if (!s.solution.failure.empty()) {
         r.no_bound = s.solution.failure;
         r.gap_percent = gap_percent(r.cost, 0);
