@@ -65,6 +65,10 @@ long double cheapest_knapsack(std::vector<int>& qs, const std::vector<Share>& sh
 double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& available,
                   double upper_real, std::chrono::steady_clock::time_point deadline,
                   const std::atomic<bool>* stop) {
+    const auto over = [&] {
+        return (stop && stop->load(std::memory_order_relaxed)) ||
+               std::chrono::steady_clock::now() >= deadline;
+    };
     const BridgeForest& f = m.forest;
     const int np = f.pieces();
     const Scaled scaled = scale(available.cost);
@@ -131,6 +135,7 @@ double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& av
         std::vector<double> least(nreq, std::numeric_limits<double>::infinity());
         std::vector<double> left(nl);
         for (int l = 0; l < nl; ++l) {
+            if (l % 4096 == 0 && over()) return 0;
             const std::vector<int>& cover = m.cover[link_of[l]];
             int degree = 0;
             for (int p : cover) degree += req_index[p] >= 0;
@@ -143,6 +148,7 @@ double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& av
         std::vector<double> gain(ncon, 0.0);
         std::vector<int> touched;
         for (int l = 0; l < nl; ++l) {
+            if (l % 4096 == 0 && over()) return 0;
             double c = links[l].cost;
             for (int p : m.cover[link_of[l]]) {
                 if (req_index[p] >= 0) c -= u[req_index[p]];
@@ -212,9 +218,7 @@ double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& av
             step /= 2;
             since_better = 0;
         }
-        if (step < 1e-5 || best >= upper || (stop && stop->load(std::memory_order_relaxed)) ||
-            std::chrono::steady_clock::now() >= deadline)
-            break;
+        if (step < 1e-5 || best >= upper || over()) break;
         // Subgradient: the rows' slacks at the Lagrangian's minimiser; the chosen links' paths
         // counted on each piece by differences summed from the leaves up.
         std::fill(count.begin(), count.end(), 0);
