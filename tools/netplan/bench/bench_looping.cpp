@@ -47,6 +47,8 @@ void report(benchmark::State& state, const netplan::planning::LoopingReport& r) 
     state.counters["bound"] = r.lower_bound;
     state.counters["gap_pct"] = r.gap_percent;
     state.counters["proven"] = r.proven;
+    state.counters["bound_per_cost"] = r.cost > 0 ? r.lower_bound / r.cost : 1;
+    state.counters["solver_s"] = r.solver_seconds;
 }
 
 void BM_OptimalLooping(benchmark::State& state) {
@@ -54,7 +56,8 @@ void BM_OptimalLooping(benchmark::State& state) {
     netplan::planning::LoopingReport r;
     for (auto _ : state)
         r = netplan::planning::optimal_looping(c.in.points, c.current, c.d.available,
-                                               stop_points(static_cast<int>(state.range(1))), 30)
+                                               stop_points(static_cast<int>(state.range(1))),
+                                               static_cast<double>(state.range(2)), &c.d.loops)
                 .report;
     report(state, r);
 }
@@ -64,14 +67,20 @@ void BM_GreedyGap(benchmark::State& state) {
     netplan::planning::LoopingReport r;
     for (auto _ : state)
         r = netplan::planning::greedy_gap(c.in.points, c.current, c.d.available, c.d.loops,
-                                          stop_points(static_cast<int>(state.range(1))), 30);
+                                          stop_points(static_cast<int>(state.range(1))),
+                                          static_cast<double>(state.range(2)));
     report(state, r);
 }
 
 }  // namespace
 
-BENCHMARK(BM_OptimalLooping)->Args({2000, 100})->Args({10000, 100})->Args({2000, 80})
+// Arguments: points, --stop-points, time limit (s). The greedy bound at its default 3 s and at
+// 10 s; the optimal looping stopped by its limit (from Bouclage's loops) and given the time.
+BENCHMARK(BM_OptimalLooping)->Args({2000, 100, 30})->Args({10000, 100, 30})->Args({2000, 80, 30})
+    ->Args({10000, 80, 10})->Args({100000, 80, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_GreedyGap)->Args({2000, 100})->Args({10000, 100})->Args({2000, 80})
+BENCHMARK(BM_GreedyGap)->Args({2000, 100, 30})->Args({10000, 100, 30})->Args({2000, 80, 30})
+    ->Args({10000, 100, 3})->Args({10000, 80, 3})->Args({100000, 80, 3})->Args({100000, 80, 10})
+    ->Args({100000, 100, 10})->Args({100000, 80, 1})
     ->Unit(benchmark::kMillisecond)->Iterations(1);
 BENCHMARK_MAIN();

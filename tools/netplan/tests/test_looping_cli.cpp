@@ -3,8 +3,13 @@
 // 3-5 (4)) and on the bundled regional example.
 #include "support.h"
 
+#include "tools/netplan/bench/knn_network.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <set>
 
 namespace {
 
@@ -20,7 +25,7 @@ struct Result {
 Result design(const std::string& input, const std::string& options) {
     Scratch s;
     Result r;
-    r.outcome = netplan("design " + q(input) + " --out " + q(s / "out") + " " + options);
+    r.outcome = netplan_test::netplan("design " + q(input) + " --out " + q(s / "out") + " " + options);
     if (r.outcome.status != 0) return r;
     r.summary = json::parse(read(s / "out" / "summary.json"));
     r.loops = without_length(read(s / "out" / "loops.csv"));
@@ -60,6 +65,7 @@ TEST(LoopingMethods, FixtureRowsCostsAndGaps) {
         EXPECT_DOUBLE_EQ(l["lower_bound"].get<double>(), c.lower_bound) << c.options;
         EXPECT_NEAR(l["gap_percent"].get<double>(), c.gap_percent, 1e-9) << c.options;
         EXPECT_GE(l["solver_seconds"].get<double>(), 0) << c.options;
+        EXPECT_EQ(l["bound_reached"], true) << c.options;
         EXPECT_NE(r.outcome.output.find(c.line), std::string::npos) << c.options << "\n"
                                                                      << r.outcome.output;
     }
@@ -108,6 +114,52 @@ TEST(LoopingMethods, CostsOfAnySpread) {
               greedy.summary["looping"]["cost"].get<double>());
 }
 
+// The benchmarks' geometric network of n points as the three CSV files of `dir`.
+void write_geometric(const fs::path& dir, int n) {
+    const netplan::Input in = netplan::bench::knn_network(n, 6, 1);
+    fs::create_directories(dir);
+    std::string points = "id,sup,taille\n", links = "id1,id2,cost,built\n";
+    for (int i = 0; i < in.points.size(); ++i)
+        points += std::to_string(in.points.id[i]) + "," + std::to_string(in.points.sup[i]) + "," +
+                  std::to_string(in.points.taille[i]) + "\n";
+    char cost[40];
+    for (int e = 0; e < in.candidates.size(); ++e) {
+        std::snprintf(cost, sizeof cost, "%.17g", in.candidates.cost[e]);
+        links += std::to_string(in.candidates.a[e]) + "," + std::to_string(in.candidates.b[e]) + "," +
+                 cost + ",0\n";
+    }
+    write(dir / "points.csv", points);
+    write(dir / "links.csv", links);
+    write(dir / "demands.csv", "origin,destination\n");
+}
+
+// Stopped long before CBC can finish, the optimal looping still returns loops no dearer than
+// Bouclage's (which meet a single target, or every point when none is set): Bouclage's own, or
+// cheaper ones; summary.json says whose.
+TEST(LoopingMethods, OptimalStoppedEarlyIsNeverDearerThanGreedy) {
+    Scratch s;
+    const fs::path in = s / "in";
+    write_geometric(in, 3000);
+    for (const char* target : {"--stop-points 80", "--stop-taille 90", "--stop-large 50", ""}) {
+        const Result greedy = design(in.string(), target);
+        for (const char* limit : {"0.05", "1"}) {
+            const std::string options = std::string(target) + " --looping optimal --time-limit " + limit;
+            const Result optimal = design(in.string(), options);
+            ASSERT_EQ(greedy.outcome.status, 0) << greedy.outcome.output;
+            ASSERT_EQ(optimal.outcome.status, 0) << optimal.outcome.output;
+            const json& l = optimal.summary["looping"];
+            EXPECT_LE(l["cost"].get<double>(), greedy.summary["looping"]["cost"].get<double>()) << options;
+            EXPECT_LE(l["lower_bound"].get<double>(), l["cost"].get<double>()) << options;
+            ASSERT_TRUE(l.contains("answer")) << options;
+            const std::string answer = l["answer"];
+            EXPECT_TRUE(answer == "greedy" || answer == "solver") << options << ": " << answer;
+            if (answer == "greedy") EXPECT_EQ(optimal.loops, greedy.loops) << options;
+            if (answer == "solver")
+                EXPECT_LT(l["cost"].get<double>(), greedy.summary["looping"]["cost"].get<double>());
+        }
+    }
+}
+
 TEST(LoopingMethods, RefusesBadUsage) {
     expect_usage_errors({
         "--looping best",
@@ -116,8 +168,18 @@ TEST(LoopingMethods, RefusesBadUsage) {
         "--time-limit 0",
         "--looping optimal --time-limit -5",
         "--looping optimal --time-limit soon",
+        "--time-limit inf",
+        "--looping optimal --time-limit nan",
+        "--time-limit 1e308",
+        "--time-limit 1e999",
+        "--looping optimal --time-limit 86401",
     });
-    const Outcome help = netplan("design --help");
+    Scratch s;
+    const Outcome inf = netplan_test::netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") +
+                                " --time-limit inf");
+    EXPECT_NE(inf.output.find("more than 0 and at most 86400 (24 hours)"), std::string::npos)
+        << inf.output;
+    const Outcome help = netplan_test::netplan("design --help");
     EXPECT_NE(help.output.find("every"), std::string::npos);
     EXPECT_NE(help.output.find("first target reached"), std::string::npos) << help.output;
 }

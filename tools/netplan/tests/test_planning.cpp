@@ -359,28 +359,120 @@ TEST(OptimalLooping, CostsOfAnySpread) {
     }
 }
 
-// The Lagrangian bound is below the optimum whenever it is stopped, from the first step on.
+// The Lagrangian bound is below the optimum whenever it is stopped, from the first step on, and
+// given the time it reaches the linear relaxation: most often within 10% of the optimum here.
 TEST(DualBound, NeverAboveTheOptimum) {
     std::mt19937 rng(17);
-    int useful = 0, rounds = 0;
+    int close = 0, rounds = 0;
     for (int round = 0; round < 40; ++round) {
         const Net g = random_net(rng, 30 + round, 40 + round);
         const pl::CoveringModel m = pl::covering_model(g.points, g.current, g.available, 150);
         for (const auto& [name, t] : tables()) {
-            const pl::CoverProblem p = pl::reduce(m, pl::targets_from_table(m, t), g.available);
+            const pl::Targets targets = pl::targets_from_table(m, t);
+            const pl::CoverProblem p = pl::reduce(m, targets, g.available);
             const pl::CoverSolution s = pl::solve_cover(p, 30);
             ASSERT_TRUE(s.proven) << name;
+            const double optimum = s.cost + p.fixed_cost;
+            const pl::PieceDemands d = pl::piece_demands(m, targets);
             const auto now = std::chrono::steady_clock::now();
-            const double at_once = pl::dual_bound(p, p.cost, s.cost, now);
-            const double later = pl::dual_bound(p, p.cost, s.cost, now + std::chrono::milliseconds(50));
+            const double at_once = pl::dual_bound(m, d, g.available, optimum, now);
+            const double later = pl::dual_bound(m, d, g.available, optimum, now + std::chrono::seconds(2));
             EXPECT_GE(at_once, 0);
-            EXPECT_LE(at_once, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
-            EXPECT_LE(later, s.cost * (1 + 1e-12)) << "round " << round << ", " << name;
-            useful += s.cost > 0 && later >= 0.5 * s.cost;
-            rounds += s.cost > 0;
+            EXPECT_LE(at_once, optimum * (1 + 1e-12)) << "round " << round << ", " << name;
+            EXPECT_LE(later, optimum * (1 + 1e-12)) << "round " << round << ", " << name;
+            close += optimum > 0 && later >= 0.9 * optimum;
+            rounds += optimum > 0;
         }
     }
-    EXPECT_GT(useful, rounds / 2);  // a bound worth reporting, not just 0
+    EXPECT_GT(close, rounds * 3 / 4);
+}
+
+// Given a first answer (here every available link, which meets any target), the optimal looping
+// returns the cheapest loops and says so, or that first answer when the limit passes before the
+// program is built.
+TEST(OptimalLooping, GreedyAnswerIsTheStartAndTheFloor) {
+    std::mt19937 rng(23);
+    for (int round = 0; round < 40; ++round) {
+        const Net g = random_net(rng, 5 + round % 14, 3 + round % 10);
+        const Measure mz(g);
+        for (const auto& [name, t] : tables()) {
+            const double cheapest = cheapest_subset<double>(g, [&](const std::vector<int>& chosen) {
+                const auto got = mz.amounts(g, netplan::on_a_loop(g.points, with(g.current, g.available, chosen)), 150);
+                return reaches(t, got, mz.total(g), mz.best(g));
+            });
+            const pl::OptimalLooping o = pl::optimal_looping(g.points, g.current, g.available, t, 30, &g.available);
+            EXPECT_NEAR(o.loops.total_cost(), cheapest, 1e-9) << "round " << round << ", " << name;
+            EXPECT_LE(o.report.cost, g.available.total_cost() + 1e-9);
+            EXPECT_EQ(o.report.answer, cheapest < g.available.total_cost() - 1e-9 ? "solver" : "greedy")
+                << "round " << round << ", " << name;
+            const pl::OptimalLooping late = pl::optimal_looping(g.points, g.current, g.available, t, 1e-9, &g.available);
+            EXPECT_EQ(late.report.answer, "greedy");
+            EXPECT_EQ(late.loops.size(), g.available.size());
+            EXPECT_EQ(late.report.lower_bound, 0);
+            EXPECT_FALSE(late.report.bound_reached() && late.report.cost > 0);
+        }
+    }
+}
+
+// Bouclage's loops on the benchmarks' geometric network, bounded within the default 3 s: the
+// bound is within 5% of the cheapest looping that reaches as much (proven by CBC given the time).
+TEST(GreedyGap, DefaultBoundNearTheOptimum) {
+    const netplan::Input in = netplan::bench::knn_network(2000, 6, 1);
+    for (const LoopingTable& t : {table({{pl::kPoints, 80}}), table({})}) {
+        const netplan::Design d = netplan::run_stages(in, t);
+        Links current = in.built;
+        current.append(d.tree);
+        const pl::LoopingReport quick = pl::greedy_gap(in.points, current, d.available, d.loops, t, 3);
+        const pl::LoopingReport exact = pl::greedy_gap(in.points, current, d.available, d.loops, t, 120);
+        ASSERT_TRUE(exact.proven);
+        EXPECT_GE(quick.lower_bound, 0.95 * exact.lower_bound);
+        EXPECT_LE(quick.lower_bound, exact.lower_bound * (1 + 1e-9));
+        EXPECT_TRUE(quick.bound_reached());
+    }
+    // At 10^4 points CBC cannot solve its root relaxation in 3 s, and the Lagrangian bound alone
+    // must do: Bouclage's loops cost about 20% more than the optimum here (CBC proves 6.073 for
+    // 7.292 in some 45 s), the bound comes within 1% of it.
+    const netplan::Input big = netplan::bench::knn_network(10000, 6, 1);
+    const LoopingTable t = table({{pl::kPoints, 80}});
+    const netplan::Design d = netplan::run_stages(big, t);
+    Links current = big.built;
+    current.append(d.tree);
+    const pl::LoopingReport quick = pl::greedy_gap(big.points, current, d.available, d.loops, t, 3);
+    EXPECT_GE(quick.lower_bound, 0.8 * quick.cost);
+    EXPECT_LE(quick.lower_bound, quick.cost);
+}
+
+// A bound below half the loops' cost reads "bound not reached", never as a percentage.
+TEST(LoopingReport, WeakBoundIsNotShownAsAPercentage) {
+    struct Case {
+        double cost, bound;
+        const char* no_bound;
+        const char* line;
+    };
+    const Case cases[] = {
+        {10, 4.9, "", "loops cost 10; bound not reached in 3 s"},
+        {10, 0, "", "loops cost 10; bound not reached in 3 s"},
+        {10, 5, "", "loops cost at most 100.0% above the cheapest possible (10, bound 5)"},
+        {10, 10, "", "loops cost 10, the cheapest possible"},
+        {0, 0, "", "loops cost 0, the cheapest possible"},
+        {10, 0, "too large", "no bound on the cheapest possible: too large"},
+    };
+    for (const Case& c : cases) {
+        pl::LoopingReport r;
+        r.cost = c.cost;
+        r.lower_bound = c.bound;
+        r.gap_percent = pl::gap_percent(c.cost, c.bound);
+        r.no_bound = c.no_bound;
+        r.time_limit = 3;
+        char buf[512] = {};
+        std::FILE* out = fmemopen(buf, sizeof buf - 1, "w");
+        pl::print_looping_line(out, r);
+        std::fclose(out);
+        EXPECT_NE(std::string(buf).find(c.line), std::string::npos) << buf;
+        EXPECT_EQ(r.bound_reached(), std::string(c.line).find("not reached") == std::string::npos &&
+                                         std::string(c.no_bound).empty())
+            << buf;
+    }
 }
 
 // The solver's process: what it returns comes back; an abort, an exception or a run past the

@@ -92,16 +92,20 @@ PathLengths::PathLengths(const BridgeForest& f) : f_(f) {
     }
 }
 
-int64_t PathLengths::pieces_between(int a, int b) const {
-    if (f_.tree[a] != f_.tree[b]) return 0;
-    const int64_t da = f_.depth[a], db = f_.depth[b];
+int PathLengths::common_ancestor(int a, int b) const {
+    const int da = f_.depth[a], db = f_.depth[b];
     if (da < db) std::swap(a, b);
-    for (int k = static_cast<int>(up_.size()) - 1, lift = std::abs(static_cast<int>(da - db)); k >= 0; --k)
+    for (int k = static_cast<int>(up_.size()) - 1, lift = std::abs(da - db); k >= 0; --k)
         if (lift >> k & 1) a = up_[k][a];
     for (int k = static_cast<int>(up_.size()) - 1; k >= 0 && a != b; --k)
         if (up_[k][a] != up_[k][b]) a = up_[k][a], b = up_[k][b];
-    const int top = a == b ? a : f_.parent[a];
-    return da + db - 2 * static_cast<int64_t>(f_.depth[top]) + 1;
+    return a == b ? a : f_.parent[a];
+}
+
+int64_t PathLengths::pieces_between(int a, int b) const {
+    if (f_.tree[a] != f_.tree[b]) return 0;
+    const int top = common_ancestor(a, b);
+    return static_cast<int64_t>(f_.depth[a]) + f_.depth[b] - 2 * static_cast<int64_t>(f_.depth[top]) + 1;
 }
 
 }  // namespace netplan::planning

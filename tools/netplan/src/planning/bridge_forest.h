@@ -37,6 +37,7 @@ class PathLengths {
 public:
     explicit PathLengths(const BridgeForest& f);
     int64_t pieces_between(int a, int b) const;  // 0 when a and b lie in different trees
+    int common_ancestor(int a, int b) const;     // of two pieces of one tree
 
 private:
     const BridgeForest& f_;

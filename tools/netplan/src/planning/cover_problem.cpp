@@ -18,42 +18,26 @@ struct Row {
 // The reductions' working state: rows, links and what the partial constraints still need.
 class Reducer {
 public:
-    Reducer(const CoveringModel& m, const Targets& t, const Links& available) : cost_(available.cost) {
+    Reducer(const CoveringModel& m, const Targets& t, const Links& available,
+            std::chrono::steady_clock::time_point give_up)
+        : cost_(available.cost), give_up_(give_up) {
         const int links = available.size();
         state_.assign(links, State::kAlive);
-        // Per (sub-network, quantity): a full target makes every piece holding that quantity
-        // required; a partial one becomes a constraint over the pieces holding it.
-        const int subs = m.subnetworks();
-        std::vector<std::array<int, kQuantities>> con(subs);
-        std::vector<std::array<bool, kQuantities>> full(subs);
-        for (int s = 0; s < subs; ++s)
-            for (int q = 0; q < kQuantities; ++q) {
-                con[s][q] = -1;
-                const int64_t need = std::min(t.need[s][q], m.reachable[s][q]);
-                full[s][q] = need > m.looped[s][q] && need == m.reachable[s][q];
-                if (need > m.looped[s][q] && !full[s][q]) {
-                    con[s][q] = static_cast<int>(rhs_.size());
-                    rhs_.push_back(need - m.looped[s][q]);
-                }
-            }
+        replaced_by_.assign(links, -1);
+        PieceDemands d = piece_demands(m, t);
+        rhs_ = std::move(d.rhs);
         std::vector<std::vector<int>> covered_by(m.forest.pieces());
-        for (int e = 0; e < links; ++e)
+        for (int e = 0; e < links; ++e) {
+            if (e % 4096 == 0) check();
             for (int p : m.cover[e]) covered_by[p].push_back(e);
+        }
         for (int p = 0; p < m.forest.pieces(); ++p) {
             if (m.forest.looped(p) || covered_by[p].empty()) continue;
             ++pieces_;
-            const int s = m.forest.tree[p];
+            if (!d.required[p] && d.gives[p].empty()) continue;
             Row r;
-            for (int q = 0; q < kQuantities; ++q) {
-                if (m.holds[p][q] <= 0) continue;
-                r.required = r.required || full[s][q];
-                if (con[s][q] >= 0) r.gives.push_back({con[s][q], m.holds[p][q]});
-            }
-            if (r.required) {  // it will be covered: what it gives is counted now
-                take(r.gives);
-                r.gives.clear();
-            }
-            if (!r.required && r.gives.empty()) continue;
+            r.required = d.required[p];
+            r.gives = std::move(d.gives[p]);
             r.links = std::move(covered_by[p]);
             rows_.push_back(std::move(r));
         }
@@ -117,6 +101,12 @@ public:
                 p.optional.push_back(std::move(o));
             }
         }
+        p.stand_in.assign(state_.size(), -1);
+        for (size_t e = 0; e < state_.size(); ++e) {
+            int k = static_cast<int>(e);
+            while (replaced_by_[k] >= 0) k = replaced_by_[k];  // each step to a better link
+            p.stand_in[e] = column[k];
+        }
         p.fixed = fixed_;
         std::sort(p.fixed.begin(), p.fixed.end());
         long double sum = 0;
@@ -126,6 +116,11 @@ public:
     }
 
 private:
+    void check() const {
+        if (std::chrono::steady_clock::now() >= give_up_)
+            throw TimeLimitReached("the time limit passed while the covering program was reduced");
+    }
+
     void take(const std::vector<std::pair<int, int64_t>>& gives) {
         for (auto [c, a] : gives) rhs_[c] -= a;
     }
@@ -161,6 +156,7 @@ private:
     void rebuild() {
         link_rows_.assign(state_.size(), {});
         for (int i = 0; i < static_cast<int>(rows_.size()); ++i) {
+            if (i % 4096 == 0) check();
             Row& r = rows_[i];
             if (!r.alive) continue;
             std::erase_if(r.links, [&](int e) { return state_[e] != State::kAlive; });
@@ -180,6 +176,7 @@ private:
             return rows_[a].links != rows_[b].links ? rows_[a].links < rows_[b].links : a < b;
         });
         bool any = false;
+        check();
         for (size_t g = 0; g < order.size();) {
             size_t h = g + 1;
             while (h < order.size() && rows_[order[h]].links == rows_[order[g]].links) ++h;
@@ -226,6 +223,7 @@ private:
     bool drop_dominated() {
         bool any = false;
         for (size_t j = 0; j < state_.size(); ++j) {
+            if (j % 1024 == 0) check();
             if (state_[j] != State::kAlive) continue;
             const std::vector<int>& rj = link_rows_[j];
             int rarest = rj[0];
@@ -237,6 +235,7 @@ private:
                 if (rk.size() < rj.size() || !std::includes(rk.begin(), rk.end(), rj.begin(), rj.end()))
                     continue;
                 state_[j] = State::kDropped;
+                replaced_by_[j] = k;
                 ++dominated_;
                 any = true;
                 break;
@@ -246,19 +245,22 @@ private:
     }
 
     const std::vector<double>& cost_;
+    std::chrono::steady_clock::time_point give_up_;
     std::vector<State> state_;
     std::vector<Row> rows_;
     std::vector<std::vector<int>> link_rows_;
     std::vector<int64_t> rhs_;
     std::vector<int> pending_, fixed_;
+    std::vector<int> replaced_by_;  // per dropped link: the better link that covered its rows
     int pieces_ = 0, merged_ = 0, dominated_ = 0;
 };
 
 }  // namespace
 
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
-                    bool reductions, std::chrono::steady_clock::time_point deadline) {
-    Reducer r(m, targets, available);
+                    bool reductions, std::chrono::steady_clock::time_point deadline,
+                    std::chrono::steady_clock::time_point give_up) {
+    Reducer r(m, targets, available, give_up);
     r.run(reductions, deadline);
     return r.result();
 }

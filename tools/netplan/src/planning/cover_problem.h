@@ -26,6 +26,10 @@ struct CoverProblem {
     std::vector<Optional> optional;
     std::vector<int64_t> rhs;                     // per partial constraint, > 0
     std::vector<int> fixed;                       // links every cheapest looping found here takes
+    // Per available link: the column that stands in for it (itself, or a link no dearer that
+    // covers all it still had to cover), -1 when it is fixed or needed for nothing. A set of
+    // links that meets the targets gives columns that meet the program.
+    std::vector<int> stand_in;
     double fixed_cost = 0;
     // Sizes before and after the reductions, for the report.
     int pieces_before = 0, links_before = 0, merged_rows = 0, dominated_links = 0, forced_links = 0;
@@ -39,10 +43,12 @@ struct CoverProblem {
 // optimum of the whole. Without `reductions`, only the pieces no target needs and the links of
 // negative cost are taken out (to compare with).
 // The rounds of merging and dominance stop once `deadline` has passed (the program is then only
-// larger, with the same optimum).
+// larger, with the same optimum); past `give_up`, TimeLimitReached is thrown.
 CoverProblem reduce(const CoveringModel& m, const Targets& targets, const Links& available,
                     bool reductions = true,
                     std::chrono::steady_clock::time_point deadline =
+                        std::chrono::steady_clock::time_point::max(),
+                    std::chrono::steady_clock::time_point give_up =
                         std::chrono::steady_clock::time_point::max());
 
 // True when the columns given (indices) satisfy every row and constraint of `p`.

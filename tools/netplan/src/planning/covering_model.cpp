@@ -18,9 +18,14 @@ bool any_switched_on(const LoopingTable& t) {
 }  // namespace
 
 CoveringModel covering_model(const Points& points, const Links& current, const Links& available,
-                             int large_size) {
+                             int large_size, std::chrono::steady_clock::time_point deadline) {
+    auto check = [&] {
+        if (std::chrono::steady_clock::now() >= deadline)
+            throw TimeLimitReached("the time limit passed while the covering program was built");
+    };
     CoveringModel m;
     m.forest = bridge_forest(points, current);
+    check();
     const BridgeForest& f = m.forest;
     m.holds.assign(f.pieces(), Amounts{});
     for (int i = 0; i < points.size(); ++i) {
@@ -40,10 +45,13 @@ CoveringModel covering_model(const Points& points, const Links& current, const L
 
     std::unordered_map<int, int> at;
     for (int i = 0; i < points.size(); ++i) at.emplace(points.id[i], i);
-    std::vector<std::pair<int, int>> ends(available.size(), {-1, -1});  // pieces, when they differ
+    std::vector<std::pair<int, int>>& ends = m.ends;
+    ends.assign(available.size(), {-1, -1});  // pieces, when they differ
     int64_t entries = 0;
     const PathLengths lengths(f);
+    check();
     for (int e = 0; e < available.size(); ++e) {
+        if (e % 4096 == 0) check();
         auto a = at.find(available.a[e]), b = at.find(available.b[e]);
         if (a == at.end() || b == at.end()) continue;
         const int pa = f.piece_of[a->second], pb = f.piece_of[b->second];
@@ -57,6 +65,7 @@ CoveringModel covering_model(const Points& points, const Links& current, const L
                                std::to_string(kMaxCoverEntries) + ")");
     m.cover.assign(available.size(), {});
     for (int e = 0; e < available.size(); ++e) {
+        if (e % 1024 == 0) check();
         const auto [pa, pb] = ends[e];
         if (pa < 0) continue;
         // Between two trees the link would be a bridge itself: it covers nothing on its own.
@@ -64,6 +73,7 @@ CoveringModel covering_model(const Points& points, const Links& current, const L
         for (int p : forest_path(f, pa, pb))
             if (!f.looped(p)) m.cover[e].push_back(p);
         std::sort(m.cover[e].begin(), m.cover[e].end());
+        if (m.cover[e].empty()) ends[e] = {-1, -1};
     }
     std::vector<int> all(available.size());
     for (int e = 0; e < available.size(); ++e) all[e] = e;
@@ -86,6 +96,45 @@ std::vector<Amounts> reached_with(const CoveringModel& m, const std::vector<int>
         if (on[p])
             for (int q = 0; q < kQuantities; ++q) r[m.forest.tree[p]][q] += m.holds[p][q];
     return r;
+}
+
+PieceDemands piece_demands(const CoveringModel& m, const Targets& t) {
+    PieceDemands d;
+    // Per (sub-network, quantity): a full target makes every piece holding that quantity
+    // required; a partial one becomes a constraint over the pieces holding it.
+    const int subs = m.subnetworks();
+    std::vector<std::array<int, kQuantities>> con(subs);
+    std::vector<std::array<bool, kQuantities>> full(subs);
+    for (int s = 0; s < subs; ++s)
+        for (int q = 0; q < kQuantities; ++q) {
+            con[s][q] = -1;
+            const int64_t need = std::min(t.need[s][q], m.reachable[s][q]);
+            full[s][q] = need > m.looped[s][q] && need == m.reachable[s][q];
+            if (need > m.looped[s][q] && !full[s][q]) {
+                con[s][q] = static_cast<int>(d.rhs.size());
+                d.rhs.push_back(need - m.looped[s][q]);
+            }
+        }
+    std::vector<char> covered(m.forest.pieces(), 0);
+    for (const auto& c : m.cover)
+        for (int p : c) covered[p] = 1;
+    d.required.assign(m.forest.pieces(), 0);
+    d.gives.assign(m.forest.pieces(), {});
+    for (int p = 0; p < m.forest.pieces(); ++p) {
+        if (m.forest.looped(p) || !covered[p]) continue;
+        const int s = m.forest.tree[p];
+        std::vector<std::pair<int, int64_t>> gives;
+        for (int q = 0; q < kQuantities; ++q) {
+            if (m.holds[p][q] <= 0) continue;
+            d.required[p] = d.required[p] || full[s][q];
+            if (con[s][q] >= 0) gives.push_back({con[s][q], m.holds[p][q]});
+        }
+        if (d.required[p])  // it will be covered: what it gives is counted now
+            for (auto [c, a] : gives) d.rhs[c] -= a;
+        else
+            d.gives[p] = std::move(gives);
+    }
+    return d;
 }
 
 Targets targets_from_table(const CoveringModel& m, const LoopingTable& table) {

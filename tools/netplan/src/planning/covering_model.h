@@ -7,6 +7,7 @@
 #include "stages/looping_options.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <stdexcept>
 #include <vector>
@@ -27,6 +28,7 @@ struct CoveringModel {
     BridgeForest forest;
     std::vector<Amounts> holds;           // per piece: points, hubs (sup 1), large points, taille
     std::vector<std::vector<int>> cover;  // per available link: the open pieces it puts on a loop
+    std::vector<std::pair<int, int>> ends;  // per available link: its end pieces; -1 when it covers none
     std::vector<Amounts> total;           // per sub-network (forest tree): what it holds
     std::vector<Amounts> looped;          // per sub-network: what is on a loop before any link
     std::vector<Amounts> reachable;       // per sub-network: what all available links together reach
@@ -40,11 +42,19 @@ struct CoveringTooLarge : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The time given to build the program ran out.
+struct TimeLimitReached : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
 // A hub is a point whose sup is 1, a large point one whose taille is at least `large_size`; a
 // negative taille counts as 0 in the taille amounts. Throws CoveringTooLarge (before building
-// anything large) when the forest paths of the available links hold more than kMaxCoverEntries.
+// anything large) when the forest paths of the available links hold more than kMaxCoverEntries,
+// and TimeLimitReached once `deadline` has passed.
 CoveringModel covering_model(const Points& points, const Links& current, const Links& available,
-                             int large_size);
+                             int large_size,
+                             std::chrono::steady_clock::time_point deadline =
+                                 std::chrono::steady_clock::time_point::max());
 
 // Per piece: on a loop once the given available links (indices) are added.
 std::vector<bool> on_loop_with(const CoveringModel& m, const std::vector<int>& links);
@@ -58,6 +68,17 @@ std::vector<Amounts> reached_with(const CoveringModel& m, const std::vector<int>
 struct Targets {
     std::vector<Amounts> need;
 };
+
+// What the targets ask of each open piece that some link covers: a full target (all that the
+// sub-network can reach) makes the piece required; a partial one makes it give its amount to that
+// target's constraint. rhs is what each constraint needs beyond what is on a loop already and
+// what the required pieces hold (0 or less: met by those alone).
+struct PieceDemands {
+    std::vector<char> required;                               // per piece
+    std::vector<std::vector<std::pair<int, int64_t>>> gives;  // per piece: (constraint, amount > 0)
+    std::vector<int64_t> rhs;                                 // per constraint
+};
+PieceDemands piece_demands(const CoveringModel& m, const Targets& t);
 
 // The targets of the stop scenarios switched on in the table (entries 0/3, 1/4, 2/5, 11/12), every
 // one at once; with none switched on, every piece that some link can put on a loop.

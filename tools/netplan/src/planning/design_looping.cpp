@@ -13,8 +13,9 @@ LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, con
     if (c.optimal) {
         const double limit = c.time_limit.value_or(kOptimalSeconds);
         try {
-            out.design = run_stages(in, table, hook, [&](const Links& current, const Links& available) {
-                OptimalLooping o = optimal_looping(in.points, current, available, table, limit);
+            out.design = run_stages(in, table, hook, [&](const Links& current, const Links& available,
+                                                                   const Links& greedy) {
+                OptimalLooping o = optimal_looping(in.points, current, available, table, limit, &greedy);
                 out.looping = o.report;
                 return o.loops;
             });

@@ -15,7 +15,7 @@ struct LoopedDesign {
 };
 
 // Greedy: Bouclage, then the bound on how far its loops may be from the cheapest that reach as
-// much. Optimal: the covering program solved in Bouclage's place.
+// much. Optimal: Bouclage, then the covering program solved from its loops (never dearer).
 LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c,
                                  const StageHook& hook = {});
 

@@ -1,23 +1,31 @@
 // dual_bound.h -- a lower bound on the covering program that holds at any moment of its search:
-// the Lagrangian of its linear relaxation, improved by subgradient steps until a deadline.
+// the Lagrangian of its linear relaxation, improved by subgradient steps until a deadline, each
+// step a walk of the forest of bridges (links' paths priced and counted from prefix sums), never
+// of the links' covers.
 #pragma once
 
-#include "planning/cover_problem.h"
+#include "inputs/network.h"
+#include "planning/covering_model.h"
 
+#include <atomic>
 #include <chrono>
-#include <vector>
 
 namespace netplan::planning {
 
-// The relaxation has x_j in [0, 1] per column, y_i in [0, 1] per optional row, and rows
-//   required r:  sum_{j in r} x_j >= 1            (multiplier u_r >= 0)
-//   optional i:  sum_{j in i} x_j - y_i >= 0      (v_i >= 0)
-//   partial k:   sum_i min(1, a_ik / rhs_k) y_i >= 1   (w_k >= 0)
-// For any multipliers >= 0, sum u + sum w + sum_j min(0, reduced cost of x_j) + sum_i min(0,
-// reduced cost of y_i) is at most the relaxation's optimum, hence at most every answer's cost.
-// `cost` is per column (0 or more; the program's own or scaled ones), `upper` the cost of a known
-// answer (to size the steps). Returns the best such bound found before `deadline` (0 at least).
-double dual_bound(const CoverProblem& p, const std::vector<double>& cost, double upper,
-                  std::chrono::steady_clock::time_point deadline);
+// The relaxation has x_e in [0, 1] per available link that covers some piece and, per piece i
+// that gives to partial constraint k, y_ik in [0, 1]; its rows are
+//   required piece i:  sum_{e covers i} x_e >= 1          (multiplier u_i >= 0)
+//   giving piece ik:   y_ik <= sum_{e covers i} x_e       (v_ik >= 0)
+//   partial k:         sum_i min(1, a_ik / rhs_k) y_ik >= 1   (kept whole: a fractional knapsack)
+// (one y per piece and constraint relaxes nothing: a piece's y_ik can all take its cover's value).
+// For any multipliers >= 0, sum u + sum_e min(0, cost_e - the prices on e's path) + sum_k (the
+// cheapest knapsack of k at prices v_.k) is at most the relaxation's optimum, hence at most the
+// cost of every set of links that meets `d`; its maximum is the relaxation's optimum. The costs
+// are scaled by a power of two inside, and the path prices' rounding is allowed for.
+// `upper` is the cost of a known answer (it sizes the steps). Returns the best such bound found
+// before `deadline` or `stop` (0 at least, at most `upper`).
+double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& available,
+                  double upper, std::chrono::steady_clock::time_point deadline,
+                  const std::atomic<bool>* stop = nullptr);
 
 }  // namespace netplan::planning

@@ -8,14 +8,19 @@ double gap_percent(double cost, double bound) {
 }
 
 void print_looping_line(std::FILE* out, const LoopingReport& r) {
-    const char* how = r.method == "optimal" ? "optimal (CBC)" : "greedy (Bouclage)";
+    const char* how = r.method != "optimal"      ? "greedy (Bouclage)"
+                      : r.answer == "greedy"       ? "optimal (CBC), Bouclage's loops kept"
+                      : r.answer == "greedy_cover" ? "optimal (CBC), its greedy cover kept"
+                                                   : "optimal (CBC)";
     std::fprintf(out, "looping    %s: ", how);
     if (!r.no_bound.empty()) {
         std::fprintf(out, "loops cost %.6g; no bound on the cheapest possible: %s\n", r.cost,
                      r.no_bound.c_str());
         return;
     }
-    if (r.gap_percent <= 0)
+    if (!r.bound_reached())
+        std::fprintf(out, "loops cost %.6g; bound not reached in %.3g s", r.cost, r.time_limit);
+    else if (r.gap_percent <= 0)
         std::fprintf(out, "loops cost %.6g, the cheapest possible", r.cost);
     else
         std::fprintf(out, r.gap_percent < 0.1

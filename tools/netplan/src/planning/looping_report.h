@@ -26,12 +26,21 @@ struct LoopingReport {
     bool proven = false;            // lower_bound is the optimum's cost
     bool limit_hit = false;         // the time limit stopped the solver
     std::string no_bound;           // why only the trivial bound 0 is known ("" when it is not so)
+    double time_limit = 0;          // seconds the solver was given
+    // The bound is worth reading: at least half the loops' cost (or the loops are free).
+    bool bound_reached() const { return no_bound.empty() && (cost <= 0 || lower_bound >= 0.5 * cost); }
+    // Optimal only: whose loops were returned: "solver" (the covering program's answer, cheaper
+    // than Bouclage's), "greedy" (Bouclage's, which meet every target and cost no more than any
+    // answer found) or "greedy_cover" (the program's greedy cover, when Bouclage's miss a target
+    // and the solver found nothing cheaper).
+    std::string answer;
 };
 
 // 100 (cost - bound) / bound; when the bound is 0, 0 for a free looping and 100 otherwise.
 double gap_percent(double cost, double bound);
 
-// One line for the terminal, e.g. "loops cost at most 17.9% above the cheapest possible".
+// One line for the terminal, e.g. "loops cost at most 17.9% above the cheapest possible", or
+// "bound not reached in 3 s" when the bound is not worth reading.
 void print_looping_line(std::FILE* out, const LoopingReport& r);
 
 }  // namespace netplan::planning

@@ -7,10 +7,14 @@
 
 #include <CLI/CLI.hpp>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 namespace netplan::planning {
+
+// The longest --time-limit accepted, in seconds.
+constexpr double kMaxTimeLimit = 86400;
 
 struct LoopingFlags {
     std::string method = "greedy";
@@ -28,10 +32,22 @@ inline void add_method_options(CLI::App* design, LoopingFlags& f) {
         ->check(CLI::IsMember({"greedy", "optimal"}).description(""))
         ->type_name("greedy|optimal");
     f.limit = design->add_option("--time-limit", f.time_limit,
-                                 "seconds the solver may take: for the optimal looping (default 60; "
-                                 "when reached, the best loops so far and their gap), or for the "
-                                 "bound of a greedy run (default 3; when reached, the best bound so far)")
-                  ->type_name("S");
+                                 "seconds the looping's solver step may take, more than 0 and at most "
+                                 "86400 (24 hours): for the optimal looping (default 60; when reached, "
+                                 "the best loops so far and their gap, never dearer than Bouclage's), "
+                                 "or for the bound of a greedy run (default 3; when reached, the best "
+                                 "bound so far)")
+                  ->type_name("S")
+                  ->check(CLI::Validator(
+                      [](std::string& text) -> std::string {
+                          double v = 0;
+                          if (!CLI::detail::lexical_cast(text, v) || !std::isfinite(v) || !(v > 0) ||
+                              v > kMaxTimeLimit)
+                              return "'" + text + "' is not a number of seconds more than 0 and at "
+                                     "most 86400 (24 hours)";
+                          return "";
+                      },
+                      ""));
 }
 
 // Throws std::invalid_argument when the choice cannot run with this table.

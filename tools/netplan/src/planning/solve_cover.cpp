@@ -1,7 +1,7 @@
 #include "planning/solve_cover.h"
 
-#include "planning/dual_bound.h"
 #include "planning/isolated_run.h"
+#include "planning/scaled_costs.h"
 
 #include <coin/Cbc_C_Interface.h>
 
@@ -72,32 +72,6 @@ struct CbcDeleter {
     void operator()(Cbc_Model* m) const { Cbc_deleteModel(m); }
 };
 
-
-// The costs times 2^-exponent, the largest in [1, 2), rounded down where not exact, and those
-// below kTiny set to 0. Every bound for these costs, times 2^exponent, bounds the program's own:
-// the solver sees only moderate coefficients, however large or spread out the costs are.
-constexpr double kTiny = 1e-9;
-struct Scaled {
-    std::vector<double> cost;
-    int exponent = 0;
-};
-Scaled scale(const std::vector<double>& cost) {
-    Scaled s;
-    double top = 0;
-    for (double c : cost) top = std::max(top, c);
-    s.exponent = top > 0 && std::isfinite(top) ? std::ilogb(top) : 0;
-    for (double c : cost) {
-        double v = std::ldexp(c, -s.exponent);
-        if (std::ldexp(v, s.exponent) > c) v = std::nextafter(v, 0.0);  // rounded up: step down
-        s.cost.push_back(v >= kTiny ? v : 0.0);
-    }
-    return s;
-}
-
-std::chrono::steady_clock::duration seconds_of(double s) {
-    return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-        std::chrono::duration<double>(s));
-}
 
 // What CBC ends with, sent back from its process as doubles: flags, bound, chosen columns.
 struct CbcAnswer {
@@ -177,25 +151,28 @@ std::string run_cbc(const CoverProblem& p, const std::vector<double>& cost,
 }
 }  // namespace
 
-CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds) {
+CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds,
+                          const std::vector<int>& start) {
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
     const auto seconds_since = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
     CoverSolution s;
-    s.columns = greedy_cover(p);
-    s.cost = cost_of(p, s.columns);
     if (p.required.empty() && p.rhs.empty()) {  // nothing left to reach
-        s.columns.clear();
-        s.cost = 0;
         s.proven = true;
+        s.from = CoverSolution::kStart;
         return s;
     }
+    if (satisfies(p, start)) {
+        s.columns = start;
+        s.from = CoverSolution::kStart;
+    } else {
+        s.columns = greedy_cover(p);
+        s.from = CoverSolution::kGreedy;
+    }
+    s.cost = cost_of(p, s.columns);
     const double limit = std::max(time_limit_seconds, 0.01);
     const Scaled scaled = scale(p.cost);
-    const double upper = std::ldexp(1.0, -scaled.exponent) * s.cost;  // the greedy answer, scaled
-    // A bound ready at any moment, in a tenth of the time; the solver then runs, in a process of
-    // its own, until the limit.
-    double bound = dual_bound(p, scaled.cost, upper, t0 + seconds_of(0.1 * limit));
+    double bound = 0;
     const double left = std::max(limit - seconds_since(), 0.01);
     const IsolatedResult run = run_isolated([&] { return run_cbc(p, scaled.cost, s.columns, left); },
                                             left + kGrace);
@@ -214,9 +191,10 @@ CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds) {
             if (c >= 0 && c < static_cast<int>(p.cost.size())) cols.push_back(c);
         // Kept only when it holds exactly (the solver works within tolerances) and is cheaper.
         const double cost = cost_of(p, cols);
-        if (a.has_answer && satisfies(p, cols) && cost <= s.cost) {
+        if (a.has_answer && satisfies(p, cols) && cost < s.cost) {
             s.columns = std::move(cols);
             s.cost = cost;
+            s.from = CoverSolution::kSolver;
         }
         s.proven = a.proven;
         if (std::isfinite(a.bound)) bound = std::max(bound, a.bound);

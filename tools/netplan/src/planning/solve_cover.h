@@ -17,18 +17,20 @@ struct CoverSolution {
     bool limit_hit = false;    // the time limit stopped the search
     double seconds = 0;
     std::string failure;       // why the solver gave nothing ("" when it did): bound is then 0
+    enum From { kSolver, kStart, kGreedy } from = kGreedy;  // whose columns: CBC's, the start's, greedy_cover's
 };
 
 // Cheapest cost per newly covered share first, then every column that is no longer needed
 // removed, dearest first. Always feasible when the program is.
 std::vector<int> greedy_cover(const CoverProblem& p);
 
-// Branch and cut from the greedy answer, on costs scaled by a power of two (see scale()). The
-// answer returned is the best one found, the bound the best one proven: CBC's, or a Lagrangian
-// bound of the relaxation found in the first tenth of the limit. CBC runs in a process of its own,
-// killed half a second past the limit: when it cannot finish its root relaxation in time (it
-// solves it whole), the greedy answer and the Lagrangian bound are returned. A solver that fails
+// Branch and cut from `start` (columns) when it satisfies the program, else from the greedy
+// answer, on costs scaled by a power of two (see scale()). The answer returned is the cheapest
+// found (the start's unless CBC finds one strictly cheaper), the bound CBC's (0 when it has none).
+// CBC runs in a process of its own, killed half a second past the limit: when it cannot finish
+// its root relaxation in time (it solves it whole), the start is returned. A solver that fails
 // or aborts leaves `failure` set.
-CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds);
+CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds,
+                          const std::vector<int>& start = {});
 
 }  // namespace netplan::planning

@@ -188,6 +188,8 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
                     {"gap_percent", s.looping.gap_percent},
                     {"solver_seconds", s.looping.solver_seconds}};
     if (!s.looping.no_bound.empty()) j["looping"]["no_bound"] = s.looping.no_bound;  // why 0
+    j["looping"]["bound_reached"] = s.looping.bound_reached();
+    if (!s.looping.answer.empty()) j["looping"]["answer"] = s.looping.answer;
     write_file(file, j.dump(2) + "\n");
 }
 

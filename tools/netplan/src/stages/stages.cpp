@@ -102,15 +102,9 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
         d.available = not_in_tree(in.candidates, d.tree);
     }
 
-    // 3. Loops: current network = built + tree, available = the other candidates.
-    //    Without a looping stage of its own, Bouclage's.
-    if (looping) {
-        Links current = in.built;
-        current.append(d.tree);
-        d.ms.bouclage_ms = call(hook, "CBC", [&] { d.loops = looping(current, d.available); });
-        d.network = std::move(current);
-        d.network.append(d.loops);
-    } else {
+    // 3. Loops: current network = built + tree, available = the other candidates: Bouclage's,
+    //    then, with a looping stage of its own, that stage's from them.
+    {
         Links current = in.built;
         current.append(d.tree);
         Room out(netstage2_bouclage_room(d.available.size()), unwritten);
@@ -126,6 +120,10 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
                      params.data(), n, current.size(), d.available.size());
         });
         d.loops = out.rows();
+        if (looping) {
+            const Links greedy = std::move(d.loops);
+            d.ms.bouclage_ms += call(hook, "CBC", [&] { d.loops = looping(current, d.available, greedy); });
+        }
         d.network = std::move(current);
         d.network.append(d.loops);
     }

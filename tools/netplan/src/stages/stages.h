@@ -36,13 +36,11 @@ using StageHook = std::function<void(const char* entry, double ms)>;
 // identifier that is no point, so the rows written are those before the first entry still holding it.
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook = {});
 
-// Stage 3 done another way: the loop links of built + tree (`current`) from `available`.
-using LoopingStage = std::function<Links(const Links& current, const Links& available)>;
+// Stage 3 done another way: the loop links of built + tree (`current`) from `available`, given
+// Bouclage's (`greedy`, run first).
+using LoopingStage =
+    std::function<Links(const Links& current, const Links& available, const Links& greedy)>;
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
                   const LoopingStage& looping);
-
-// Stage 3 done another way: the loop links of built + tree (`current`) from `available`.
-using LoopingStage = std::function<Links(const Links& current, const Links& available)>;
-Design run_stages(const Input& in, const LoopingTable& table, const LoopingStage& looping);
 
 }  // namespace netplan
