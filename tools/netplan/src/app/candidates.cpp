@@ -7,6 +7,7 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <optional>
 #include <vector>
@@ -83,12 +84,15 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
         const auto t0 = std::chrono::steady_clock::now();
         const LoadedInput l = load_input(r.input, r.gis);
         const auto t1 = std::chrono::steady_clock::now();
+        for (const std::string& w : l.input.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
         write_links(r.out_file, l.input.built, l.input.candidates);
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {
         std::fprintf(err, "netplan: error: %s\n", e.what());
     }

@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace netplan {
@@ -44,6 +45,7 @@ Input read_inputs(const DesignRequest& r, Progress& p) {
     p.done(std::to_string(in.points.size()) + " points, " +
            std::to_string(in.built.size() + in.candidates.size()) + " links, " +
            std::to_string(in.demands.size()) + " demands");
+    for (const std::string& w : in.warnings) p.warn(w);
     warn_dropped(p, loaded.links_place, "link", in.dropped_links, loaded.unit);
     warn_dropped(p, loaded.demands_place, "demand", in.dropped_demands, loaded.unit);
     return in;
@@ -111,6 +113,8 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
             std::fprintf(out, "outputs    %s/ (%s)\n", r.out_dir.c_str(), names.c_str());
         }
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {
         std::fprintf(err, "netplan: error: %s\n", e.what());
     }

@@ -2,12 +2,17 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 namespace netplan {
 
 void add_gis_options(CLI::App& cmd, GisOptions& o, bool with_candidates) {
     cmd.add_option("--snap-m", o.snap_m, "a link line's end snaps to the nearest point within this many metres")
         ->check(CLI::NonNegativeNumber)
         ->default_str("50");
+    cmd.add_option("--max-features", o.max_features, "a GIS layer of more features than this is refused as it is read")
+        ->check(CLI::PositiveNumber)
+        ->default_str(std::to_string(kDefaultMaxFeatures));
     if (!with_candidates) return;
     CandidateOptions& c = o.candidates;
     cmd.add_option("--neighbours", c.neighbours, "each point's K nearest points are candidates, besides the "

@@ -17,7 +17,7 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
         l.links_place = input + "/links.csv";
         l.demands_place = input + "/demands.csv";
     } else {
-        l.input = read_gis_input(input, o.snap_m);
+        l.input = read_gis_input(input, o.snap_m, o.max_features);
         l.links_place = input + " (links)";
         l.demands_place = input + " (demands)";
         l.unit = "feature";

@@ -64,6 +64,7 @@ struct Input {
     Links built, candidates;  // in input order, each kind on its own
     Demands demands;
     Dropped dropped_links, dropped_demands;
+    std::vector<std::string> warnings;  // about the input, each printed as one warning line
 };
 
 // One row of Dijkstra's output: a point, its predecessor on a path, the link cost between them.
