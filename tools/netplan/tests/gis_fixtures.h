@@ -73,8 +73,14 @@ inline OGRFieldType type_of(const std::string& column) {
 
 class GisFile {
 public:
-    GisFile(const std::string& driver, const std::string& path) {
+    // A new file, or with `update` the existing one.
+    GisFile(const std::string& driver, const std::string& path, bool update = false) {
         GDALAllRegister();
+        if (update) {
+            ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+            if (!ds_) throw std::runtime_error("cannot open " + path);
+            return;
+        }
         GDALDriver* d = GetGDALDriverManager()->GetDriverByName(driver.c_str());
         if (!d) throw std::runtime_error("no GDAL driver " + driver);
         ds_.reset(d->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));

@@ -475,6 +475,15 @@ const GisFault kFaults[] = {
          gpkg_with(s, point_layer(4326), {"links", links()}, "UPDATE points SET id = X'01' WHERE fid = 3");
      },
      "in.gpkg", ": layer 'points', feature 3: id is not a whole number"},
+    // Feature ids taken as point ids are 32-bit ids too.
+    {"feature_id_beyond_32_bits",
+     [](const Scratch& s) {
+         ogr2ogr_from_geojson(s);
+         GisFile g("GPKG", (s / "in.gpkg").string(), true);
+         g.sql("UPDATE points SET id = 4294967296 WHERE id = 3");
+     },
+     "in.gpkg", ": layer 'points', feature 4294967296: has the feature id 4294967296 (id), which is the point's id "
+                "and is outside the 32-bit range (allowed: -2147483648 to 2147483647)"},
     // A Shapefile's number field holding '2x': GDAL reads 2 and warns.
     {"shapefile_number_with_a_letter",
      [](const Scratch& s) {
