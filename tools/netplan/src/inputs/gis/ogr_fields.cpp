@@ -30,9 +30,10 @@ std::string quoted(const std::string& name) {
     return q + "\"";
 }
 
-std::string shortest(double v) {
+// The shortest text that reads back as v; whole: in digits (an SQLite integer, below 2^63).
+std::string shortest(double v, bool whole = false) {
     char b[32];
-    auto [p, ec] = std::to_chars(b, b + sizeof b, v);
+    auto [p, ec] = whole ? std::to_chars(b, b + sizeof b, v, std::chars_format::fixed) : std::to_chars(b, b + sizeof b, v);
     return std::string(b, ec == std::errc() ? p : b);
 }
 
@@ -45,13 +46,16 @@ struct FeatureFields::Value {
     double number = 0.0;  // real
 };
 
-// For a GeoPackage: SELECT *, then for each attribute k present its storage class as netplan_type_k
-// ('nul' for text holding a NUL), its text as netplan_text_k and its real as netplan_real_k.
+// For a GeoPackage: SELECT the feature id, the geometry and, for each attribute k read, its
+// storage class as netplan_kind_k (i, r, t, z for text holding a NUL, b, n), its number as
+// netplan_number_k (an integer's or a real's, as a real: a real's text would be SQLite's, rounded
+// to 15 digits) and its text as netplan_text_k (a text's only). No column is ever null, so that
+// GDAL types each by its first row: text, real, text.
 struct FeatureFields::Stored {
     GDALDataset* ds = nullptr;
     OGRLayer* layer = nullptr;
     struct Columns {
-        int type = -1, text = -1, real = -1;
+        int kind = -1, number = -1, text = -1;
     };
     std::vector<Columns> of;  // per attribute
     ~Stored() {
@@ -80,38 +84,46 @@ FeatureFields::FeatureFields(const GisLayer& l, std::initializer_list<Attribute>
     }
     for (int i = 0; i < defn->GetFieldCount(); ++i)
         if (!used[i]) ignored_.push_back(defn->GetFieldDefn(i)->GetNameRef());
-    if (!l.dataset || std::string(l.dataset->GetDriverName()) != "GPKG") return;
-    std::string sql = "SELECT *";
+    gpkg_ = l.dataset && std::string(l.dataset->GetDriverName()) == "GPKG";
+    unread_.assign(attrs_.size(), false);
+}
+
+FeatureFields::~FeatureFields() = default;
+
+OGRLayer& FeatureFields::source() {
+    if (!gpkg_) return *l_.layer;
+    if (stored_) return *stored_->layer;
+    const std::string fid = l_.layer->GetFIDColumn(), geom = l_.layer->GetGeometryColumn();
+    std::string sql = "SELECT " + (fid.empty() ? std::string("*") : quoted(fid)) + (geom.empty() || fid.empty() ? "" : ", " + quoted(geom));
+    OGRFeatureDefn* defn = l_.layer->GetLayerDefn();
     for (size_t a = 0; a < attrs_.size(); ++a) {
-        if (index_[a] < 0) continue;
+        if (index_[a] < 0 || unread_[a]) continue;
         const std::string c = quoted(defn->GetFieldDefn(index_[a])->GetNameRef()), k = std::to_string(a);
-        sql += ", CASE WHEN typeof(" + c + ") = 'text' AND instr(CAST(" + c + " AS BLOB), X'00') > 0 THEN 'nul' "
-               "ELSE typeof(" + c + ") END AS netplan_type_" + k + ", CAST(" + c + " AS TEXT) AS netplan_text_" + k +
-               ", CAST(" + c + " AS REAL) AS netplan_real_" + k;
+        sql += ", CASE typeof(" + c + ") WHEN 'integer' THEN 'i' WHEN 'real' THEN 'r' WHEN 'null' THEN 'n' WHEN 'blob' "
+               "THEN 'b' ELSE iif(instr(CAST(" + c + " AS BLOB), X'00') > 0, 'z', 't') END AS netplan_kind_" + k +
+               ", CASE WHEN typeof(" + c + ") IN ('integer', 'real') THEN CAST(" + c + " AS REAL) ELSE 0.0 END AS "
+               "netplan_number_" + k + ", CASE typeof(" + c + ") WHEN 'text' THEN " + c + " ELSE '' END AS netplan_text_" + k;
     }
-    sql += " FROM " + quoted(l.layer->GetName());
+    sql += " FROM " + quoted(l_.layer->GetName());
     stored_ = std::make_unique<Stored>();
-    stored_->ds = l.dataset;
+    stored_->ds = l_.dataset;
     CPLErrorReset();
     CPLPushErrorHandler(CPLQuietErrorHandler);
-    stored_->layer = l.dataset->ExecuteSQL(sql.c_str(), nullptr, nullptr);
+    stored_->layer = l_.dataset->ExecuteSQL(sql.c_str(), nullptr, nullptr);
     CPLPopErrorHandler();
     if (!stored_->layer)
         throw InputError(l_.file, 0, 0, "layer '" + l_.name() + "' cannot be read (GDAL: " + CPLGetLastErrorMsg() + ")");
     OGRFeatureDefn* got = stored_->layer->GetLayerDefn();
     stored_->of.resize(attrs_.size());
     for (size_t a = 0; a < attrs_.size(); ++a) {
-        if (index_[a] < 0) continue;
+        if (index_[a] < 0 || unread_[a]) continue;
         const std::string k = std::to_string(a);
-        stored_->of[a] = {got->GetFieldIndex(("netplan_type_" + k).c_str()),
-                          got->GetFieldIndex(("netplan_text_" + k).c_str()),
-                          got->GetFieldIndex(("netplan_real_" + k).c_str())};
+        stored_->of[a] = {got->GetFieldIndex(("netplan_kind_" + k).c_str()),
+                          got->GetFieldIndex(("netplan_number_" + k).c_str()),
+                          got->GetFieldIndex(("netplan_text_" + k).c_str())};
     }
+    return *stored_->layer;
 }
-
-FeatureFields::~FeatureFields() = default;
-
-OGRLayer& FeatureFields::source() const { return stored_ ? *stored_->layer : *l_.layer; }
 
 std::string FeatureFields::expected() const {
     std::string e;
@@ -128,17 +140,20 @@ FeatureFields::Value FeatureFields::value(size_t a) const {
     Value v;
     if (stored_) {
         const Stored::Columns& c = stored_->of[a];
-        const std::string type = f_->IsFieldSetAndNotNull(c.type) ? f_->GetFieldAsString(c.type) : "null";
-        if (type == "null") return v;
-        if (type == "real") {
-            v.kind = Value::real;
-            v.number = f_->GetFieldAsDouble(c.real);
-            v.written = shortest(v.number);
-            return v;
+        switch (f_->GetFieldAsString(c.kind)[0]) {
+        case 'i': v.kind = Value::integer; break;
+        case 'r': v.kind = Value::real; break;
+        case 't': v.kind = Value::text; break;
+        case 'z': v.kind = Value::text_with_nul; break;
+        case 'b': v.kind = Value::binary; break;
+        default: return v;
         }
-        v.kind = type == "integer" ? Value::integer : type == "text" ? Value::text
-                 : type == "nul"   ? Value::text_with_nul : Value::binary;
-        if (v.kind != Value::binary) v.written = f_->GetFieldAsString(c.text);
+        if (v.kind == Value::integer || v.kind == Value::real) {
+            v.number = f_->GetFieldAsDouble(c.number);
+            v.written = shortest(v.number, v.kind == Value::integer);
+        } else if (v.kind != Value::binary) {
+            v.written = f_->GetFieldAsString(c.text);
+        }
         return v;
     }
     const int i = index_[a];

@@ -27,9 +27,11 @@ public:
     ~FeatureFields();
 
     // The layer to read the features from: the layer itself or, in a GeoPackage, a query of its
-    // table that also gives each attribute as stored (SQLite keeps any value in any column: text
-    // in an INTEGER column, a real in an INTEGER column, which GDAL would give as its type's).
-    OGRLayer& source() const;
+    // table that gives each attribute read as stored (SQLite keeps any value in any column: text
+    // or a real in an INTEGER column, which GDAL would give as the column's type). Made at the
+    // first call; unread() attributes are left out of it.
+    OGRLayer& source();
+    void unread(size_t a) { unread_[a] = true; }  // found, but not read: no warning, no query
 
     bool has(size_t a) const { return index_[a] >= 0; }
     void at(const OGRFeature& f) { f_ = &f; }  // the feature the reads below look at
@@ -58,6 +60,8 @@ private:
     std::vector<Attribute> attrs_;
     std::vector<int> index_;  // in the layer's fields; -1 when absent
     std::vector<std::string> ignored_;
+    std::vector<bool> unread_;
+    bool gpkg_ = false;
     struct Stored;
     std::unique_ptr<Stored> stored_;  // the GeoPackage query; null for other formats
     const OGRFeature* f_ = nullptr;

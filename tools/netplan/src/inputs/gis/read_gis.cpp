@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -118,6 +119,9 @@ void each_feature(const GisLayer& l, FeatureFields& fields, long long max_featur
         }
         if (CPLGetLastErrorType() >= CE_Failure) error = CPLGetLastErrorMsg();
     }
+    // Memory that GDAL or SQLite ran out of is memory netplan ran out of: one message for both.
+    if (CPLGetLastErrorNo() == CPLE_OutOfMemory || error.find("out of memory") != std::string::npos)
+        throw std::bad_alloc();
     if (!error.empty())
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "' cannot be read whole (GDAL: " + error + ")");
 }
@@ -156,6 +160,10 @@ void read_points(const GisLayer& l, long long max_features, Input& in, std::unor
     const std::string fid_column = l.layer->GetFIDColumn();
     warn_ignored(l, f, in);
     const bool geometry = l.layer->GetGeomType() != wkbNone;
+    if (geometry) {  // the geometries give the places
+        f.unread(LON);
+        f.unread(LAT);
+    }
     if (!geometry && f.has(LON) != f.has(LAT))
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
     p.has_coordinates = geometry || f.has(LON);
