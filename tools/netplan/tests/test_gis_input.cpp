@@ -573,6 +573,9 @@ TEST(GisInput, RefusesALayerOfMoreFeaturesThanAllowed) {
 // Memory runs out (here under a limit of the address space) reading names of a megabyte each: a
 // message that says so, not the exception's name, and nothing written.
 TEST(GisInput, SaysWhenMemoryRunsOut) {
+#ifdef NETPLAN_SANITIZED
+    GTEST_SKIP() << "AddressSanitizer aborts where memory runs out, and needs more address space than the limit";
+#endif
     Scratch s;
     const fs::path in = cross_join(s, 40, "printf('%.*c', 1000000, 'x')");
     for (const char* cmd : {"candidates", "design --candidates"}) {
