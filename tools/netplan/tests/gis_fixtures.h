@@ -1,6 +1,7 @@
 // gis_fixtures.h -- GIS files made with GDAL from tables of text, for the tests of GIS inputs.
 #pragma once
 
+#include <cpl_string.h>
 #include <gdal_priv.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -58,6 +59,8 @@ struct LayerPlan {
     bool typed = true;             // integer and real fields; false: every field text
     std::vector<std::string> skip; // columns not written as attributes (e.g. lon, lat)
     std::vector<std::string> reals; // columns written as real numbers whatever their kind
+    std::vector<std::string> integers; // columns written as integers whatever their kind
+    std::vector<std::string> options;  // the layer's creation options, KEY=VALUE
     // The geometry of row r: for point, (x, y); for line, the vertices. In the layer's system.
     std::function<std::vector<std::pair<double, double>>(size_t r)> coords;
 };
@@ -70,8 +73,14 @@ inline OGRFieldType type_of(const std::string& column) {
 
 class GisFile {
 public:
-    GisFile(const std::string& driver, const std::string& path) {
+    // A new file, or with `update` the existing one.
+    GisFile(const std::string& driver, const std::string& path, bool update = false) {
         GDALAllRegister();
+        if (update) {
+            ds_.reset(GDALDataset::Open(path.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
+            if (!ds_) throw std::runtime_error("cannot open " + path);
+            return;
+        }
         GDALDriver* d = GetGDALDriverManager()->GetDriverByName(driver.c_str());
         if (!d) throw std::runtime_error("no GDAL driver " + driver);
         ds_.reset(d->Create(path.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
@@ -84,14 +93,17 @@ public:
         srs.SetAxisMappingStrategy(OAMS_TRADITIONAL_GIS_ORDER);
         const OGRwkbGeometryType g = plan.shape == Shape::point ? wkbPoint
                                      : plan.shape == Shape::line ? wkbLineString : wkbNone;
-        OGRLayer* l = ds_->CreateLayer(plan.name.c_str(), g == wkbNone ? nullptr : &srs, g, nullptr);
+        CPLStringList options;
+        for (const std::string& o : plan.options) options.AddString(o.c_str());
+        OGRLayer* l = ds_->CreateLayer(plan.name.c_str(), g == wkbNone ? nullptr : &srs, g, options.List());
         if (!l) throw std::runtime_error("cannot create layer " + plan.name);
         std::vector<int> cols;
         for (size_t c = 0; c < plan.table.header.size(); ++c) {
             const std::string& h = plan.table.header[c];
             if (std::find(plan.skip.begin(), plan.skip.end(), h) != plan.skip.end()) continue;
             const bool real = std::find(plan.reals.begin(), plan.reals.end(), h) != plan.reals.end();
-            OGRFieldDefn f(h.c_str(), real ? OFTReal : plan.typed ? type_of(h) : OFTString);
+            const bool integer = std::find(plan.integers.begin(), plan.integers.end(), h) != plan.integers.end();
+            OGRFieldDefn f(h.c_str(), real ? OFTReal : integer ? OFTInteger : plan.typed ? type_of(h) : OFTString);
             l->CreateField(&f);
             cols.push_back(static_cast<int>(c));
         }
@@ -114,6 +126,14 @@ public:
             }
             if (l->CreateFeature(&f) != OGRERR_NONE) throw std::runtime_error("cannot write to " + plan.name);
         }
+    }
+
+    // A statement in the file's own SQL (a GeoPackage's SQLite: values stored as SQLite takes them).
+    void sql(const std::string& statement) {
+        CPLErrorReset();
+        OGRLayer* r = ds_->ExecuteSQL(statement.c_str(), nullptr, nullptr);
+        if (r) ds_->ReleaseResultSet(r);
+        if (CPLGetLastErrorType() >= CE_Failure) throw std::runtime_error(statement + ": " + CPLGetLastErrorMsg());
     }
 
     void close() { ds_.reset(); }

@@ -59,7 +59,8 @@ std::string place(const fs::path& dir, const json& c) {
 TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
     ASSERT_FALSE(rules()["refused"].empty());
     json cases = rules()["refused"];
-    for (const json& c : rules()["refused_several"]) cases.push_back(c);
+    for (const char* more : {"refused_several", "refused_text"})
+        for (const json& c : rules()[more]) cases.push_back(c);
     for (const json& c : cases) {
         const std::string name = c["name"];
         Scratch s;

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <chrono>
 #include <exception>
+#include <new>
 #include <filesystem>
 #include <vector>
 
@@ -72,6 +73,8 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {
         std::fprintf(err, "netplan: error: %s\n", e.what());
     }

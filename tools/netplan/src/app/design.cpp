@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <exception>
+#include <new>
 #include <vector>
 
 namespace netplan {
@@ -117,6 +118,8 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
             std::fprintf(out, "outputs    %s/ (%s)\n", r.out_dir.c_str(), names.c_str());
         }
         return 0;
+    } catch (const std::bad_alloc&) {
+        std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {
         std::fprintf(err, "netplan: error: %s\n", e.what());
     }

@@ -23,7 +23,10 @@ case; other columns are ignored, with a warning):
                exists already, 0 for a candidate that may be built.
   demands.csv  origin,destination   pairs of points to route (the file is optional).
 INPUT_DIR may also be a GeoPackage (layers points and, optionally, links and demands) or
-a folder of files named points, links, demands in any format GDAL reads; point
+a folder of files named points, links, demands (GeoPackage, Shapefile, GeoJSON, CSV,
+FlatGeobuf, OSM; other formats are refused); attributes other than these columns are
+ignored with a warning, a GeoPackage's feature ids are the point ids when it has no id
+attribute, and a layer of more than --max-features features is refused; point
 geometries give lon,lat in any coordinate system, link lines may give the ends by
 snapping to the nearest point within --snap-m metres. --candidates makes the candidate
 links from the points' coordinates (Delaunay edges and the --neighbours nearest);

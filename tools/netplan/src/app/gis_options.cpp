@@ -4,6 +4,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include <string>
+
 namespace netplan {
 
 // Candidate costs stay finite, and so do their sums, whatever the number of candidates: no link is
@@ -16,6 +18,9 @@ void add_gis_options(CLI::App& cmd, GisOptions& o, bool with_candidates) {
         ->check(finite(0, true, kNoUpperBound, "a number of 0 or more"))
         ->type_name("M")
         ->default_str("50");
+    cmd.add_option("--max-features", o.max_features, "a GIS layer of more features than this is refused as it is read")
+        ->check(CLI::PositiveNumber)
+        ->default_str(std::to_string(kDefaultMaxFeatures));
     if (!with_candidates) return;
     CandidateOptions& c = o.candidates;
     cmd.add_option("--neighbours", c.neighbours, "each point's K nearest points are candidates, besides the "

@@ -16,7 +16,7 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
         l.input = read_input(input);
         l.places = {input + "/points.csv", input + "/links.csv", input + "/demands.csv", "line"};
     } else {
-        l.input = read_gis_input(input, o.snap_m);
+        l.input = read_gis_input(input, o.snap_m, o.max_features);
         l.places = {input + " (points)", input + " (links)", input + " (demands)", "feature"};
     }
     Input& in = l.input;

@@ -25,4 +25,10 @@ struct LoadedInput {
 // the points. Throws InputError.
 LoadedInput load_input(const std::string& input, const GisOptions& o);
 
+// The message when memory runs out (std::bad_alloc), in place of the bare exception's name.
+inline constexpr const char* kOutOfMemory =
+    "out of memory: this input needs more memory than the system gives netplan (allowed: an input "
+    "that fits; a GIS layer is read only up to --max-features features, so a lower one refuses a "
+    "huge layer early)";
+
 }  // namespace netplan

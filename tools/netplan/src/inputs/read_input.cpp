@@ -164,6 +164,8 @@ public:
         if (!is_utf8(t))  // the bytes are not echoed: the terminal would garble them
             throw InputError(table_.file, r.line, pos_[c] + 1,
                              std::string(cols_[c].name) + " is not valid UTF-8");
+        if (auto why = rules::name(t))
+            throw InputError(table_.file, r.line, pos_[c] + 1, std::string(cols_[c].name) + " " + *why);
         return t;
     }
     [[noreturn]] void fail(const CsvRow& r, size_t c, const std::string& why) const {

@@ -1,6 +1,7 @@
 #include "inputs/rules.h"
 
 #include <cmath>
+#include <limits>
 
 namespace netplan::rules {
 
@@ -28,8 +29,20 @@ std::optional<std::string> cost(double v) {
 
 std::optional<std::string> cost_total(double sum) {
     if (std::isfinite(sum)) return std::nullopt;
-    return "takes the sum of the costs beyond the largest double, about 1.8e308 (allowed: costs whose "
-           "sum stays finite)";
+    return "takes the sum of the costs beyond the largest double, about 1.8e308 (allowed: all costs "
+           "together must stay finite)";
+}
+
+std::optional<std::string> CostTotal::add(double cost) {
+    bound_ += cost;  // costs are 0 or more: the sum only grows
+    exact_.add(cost);
+    if (bound_ < std::numeric_limits<double>::max() / 2) return std::nullopt;
+    return cost_total(exact_.value());
+}
+
+std::optional<std::string> name(std::string_view v) {
+    if (v.find('\0') == std::string_view::npos) return std::nullopt;
+    return kHoldsNul;
 }
 
 std::optional<std::string> longitude(double v) {

@@ -20,6 +20,13 @@ void setup_gdal() {
     static std::once_flag once;
     std::call_once(once, [] {
         GDALAllRegister();
+        // No input reaches the network or standard input through GDAL's virtual files, whatever
+        // names a file holds: /vsicurl/ and its kin take no address, /vsistdin/ is closed.
+        CPLSetConfigOption("CPL_VSIL_CURL_ALLOWED_FILENAME", "netplan reads no address");
+        CPLSetConfigOption("CPL_ALLOW_VSISTDIN", "NO");
+        // A number read from text that is not whole a number (a Shapefile's '12abc') is a warning,
+        // which the readers refuse, rather than its leading digits taken silently.
+        CPLSetConfigOption("OGR_SETFIELD_NUMERIC_WARNING", "YES");
         CPLSetErrorHandler(on_gdal_message);
     });
 }

@@ -1,10 +1,11 @@
-// ogr_fields.h -- the attributes of one layer's features, read and checked as the CSV fields are,
-// with the layer and the feature id in every message.
+// ogr_fields.h -- the attributes of one layer's features, read by the value each feature stores and
+// checked as the CSV fields are, with the layer and the feature id in every message.
 #pragma once
 
 #include "inputs/gis/ogr_layers.h"
 
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,24 @@ namespace netplan {
 struct Attribute {
     const char* name;
     bool required;
+    bool or_fid = false;  // required, unless the layer's feature ids have a column of their own
 };
 
 class FeatureFields {
 public:
     // Finds each attribute by name, ignoring case and surrounding spaces; a name cut at 10
-    // characters (as Shapefiles keep them) also matches. Throws InputError naming the missing required attribute. Attributes the
-    // layer holds beyond these are ignored: GIS layers carry many.
+    // characters (as Shapefiles keep them) also matches. Throws InputError naming the missing
+    // required attribute (one or_fid, only when the layer's feature ids have no column of their
+    // own: a GeoPackage's do). The layer's other attributes are ignored, and listed by ignored().
     FeatureFields(const GisLayer& l, std::initializer_list<Attribute> attrs);
+    ~FeatureFields();
+
+    // The layer to read the features from: the layer itself or, in a GeoPackage, a query of its
+    // table that gives each attribute read as stored (SQLite keeps any value in any column: text
+    // or a real in an INTEGER column, which GDAL would give as the column's type). Made at the
+    // first call; unread() attributes are left out of it.
+    OGRLayer& source();
+    void unread(size_t a) { unread_[a] = true; }  // found, but not read: no warning, no query
 
     bool has(size_t a) const { return index_[a] >= 0; }
     void at(const OGRFeature& f) { f_ = &f; }  // the feature the reads below look at
@@ -28,18 +39,31 @@ public:
     int int32(size_t a) const;        // a whole number in the 32-bit range
     double finite(size_t a) const;    // a finite number
     double number(size_t a) const;    // any number, NaN and infinities too (for a rule to refuse)
-    std::string text(size_t a) const; // UTF-8 text, "" when null
+    std::string text(size_t a) const; // UTF-8 text without NUL, "" when null
 
     // "FILE: layer 'L', feature N: " + what
     [[noreturn]] void fail(const std::string& what) const;
     [[noreturn]] void fail(size_t a, const std::string& why) const;  // "A 'value' why"
+    // "FILE: layer 'L': missing attribute 'A' (the attributes are ...)" + also
+    [[noreturn]] void missing(size_t a, const std::string& also = "") const;
     std::string place() const;  // "layer 'L', feature N"
     long long fid() const { return f_->GetFID(); }
+    // The layer's attributes that no Attribute names, in the layer's order.
+    const std::vector<std::string>& ignored() const { return ignored_; }
+    std::string expected() const;  // "id,sup,taille,name?" (? marks an optional one)
 
 private:
+    struct Value;
+    Value value(size_t a) const;
+
     const GisLayer& l_;
     std::vector<Attribute> attrs_;
-    std::vector<int> index_;
+    std::vector<int> index_;  // in the layer's fields; -1 when absent
+    std::vector<std::string> ignored_;
+    std::vector<bool> unread_;
+    bool gpkg_ = false;
+    struct Stored;
+    std::unique_ptr<Stored> stored_;  // the GeoPackage query; null for other formats
     const OGRFeature* f_ = nullptr;
 };
 

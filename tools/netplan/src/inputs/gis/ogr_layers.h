@@ -12,6 +12,7 @@ namespace netplan {
 struct GisLayer {
     std::string file;
     OGRLayer* layer = nullptr;  // owned by its dataset in GisLayers; null when absent
+    GDALDataset* dataset = nullptr;  // the layer's
     std::string name() const { return layer ? layer->GetName() : ""; }
 };
 
@@ -25,10 +26,16 @@ struct GisLayers {
 // folder is read by the CSV reader, line and column exact.
 bool is_csv_folder(const std::string& input, bool complete);
 
+// The GDAL drivers an input may be read with: formats that hold their data in the file itself and
+// refer to no other file or address (a VRT, for one, is refused).
+extern const char* const kAllowedDrivers[];
+std::string allowed_formats();  // "GeoPackage, Shapefile, ..." for messages
+
 // `input` is a GIS file (a GeoPackage with layers points and, optionally, links and demands, or
 // any file OGR reads whose only layer is the points) or a folder whose files named points, links
 // and demands (any extension OGR reads; a Shapefile's side files are ignored) hold one layer each.
-// Throws InputError when the input cannot be opened, holds no points layer, or a folder holds two
+// Each file is opened by its absolute path, with the allowed drivers only. Throws InputError when
+// the input cannot be opened or is in a format not allowed, holds no points layer, or a folder holds two
 // files for one layer.
 GisLayers open_gis_layers(const std::string& input);
 

@@ -9,14 +9,20 @@
 #include "inputs/rules.h"
 
 #include <cpl_error.h>
+#include <cpl_string.h>
 #include <ogr_spatialref.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <cstdio>
 #include <memory>
+#include <new>
 #include <optional>
 #include <unordered_map>
+#include <utility>
 
 namespace netplan {
 
@@ -25,6 +31,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kDroppedShown = 5;
+constexpr size_t kIgnoredShown = 8;
 
 void note_dropped(Dropped& d, long long fid) {
     ++d.count;
@@ -81,16 +88,66 @@ void to_lon_lat(const FeatureFields& f, const ToWgs84& t, const char* what, doub
     if (auto why = rules::latitude(y)) f.fail(std::string(what) + " latitude " + std::to_string(y) + " " + *why + hint);
 }
 
-// Calls f on every feature of the layer in turn; a feature GDAL fails to read stops the run
-// rather than ending the layer early.
+// GDAL's warnings while a feature is read, kept rather than printed: a value GDAL could not take
+// whole (a Shapefile's '12abc' in a number field) is a fault of that feature.
+class FeatureWarnings {
+public:
+    FeatureWarnings() { CPLPushErrorHandlerEx(keep, this); }
+    ~FeatureWarnings() { CPLPopErrorHandler(); }
+    FeatureWarnings(const FeatureWarnings&) = delete;
+    FeatureWarnings& operator=(const FeatureWarnings&) = delete;
+    std::string take() { return std::exchange(first_, std::string()); }
+
+private:
+    static void CPL_STDCALL keep(CPLErr level, CPLErrorNum, const char* msg) {
+        auto* self = static_cast<FeatureWarnings*>(CPLGetErrorHandlerUserData());
+        if (level == CE_Warning && self->first_.empty()) self->first_ = msg;
+    }
+    std::string first_;
+};
+
+// Calls f on every feature of the layer in turn (read from f's source); a feature GDAL fails to
+// read stops the run rather than ending the layer early, and so does a layer of more than
+// max_features features, before the one too many is kept.
 template <class F>
-void each_feature(const GisLayer& l, F f) {
-    l.layer->ResetReading();
+void each_feature(const GisLayer& l, FeatureFields& fields, long long max_features, F f) {
+    OGRLayer& source = fields.source();
+    source.ResetReading();
     CPLErrorReset();
-    while (OGRFeatureUniquePtr feat{l.layer->GetNextFeature()}) f(*feat);
-    if (CPLGetLastErrorType() >= CE_Failure)
-        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' cannot be read whole (GDAL: " +
-                                           CPLGetLastErrorMsg() + ")");
+    long long n = 0;
+    std::string error;
+    {
+        FeatureWarnings warnings;
+        while (OGRFeatureUniquePtr feat{source.GetNextFeature()}) {
+            fields.at(*feat);
+            if (++n > max_features)
+                throw InputError(l.file, 0, 0, "layer '" + l.name() + "' holds more than " +
+                                                   std::to_string(max_features) + " features (allowed: at most "
+                                                   "--max-features, " + std::to_string(max_features) +
+                                                   " here; give a larger one for a larger design)");
+            if (const std::string w = warnings.take(); !w.empty())
+                fields.fail("cannot be read as stored (GDAL: " + w + "; allowed: values that their attribute's "
+                            "type holds whole)");
+            f(*feat);
+        }
+        if (CPLGetLastErrorType() >= CE_Failure) error = CPLGetLastErrorMsg();
+    }
+    // Memory that GDAL or SQLite ran out of is memory netplan ran out of: one message for both.
+    if (CPLGetLastErrorNo() == CPLE_OutOfMemory || error.find("out of memory") != std::string::npos)
+        throw std::bad_alloc();
+    if (!error.empty())
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' cannot be read whole (GDAL: " + error + ")");
+}
+
+// One warning per layer for the attributes netplan does not read.
+void warn_ignored(const GisLayer& l, const FeatureFields& f, Input& in) {
+    const std::vector<std::string>& ig = f.ignored();
+    if (ig.empty()) return;
+    std::string names;
+    for (size_t i = 0; i < ig.size() && i < kIgnoredShown; ++i) names += (i ? ", '" : "'") + ig[i] + "'";
+    if (ig.size() > kIgnoredShown) names += ", ... (" + std::to_string(ig.size()) + " in all)";
+    in.warnings.push_back(l.file + ": layer '" + l.name() + "': attribute" + (ig.size() > 1 ? "s " : " ") + names +
+                          " ignored (netplan reads " + f.expected() + "; ? marks an optional one)");
 }
 
 const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
@@ -102,21 +159,45 @@ const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
     f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) + " geometry (allowed: a point)");
 }
 
-void read_points(const GisLayer& l, Points& p, std::string& crs_wkt, std::unordered_map<int, long long>& fid_of) {
+void read_points(const GisLayer& l, long long max_features, Input& in, std::unordered_map<int, long long>& fid_of) {
     enum { ID, SUP, TAILLE, NAME, LON, LAT };
-    FeatureFields f(l, {{"id", true}, {"sup", true}, {"taille", true}, {"name", false}, {"lon", false},
+    Points& p = in.points;
+    // An empty layer is refused as such, before its attributes (a GeoJSON file without features has none).
+    l.layer->ResetReading();
+    if (!OGRFeatureUniquePtr(l.layer->GetNextFeature()))
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+    FeatureFields f(l, {{"id", true, true}, {"sup", true}, {"taille", true}, {"name", false}, {"lon", false},
                         {"lat", false}});
+    // Without an id attribute, a layer whose feature ids have a column of their own (a GeoPackage's,
+    // such as the id of GeoJSON features copied by ogr2ogr) gives them as the ids.
+    const std::string fid_column = l.layer->GetFIDColumn();
+    warn_ignored(l, f, in);
     const bool geometry = l.layer->GetGeomType() != wkbNone;
+    if (geometry) {  // the geometries give the places
+        f.unread(LON);
+        f.unread(LAT);
+    }
     if (!geometry && f.has(LON) != f.has(LAT))
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
     p.has_coordinates = geometry || f.has(LON);
     const ToWgs84 t(l);
-    crs_wkt = ToWgs84::wkt_of(l);
-    each_feature(l, [&](OGRFeature& feat) {
-        f.at(feat);
-        const int id = f.int32(ID);
+    in.crs_wkt = ToWgs84::wkt_of(l);
+    each_feature(l, f, max_features, [&](OGRFeature& feat) {
+        int id = 0;
+        if (f.has(ID)) {
+            id = f.int32(ID);
+        } else if (feat.GetFID() < std::numeric_limits<int32_t>::min() || feat.GetFID() > std::numeric_limits<int32_t>::max()) {
+            f.fail("has the feature id " + std::to_string(feat.GetFID()) + " (" + fid_column + "), which is the "
+                   "point's id and is outside the 32-bit range (allowed: -2147483648 to 2147483647)");
+        } else {
+            id = static_cast<int>(feat.GetFID());
+        }
         auto [it, fresh] = fid_of.emplace(id, feat.GetFID());
-        if (!fresh) f.fail(ID, "is repeated (allowed: each id once; first in feature " + std::to_string(it->second) + ")");
+        if (!fresh) {
+            const std::string why = "is repeated (allowed: each id once; first in feature " + std::to_string(it->second) + ")";
+            if (f.has(ID)) f.fail(ID, why);
+            f.fail("id " + std::to_string(id) + " " + why);
+        }
         const int sup = f.int32(SUP), taille = f.int32(TAILLE);
         if (auto why = rules::sup(sup)) f.fail(SUP, *why);
         if (auto why = rules::taille(taille)) f.fail(TAILLE, *why);
@@ -223,7 +304,8 @@ private:
     std::optional<PointSnapper> snapper_;
 };
 
-void read_links(const GisLayer& l, const std::unordered_map<int, long long>& known, double snap_m, Input& in) {
+void read_links(const GisLayer& l, const std::unordered_map<int, long long>& known, double snap_m,
+                long long max_features, Input& in) {
     enum { ID1, ID2, COST, BUILT };
     FeatureFields f(l, {{"id1", false}, {"id2", false}, {"cost", true}, {"built", true}});
     const bool by_ids = f.has(ID1) || f.has(ID2);
@@ -232,11 +314,11 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     if (!by_ids && l.layer->GetGeomType() == wkbNone)
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': missing attributes 'id1', 'id2' (allowed: "
                                        "the ends as attributes id1, id2, or line geometries)");
-    double total = 0.0;  // of every cost (each 0 or more, so the sum only grows)
+    warn_ignored(l, f, in);
+    rules::CostTotal total;
     std::optional<LineEnds> lines;
     if (!by_ids) lines.emplace(l, in.points, snap_m);
-    each_feature(l, [&](OGRFeature& feat) {
-        f.at(feat);
+    each_feature(l, f, max_features, [&](OGRFeature& feat) {
         int a = 0, b = 0;
         if (by_ids) {
             a = f.int32(ID1);
@@ -245,8 +327,7 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
         const double cost = f.number(COST);
         const int built = f.int32(BUILT);
         if (auto why = rules::cost(cost)) f.fail(COST, *why);
-        total += cost;
-        if (auto why = rules::cost_total(total)) f.fail(COST, *why);
+        if (auto why = total.add(cost)) f.fail(COST, *why);
         if (auto why = rules::built(built)) f.fail(BUILT, *why);
         LinkGeometry line;
         if (by_ids) line.a = a, line.b = b;
@@ -262,11 +343,12 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     keep_first_lines(in);
 }
 
-void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, Input& in) {
+void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, long long max_features,
+                  Input& in) {
     enum { ORIGIN, DESTINATION };
     FeatureFields f(l, {{"origin", true}, {"destination", true}});
-    each_feature(l, [&](OGRFeature& feat) {
-        f.at(feat);
+    warn_ignored(l, f, in);
+    each_feature(l, f, max_features, [&](OGRFeature& feat) {
         const int o = f.int32(ORIGIN), d = f.int32(DESTINATION);
         if (!known.count(o) || !known.count(d)) {
             note_dropped(in.dropped_demands, feat.GetFID());
@@ -277,20 +359,35 @@ void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& k
     });
 }
 
+// The name of a file an input reads, as the summary lists it: its path in the input folder, or its
+// name beside the input file.
+std::string file_name(const std::string& input, const fs::path& file) {
+    std::error_code ec;
+    const fs::path base = fs::is_directory(input, ec) ? fs::absolute(input, ec) : fs::absolute(input, ec).parent_path();
+    const fs::path rel = fs::absolute(file, ec).lexically_normal().lexically_relative(base.lexically_normal());
+    return rel.empty() || *rel.begin() == ".." ? fs::path(file).filename().string() : rel.string();
+}
+
 }  // namespace
 
-Input read_gis_input(const std::string& input, double snap_m) {
+Input read_gis_input(const std::string& input, double snap_m, long long max_features) {
     const GisLayers g = open_gis_layers(input);
     Input in;
-    // The digest of each file read (a layer's main file; a Shapefile's side files are not counted).
-    for (const GisLayer* l : {&g.points, &g.links, &g.demands})
-        if (l->layer && (in.files.empty() || in.files.back().name != fs::path(l->file).filename().string()))
-            in.files.push_back({fs::path(l->file).filename().string(), digest_file(l->file)});
+    // The digest of every file each layer's dataset reads: a Shapefile's .shp, .shx, .dbf, .prj, .cpg.
+    for (const GisLayer* l : {&g.points, &g.links, &g.demands}) {
+        if (!l->layer) continue;
+        const CPLStringList files(l->dataset->GetFileList());
+        for (int i = 0; i < files.size(); ++i) {
+            const std::string name = file_name(input, files[i]);
+            if (std::none_of(in.files.begin(), in.files.end(), [&](const InputFile& f) { return f.name == name; }))
+                in.files.push_back({name, digest_file(files[i])});
+        }
+    }
     std::unordered_map<int, long long> fid_of;  // point id -> its feature id
-    read_points(g.points, in.points, in.crs_wkt, fid_of);
+    read_points(g.points, max_features, in, fid_of);
     in.has_links = g.links.layer != nullptr;
-    if (g.links.layer) read_links(g.links, fid_of, snap_m, in);
-    if (g.demands.layer) read_demands(g.demands, fid_of, in);
+    if (g.links.layer) read_links(g.links, fid_of, snap_m, max_features, in);
+    if (g.demands.layer) read_demands(g.demands, fid_of, max_features, in);
     return in;
 }
 
