@@ -20,11 +20,6 @@ Ordre_dist::Ordre_dist(int n) {
     choisis_.reserve(taille);
 }
 
-
-
-
-
-
 namespace {
 
 // Sorts v under `avant`, cheaply when it is nearly sorted already: an insertion sort while the
@@ -107,6 +102,26 @@ void Ordre_dist::nouvelle_recherche() {
     for (std::size_t i = 0; i < taille_; ++i) tas_[i] = kSentinelle;
     taille_ = 0;
     trie_ = false;
+}
+
+void Ordre_dist::rejoue(const Journal& j) {
+    std::size_t debut = 0;
+    for (const Journal::Tri& t : j.tris) {
+        trie_ = true;
+        std::uint64_t montent = 0;
+        std::size_t n = 0;
+        for (std::size_t i = debut; i < t.fin; ++i) {
+            const Journal::Change& c = j.changes[i];
+            Etat& e = etat_[static_cast<std::size_t>(c.v)];
+            montent += c.nouveau > e.val;
+            touches_.push_si(c.v, !(e.drapeaux & kTouche));
+            e.drapeaux |= kTouche;
+            insere_change(n, c.v, c.nouveau);
+        }
+        debut = t.fin;
+        reclasse(n, montent, [](int, const Etat&) {});
+        if (t.choisi >= 0) marque_choisi(t.choisi);
+    }
 }
 
 std::vector<int> Ordre_dist::ordre() const {

@@ -51,6 +51,29 @@ private:
     std::size_t n_ = 0;
 };
 
+// The sorts of one search as a search on another thread made them: at each sort the vertices whose
+// value changed (with their new values' keys) and the vertex the sort returned. Replayed on the
+// true order (Ordre_dist::rejoue), it relabels the vertices as the search would have, without
+// searching: valid when no choice of the search was decided by the order (no `egalite`).
+struct Journal {
+    struct Change {
+        int v;
+        std::uint64_t nouveau;
+    };
+    struct Tri {
+        std::uint32_t fin;  // this sort's changes end at changes[fin], the previous sort's at its own
+        int choisi;         // -1: none
+    };
+    std::vector<Change> changes;
+    std::vector<Tri> tris;
+    bool egalite = false;  // at some choice another unsettled vertex held the smallest value
+    void clear() {
+        changes.clear();
+        tris.clear();
+        egalite = false;
+    }
+};
+
 class Ordre_dist {
 public:
     // n vertices in the host's order, which is the order before the first sort.
@@ -83,6 +106,19 @@ public:
 
     // The vertices changed in the current search (their labels need resetting).
     const Pile& touches() const { return touches_; }
+
+    // From now on every sort is written to j (null: none), and tells in j whether its choice met a
+    // tie: another unsettled vertex at the smallest value, which only the order decided.
+    void journalise(Journal* j) { journal_ = j; }
+    // The sorts of a search that started with nouvelle_recherche(), from its journal: the labels,
+    // the vertices touched and chosen become those the search would have left, as if it ran here.
+    // The heap is left empty (no choice is made); the next search starts with nouvelle_recherche().
+    void rejoue(const Journal& j);
+
+    // Room a copy takes per vertex, in bytes (its label, heap slots, stacks and scratch).
+    static constexpr std::size_t octets_par_sommet() {
+        return sizeof(Etat) + 4 * sizeof(Entree) + 3 * sizeof(int) + sizeof(Change);
+    }
 
     // The current order of the vertex list, as vertex positions from first to last. O(n log n);
     // for inspection only.
@@ -147,11 +183,41 @@ private:
     Pile choisis_;          // vertices returned by tri, in the order returned (kChoisi)
     std::vector<Entree> tas_;
     std::size_t taille_ = 0;
-    struct Change {  // a vertex relabelled at a sort and its new value's key
-        int v;
-        std::uint64_t nouveau;
-    };
+    using Change = Journal::Change;  // a vertex relabelled at a sort and its new value's key
     std::vector<Change> changes_;  // scratch of tri, room for every vertex
+    Journal* journal_ = nullptr;
+    // Puts (v, d) into changes_[0 .. n) in the order of the old labels; n grows by one.
+    void insere_change(std::size_t& n, int v, std::uint64_t d) {
+        const Entree ex = entree(v);
+        std::size_t j = n++;
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = Change{v, d};
+    }
+    // The labels of changes_[0 .. n) (in old-label order, `montent` of them arriving from below)
+    // under their new values; pose(v) follows each.
+    template <class Pose>
+    void reclasse(std::size_t n, std::uint64_t montent, Pose&& pose);
+    // Another unsettled vertex holds the value of the root's, which is unsettled. Every entry is at
+    // or after its parent, so that value is held twice exactly when a child of the root holds it;
+    // settled entries holding it are taken out first (they would leave at their next sort anyway).
+    bool egalite(const Sommet* s) {
+        const std::uint64_t val = tas_[0].val;
+        for (std::size_t i = 1; i <= 4; ++i) {
+            if (tas_[i].val != val) continue;
+            if (!s[tas_[i].v].fait) return true;
+            enleve(tas_[i].v);
+            i = 0;  // the children have moved
+        }
+        return false;
+    }
+    // Marks v as returned by a sort.
+    void marque_choisi(int v) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push(v);
+        }
+    }
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
@@ -207,25 +273,8 @@ inline void Ordre_dist::enleve(int v) {
     else descend(i, dernier);
 }
 
-inline int Ordre_dist::tri(const Sommet* s) {
-    trie_ = true;
-    // The vertices whose value differs from their value at the previous sort, with their new
-    // values; how many of them arrive from below.
-    std::uint64_t montent = 0;
-    std::size_t n = 0;
-    for (const int v : sales_) {
-        Etat& e = etat_[static_cast<std::size_t>(v)];
-        e.drapeaux &= static_cast<unsigned char>(~kSale);
-        const std::uint64_t d = cle(s[v].dist);
-        if (d == e.val) continue;
-        montent += d > e.val;
-        // Few at a time (the links of the vertex settled last): each is inserted into old order.
-        const Entree ex = entree(v);
-        std::size_t j = n++;
-        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
-        changes_[j] = Change{v, d};
-    }
-    sales_.clear();
+template <class Pose>
+inline void Ordre_dist::reclasse(std::size_t n, std::uint64_t montent, Pose&& pose) {
     // Arriving from below: before every vertex of the new value; from above: after every one. In
     // both groups the first in old order stays first.
     std::uint64_t dessous = bas_ - montent;
@@ -239,24 +288,48 @@ inline int Ordre_dist::tri(const Sommet* s) {
         dessous += de_dessous;
         haut_ += !de_dessous;
         e.val = d;
-        if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
-        else if (e.tas >= 0) enleve(v);
+        pose(v, e);
     }
+}
+
+inline int Ordre_dist::tri(const Sommet* s) {
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, with their new
+    // values; how many of them arrive from below.
+    std::uint64_t montent = 0;
+    std::size_t n = 0;
+    for (const int v : sales_) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        const std::uint64_t d = cle(s[v].dist);
+        if (d == e.val) continue;
+        montent += d > e.val;
+        // Few at a time (the links of the vertex settled last): each is inserted into old order.
+        insere_change(n, v, d);
+    }
+    sales_.clear();
+    if (journal_) journal_->changes.insert(journal_->changes.end(), changes_.begin(), changes_.begin() + n);
+    reclasse(n, montent, [&](int v, const Etat& e) {
+        if (e.val >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
+        else if (e.tas >= 0) enleve(v);
+    });
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
+    int choisi = -1;
     while (taille_ > 0) {
         const int v = tas_[0].v;
         if (s[v].fait) {
             enleve(v);
             continue;
         }
-        Etat& e = etat_[static_cast<std::size_t>(v)];
-        if (!(e.drapeaux & kChoisi)) {
-            e.drapeaux |= kChoisi;
-            choisis_.push(v);
-        }
-        return v;
+        marque_choisi(v);
+        choisi = v;
+        break;
     }
-    return -1;
+    if (journal_) {
+        if (choisi >= 0) journal_->egalite |= egalite(s);
+        journal_->tris.push_back(Journal::Tri{static_cast<std::uint32_t>(journal_->changes.size()), choisi});
+    }
+    return choisi;
 }
 
 }  // namespace netstage3

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "annexe.h"
 #include "appel.h"
+#include "parallele.h"
 #include "reference.h"
 #include "rng.h"
 #include "routage.h"
@@ -184,6 +186,145 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
         ASSERT_EQ(diff, "") << "case " << i << "\n" << netstage3::test::decrit(e);
         ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e)) << "case " << i;
     }
+}
+
+// ---- searches ahead on several threads
+
+// The entry point with its searches made ahead on three threads, in batches of two (so that a batch
+// is taken while the next one is searched), however many meet a tie.
+constexpr netstage3::Parallelisme kEnAvance{3, true, 2};
+
+void en_avance(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,
+               int ns, int na, int nd) {
+    netstage3::dijkstra(a1, a2, p, s, r1, r2, rp, d1, d2, ns, na, nd, kEnAvance);
+}
+
+// The vertex order the call leaves, and how its demands were searched.
+std::pair<std::vector<int>, netstage3::Bilan> fin_en_avance(const Entree& e) {
+    using namespace netstage3;
+    List_sommets liste_s(e.lis_som.data(), e.nb_som);
+    List_aretes liste_a(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, liste_s);
+    liste_a.renumerote(liste_s);
+    List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
+    List_aretes liste_sortie;
+    const Bilan b = route_tout(liste_s, liste_a, liste_a_sup, liste_sortie, kEnAvance);
+    return {liste_s.ordre(), b};
+}
+
+// Rows and the order left at the end, against the model; the counts of searches taken ahead and
+// made again are added to b.
+void compare_en_avance(const Entree& e, const std::string& nom, netstage3::Bilan& b) {
+    const std::string diff =
+        netstage3::test::difference(netstage3::test::appelle(&en_avance, e), netstage3::test::appelle(&modele, e));
+    ASSERT_EQ(diff, "") << nom << "\n" << netstage3::test::decrit(e);
+    const auto [ordre, bilan] = fin_en_avance(e);
+    const std::vector<std::vector<int>> ordres = ordres_modele(e);
+    if (!ordres.empty()) {
+        ASSERT_EQ(ordre, ordres.back()) << "vertex order, " << nom;
+    }
+    b.en_avance += bilan.en_avance;
+    b.refaites += bilan.refaites;
+}
+
+// The small cases full of ties: most searches meet one and are made again, some do not.
+TEST(EnAvance, SmallCasesFullOfTiesMatchTheModel) {
+    netstage3::Bilan b;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t graine = 0x9A7A000000ull + static_cast<std::uint64_t>(i);
+        compare_en_avance(cas(graine), "seed " + std::to_string(graine), b);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(b.en_avance, 0u);
+    EXPECT_GT(b.refaites, 0u);
+}
+
+// A network of real-valued lengths, where searches rarely tie, with a few ties planted: links of
+// equal whole costs and parallel links, so that some searches meet a tie and others beside them do
+// not; demands repeated, reversed and sharing vertices, a tied one first, last or between two free
+// ones.
+Entree reseau_mixte(Rng& r) {
+    Entree e;
+    const int n = r.range(30, 80);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+    for (int v = 0; v < n; ++v) {
+        e.lis_som.push_back(v);
+        x[static_cast<std::size_t>(v)] = r.range(0, 1 << 20) / double(1 << 20);
+        y[static_cast<std::size_t>(v)] = r.range(0, 1 << 20) / double(1 << 20);
+    }
+    const int m = 3 * n;
+    for (int k = 0; k < m; ++k) {
+        const int a = r.range(0, n - 1), b = r.range(0, n - 1);
+        const double dx = x[static_cast<std::size_t>(a)] - x[static_cast<std::size_t>(b)];
+        const double dy = y[static_cast<std::size_t>(a)] - y[static_cast<std::size_t>(b)];
+        double c = std::sqrt(dx * dx + dy * dy);
+        if (r.chance(1, 200)) c = 1.0;  // equal costs: ties between the searches that meet them
+        if (r.chance(1, 400)) c = 0.0;
+        e.lis_ar1.push_back(a);
+        e.lis_ar2.push_back(b);
+        e.poids.push_back(c);
+        if (r.chance(1, 20)) {  // a parallel link of the same cost, or -0.0 for a zero one
+            e.lis_ar1.push_back(b);
+            e.lis_ar2.push_back(a);
+            e.poids.push_back(c == 0.0 && r.chance(1, 2) ? -0.0 : c);
+        }
+    }
+    const int d = r.range(20, 60);
+    for (int k = 0; k < d; ++k) {
+        int a = r.range(0, n - 1), b = r.range(0, n - 1);
+        if (k > 0 && r.chance(1, 5)) {
+            const int j = r.range(0, k - 1);
+            a = e.lis_sup1[static_cast<std::size_t>(j)];
+            b = e.lis_sup2[static_cast<std::size_t>(j)];
+            if (r.chance(1, 2)) std::swap(a, b);
+        }
+        e.lis_sup1.push_back(a);
+        e.lis_sup2.push_back(b);
+    }
+    e.nb_som = n;
+    e.nb_are = static_cast<int>(e.lis_ar1.size());
+    e.nb_ar_sup = d;
+    return e;
+}
+
+TEST(EnAvance, FewTiesAmongManyDemandsMatchTheModel) {
+    netstage3::Bilan b;
+    for (int i = 0; i < 300; ++i) {
+        Rng r(0x5EA0000ull + static_cast<std::uint64_t>(i));
+        compare_en_avance(reseau_mixte(r), "case " + std::to_string(i), b);
+        if (HasFatalFailure()) return;
+    }
+    // Both kinds, mostly taken ahead, or the test proves little about the replay.
+    EXPECT_GT(b.en_avance, b.refaites);
+    EXPECT_GT(b.refaites, 0u);
+}
+
+// The order a tied search starts from is the one the searches taken ahead before it left: a tied
+// search first, last and between two free ones, on a path where every search shares vertices.
+TEST(EnAvance, ATiedSearchStartsFromTheOrderTheSearchesAheadLeft) {
+    // 0 - 1 - 2 - 3 - 4 at distinct real costs; 5 and 6 hang off 0 at equal cost 1.0, so that a
+    // search from 0 meets them both at the smallest distance and the order decides which comes
+    // first. The searches from 4, 3 and 2 end before they reach 5 or 6.
+    Entree e;
+    e.lis_som = {0, 1, 2, 3, 4, 5, 6};
+    e.lis_ar1 = {0, 1, 2, 3, 0, 0};
+    e.lis_ar2 = {1, 2, 3, 4, 5, 6};
+    e.poids = {1.1, 1.2, 1.3, 1.4, 1.0, 1.0};
+    const std::vector<std::pair<int, int>> libres = {{4, 3}, {3, 1}, {2, 0}}, liees = {{0, 4}, {0, 2}};
+    for (const auto& premiere : {liees[0], libres[1]})
+        for (const auto& derniere : {liees[1], libres[1]}) {
+            Entree x = e;
+            for (const auto& [o, d] : {premiere, libres[0], liees[0], libres[2], derniere}) {
+                x.lis_sup1.push_back(o);
+                x.lis_sup2.push_back(d);
+            }
+            x.nb_som = static_cast<int>(x.lis_som.size());
+            x.nb_are = static_cast<int>(x.lis_ar1.size());
+            x.nb_ar_sup = static_cast<int>(x.lis_sup1.size());
+            netstage3::Bilan b;
+            compare_en_avance(x, "first demand from " + std::to_string(premiere.first), b);
+            EXPECT_EQ(b.refaites, 1u + (premiere == liees[0]) + (derniere == liees[1]));
+            EXPECT_EQ(b.en_avance, 5u - b.refaites);
+        }
 }
 
 }  // namespace
