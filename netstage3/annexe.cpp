@@ -25,10 +25,10 @@ std::size_t List_sommets::octets_par_copie() const {
     return sommets_.size() * (sizeof(Sommet) + Ordre_dist::octets_par_sommet());
 }
 
-void List_sommets::rejoue(const Journal& j, int dep) {
+bool List_sommets::rejoue(const Journal& j, int dep) {
     remet(dep);
     ordre_.nouvelle_recherche();
-    ordre_.rejoue(j);
+    return ordre_.rejoue(j);
 }
 
 std::vector<int> List_sommets::ordre() const {

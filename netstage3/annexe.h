@@ -70,9 +70,11 @@ public:
     // Every sort from now on is written to j (null: none); see Ordre_dist::journalise.
     void journalise(Journal* j) { ordre_.journalise(j); }
     // What the search from dep that journal j recorded leaves in the order, without searching:
-    // the search starts (the previous one's labels are reset) and its sorts are replayed. The
-    // vertex labels stay those of an unreached vertex; the next search starts as after any other.
-    void rejoue(const Journal& j, int dep);
+    // the search starts (the previous one's labels are reset) and its sorts are replayed; true.
+    // The vertex labels stay those of an unreached vertex; the next search starts as after any
+    // other. False when this order decides a tie otherwise: the order is then as if the search had
+    // started and made no sort, ready for the search to be made here.
+    bool rejoue(const Journal& j, int dep);
     // Room one search on this list takes beyond the host's arrays, in bytes (for a thread's copy).
     std::size_t octets_par_copie() const;
     // The list order, first to last, as positions in the host's array (for inspection).

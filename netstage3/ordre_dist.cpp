@@ -104,8 +104,12 @@ void Ordre_dist::nouvelle_recherche() {
     trie_ = false;
 }
 
-void Ordre_dist::rejoue(const Journal& j) {
-    std::size_t debut = 0;
+bool Ordre_dist::rejoue(const Journal& j) {
+    // Before the first sort every vertex is at -1.0, unflagged, out of the heap; only the counters
+    // of those touched and the ends of the range in use change.
+    const std::uint64_t bas = bas_, haut = haut_;
+    avant_rejeu_.clear();
+    std::size_t debut = 0, debut_egaux = 0;
     for (const Journal::Tri& t : j.tris) {
         trie_ = true;
         std::uint64_t montent = 0;
@@ -114,14 +118,32 @@ void Ordre_dist::rejoue(const Journal& j) {
             const Journal::Change& c = j.changes[i];
             Etat& e = etat_[static_cast<std::size_t>(c.v)];
             montent += c.nouveau > e.val;
-            touches_.push_si(c.v, !(e.drapeaux & kTouche));
-            e.drapeaux |= kTouche;
+            if (!(e.drapeaux & kTouche)) {
+                e.drapeaux |= kTouche;
+                touches_.push(c.v);
+                avant_rejeu_.emplace_back(c.v, e.cpt);
+            }
             insere_change(n, c.v, c.nouveau);
         }
         debut = t.fin;
         reclasse(n, montent, [](int, const Etat&) {});
+        // At a tie this order chooses the tied vertex of the smallest label.
+        int choix = t.choisi;
+        for (std::size_t i = debut_egaux; i < t.fin_egaux; ++i)
+            if (avant(entree(j.egaux[i]), entree(choix))) choix = j.egaux[i];
+        debut_egaux = t.fin_egaux;
+        if (choix != t.choisi) {
+            for (const auto& [v, cpt] : avant_rejeu_) etat_[static_cast<std::size_t>(v)] = Etat{kMoinsUn, cpt, -1, 0};
+            bas_ = bas;
+            haut_ = haut;
+            touches_.clear();
+            choisis_.clear();
+            trie_ = false;
+            return false;
+        }
         if (t.choisi >= 0) marque_choisi(t.choisi);
     }
+    return true;
 }
 
 std::vector<int> Ordre_dist::ordre() const {

@@ -23,6 +23,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sommet.h"
@@ -52,25 +53,30 @@ private:
 };
 
 // The sorts of one search as a search on another thread made them: at each sort the vertices whose
-// value changed (with their new values' keys) and the vertex the sort returned. Replayed on the
-// true order (Ordre_dist::rejoue), it relabels the vertices as the search would have, without
-// searching: valid when no choice of the search was decided by the order (no `egalite`).
+// value changed (with their new values' keys), the vertex the sort returned and, when other
+// unsettled vertices held its value, those too: the order decided between them, and the thread's
+// order is not the true one. Replayed on the true order (Ordre_dist::rejoue), it relabels the
+// vertices as the search would have, without searching, as long as the true order makes the same
+// choices.
 struct Journal {
     struct Change {
         int v;
         std::uint64_t nouveau;
     };
     struct Tri {
-        std::uint32_t fin;  // this sort's changes end at changes[fin], the previous sort's at its own
-        int choisi;         // -1: none
+        std::uint32_t fin;        // this sort's changes end at changes[fin], the previous one's at its own
+        std::uint32_t fin_egaux;  // its tied vertices likewise in egaux (none: no tie)
+        int choisi;               // -1: none
     };
     std::vector<Change> changes;
+    std::vector<int> egaux;
     std::vector<Tri> tris;
-    bool egalite = false;  // at some choice another unsettled vertex held the smallest value
+    bool inutilisable = false;  // the search could not be journalled whole
     void clear() {
         changes.clear();
+        egaux.clear();
         tris.clear();
-        egalite = false;
+        inutilisable = false;
     }
 };
 
@@ -107,13 +113,14 @@ public:
     // The vertices changed in the current search (their labels need resetting).
     const Pile& touches() const { return touches_; }
 
-    // From now on every sort is written to j (null: none), and tells in j whether its choice met a
-    // tie: another unsettled vertex at the smallest value, which only the order decided.
+    // From now on every sort is written to j (null: none), with the vertices tied at its choice.
     void journalise(Journal* j) { journal_ = j; }
     // The sorts of a search that started with nouvelle_recherche(), from its journal: the labels,
-    // the vertices touched and chosen become those the search would have left, as if it ran here.
-    // The heap is left empty (no choice is made); the next search starts with nouvelle_recherche().
-    void rejoue(const Journal& j);
+    // the vertices touched and chosen become those the search would have left, as if it ran here,
+    // and true is returned. When at a tie this order would have chosen another vertex, everything
+    // is put back as it was before the call and false is returned. The heap is left empty (no
+    // choice is made); the next search starts with nouvelle_recherche().
+    bool rejoue(const Journal& j);
 
     // Room a copy takes per vertex, in bytes (its label, heap slots, stacks and scratch).
     static constexpr std::size_t octets_par_sommet() {
@@ -197,19 +204,30 @@ private:
     // under their new values; pose(v) follows each.
     template <class Pose>
     void reclasse(std::size_t n, std::uint64_t montent, Pose&& pose);
-    // Another unsettled vertex holds the value of the root's, which is unsettled. Every entry is at
-    // or after its parent, so that value is held twice exactly when a child of the root holds it;
-    // settled entries holding it are taken out first (they would leave at their next sort anyway).
-    bool egalite(const Sommet* s) {
+    // The other unsettled vertices holding the value of the root's (which is unsettled), into
+    // journal_->egaux, and true; false when they are more than kEgauxMax. Every entry is at or
+    // after its parent: they are found below entries of that value only.
+    static constexpr std::size_t kEgauxMax = 16;
+    bool note_egaux(const Sommet* s) {
         const std::uint64_t val = tas_[0].val;
-        for (std::size_t i = 1; i <= 4; ++i) {
-            if (tas_[i].val != val) continue;
-            if (!s[tas_[i].v].fait) return true;
-            enleve(tas_[i].v);
-            i = 0;  // the children have moved
+        const std::size_t debut = journal_->egaux.size();
+        pile_egaux_.clear();
+        for (std::size_t i = 1; i <= 4; ++i) pile_egaux_.push_back(i);
+        while (!pile_egaux_.empty()) {
+            const std::size_t i = pile_egaux_.back();
+            pile_egaux_.pop_back();
+            if (i >= taille_ || tas_[i].val != val) continue;
+            if (!s[tas_[i].v].fait) {
+                if (journal_->egaux.size() - debut >= kEgauxMax) return false;
+                journal_->egaux.push_back(tas_[i].v);
+            }
+            for (std::size_t c = 4 * i + 1; c <= 4 * i + 4; ++c) pile_egaux_.push_back(c);
         }
-        return false;
+        if (journal_->egaux.size() > debut) journal_->egaux.push_back(tas_[0].v);
+        return true;
     }
+    std::vector<std::size_t> pile_egaux_;  // scratch of note_egaux
+    std::vector<std::pair<int, std::uint64_t>> avant_rejeu_;  // rejoue: first counters of the touched
     // Marks v as returned by a sort.
     void marque_choisi(int v) {
         Etat& e = etat_[static_cast<std::size_t>(v)];
@@ -326,8 +344,14 @@ inline int Ordre_dist::tri(const Sommet* s) {
         break;
     }
     if (journal_) {
-        if (choisi >= 0) journal_->egalite |= egalite(s);
-        journal_->tris.push_back(Journal::Tri{static_cast<std::uint32_t>(journal_->changes.size()), choisi});
+        if (choisi >= 0 && !note_egaux(s)) {
+            // Ties of many vertices: the true order is unlikely to decide them all alike, and
+            // checking them would cost more than the search. The search ends here, unused.
+            journal_->inutilisable = true;
+            return -1;
+        }
+        journal_->tris.push_back(Journal::Tri{static_cast<std::uint32_t>(journal_->changes.size()),
+                                              static_cast<std::uint32_t>(journal_->egaux.size()), choisi});
     }
     return choisi;
 }

@@ -118,15 +118,15 @@ private:
     }
     void cherche(Chercheur& c, std::size_t k, Resultat& out) {
         out.journal.clear();
-        // A search that cannot be trusted counts as one that met a tie: it is made again.
-        out.journal.egalite = c.en_panne;
+        // A search that cannot be trusted is made again.
+        out.journal.inutilisable = c.en_panne;
         if (c.en_panne) return;
         try {
             c.liste_s.journalise(&out.journal);
             Routage::cherche(demandes_.arete(static_cast<int>(k)), c.liste_s, liste_a_, c.r, out.chemin);
         } catch (...) {
             c.en_panne = true;
-            out.journal.egalite = true;
+            out.journal.inutilisable = true;
         }
     }
 
@@ -158,24 +158,24 @@ int nb_fils(const Parallelisme& p, const List_sommets& liste_s, const List_arete
 }
 
 // Takes demands [debut, fin) in order, each from its search ahead in res[k - debut]; returns how
-// many of those searches met a tie (and were made again), and counts both kinds in b.
+// many of those searches the true order would have made otherwise (they are made again), and
+// counts both kinds in b.
 std::size_t prend(Routage& routage, List_sommets& liste_s, const List_aretes& demandes, std::size_t debut,
                   std::size_t fin, const std::vector<Resultat>& res, Bilan& b) {
-    std::size_t egalites = 0;
+    std::size_t refaites = 0;
     for (std::size_t k = debut; k < fin; ++k) {
         const Arete& d = demandes.arete(static_cast<int>(k));
         const Resultat& x = res[k - debut];
-        if (x.journal.egalite) {
-            routage.route(d);
-            ++egalites;
-        } else {
-            liste_s.rejoue(x.journal, d.som1);
+        if (!x.journal.inutilisable && liste_s.rejoue(x.journal, d.som1)) {
             routage.ajoute(x.chemin);
+        } else {
+            routage.route(d);
+            ++refaites;
         }
     }
-    b.refaites += egalites;
-    b.en_avance += fin - debut - egalites;
-    return egalites;
+    b.refaites += refaites;
+    b.en_avance += fin - debut - refaites;
+    return refaites;
 }
 
 }  // namespace
@@ -199,19 +199,22 @@ Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes&
     Equipe equipe(chercheurs, liste_a, demandes);
     if (equipe.vide()) return route_en_ordre(routage, demandes, 0);
 
-    // While the caller takes one batch in order, the threads search the next. The first batch is
-    // one demand a thread: if most of its searches meet a tie, little was spent ahead.
-    std::size_t debut = 0, fin = std::min(std::min(lot, chercheurs.size()), nd);
+    // While the caller takes one batch in order, the threads search the next. The first two
+    // batches are one demand a thread, then each is twice the last up to `lot`: if most searches
+    // are made again, little was spent ahead.
+    std::size_t taille = std::min(lot, chercheurs.size());
+    std::size_t debut = 0, fin = std::min(taille, nd);
     bool seul = false;  // the rest on the caller's thread
     Bilan bilan;
     equipe.lance(debut, fin, res[0]);
     for (int c = 0;; c ^= 1) {
         equipe.attend();
-        const std::size_t apres = std::min(fin + lot, nd);
+        const std::size_t apres = std::min(fin + taille, nd);
+        taille = std::min(2 * taille, lot);
         const bool devant = !seul && fin < nd;
         if (devant) equipe.lance(fin, apres, res[c ^ 1]);
-        const std::size_t egalites = prend(routage, liste_s, demandes, debut, fin, res[c], bilan);
-        seul = seul || (!p.force && 2 * egalites > fin - debut);
+        const std::size_t refaites = prend(routage, liste_s, demandes, debut, fin, res[c], bilan);
+        seul = seul || (!p.force && 2 * refaites > fin - debut);
         if (!devant) return route_en_ordre(routage, demandes, fin, bilan);
         debut = fin;
         fin = apres;

@@ -1,17 +1,19 @@
 // parallele.h -- the demands of one call routed on several threads, with the rows of one thread.
 //
 // What a search carries from the searches before it is the order of the vertex list, and that
-// order decides a choice only where two unsettled vertices hold the smallest value. A search that
-// met no such tie settles the same vertices in the same order, with the same distances,
-// predecessors and links, whatever order it started from. So:
+// order decides a choice only where two unsettled vertices hold the smallest value. Where every
+// such tie is decided as the true order would, a search settles the same vertices in the same
+// order, with the same distances, predecessors and links, whatever order it started from. So:
 // - the demands are searched ahead, a batch at a time, on threads of their own, each thread with
-//   its own labels and order, journalling its sorts and whether a choice met a tie;
-// - the caller's thread then takes the batch in demand order: a tie-free search has its path
-//   appended and its sorts replayed on the true order (Ordre_dist::rejoue: a relabelling, no
-//   search); a search that met a tie is searched again, with the true order.
+//   its own labels and order, journalling its sorts and, at each tie, the vertices tied;
+// - the caller's thread then takes the batch in demand order and replays each journal on the true
+//   order (Ordre_dist::rejoue: a relabelling, no search), checking each tie as it goes: when the
+//   true order decides every tie as the thread did, the search's path is appended; otherwise the
+//   replay is undone and the demand searched again with the true order.
 // The rows, the carried order and every tie are those of the searches made one after the other.
-// Where ties are the rule (whole-number costs), the searches ahead are wasted work: a batch in
-// which most searches met one sends the rest of the call back to one thread.
+// Where the true order often decides otherwise (whole-number costs, ties everywhere), the searches
+// ahead are wasted work: a batch in which most searches are made again sends the rest of the call
+// back to one thread.
 #ifndef NETSTAGE3_PARALLELE_H
 #define NETSTAGE3_PARALLELE_H
 
@@ -26,7 +28,7 @@ struct Parallelisme {
     // many as the room allowed for their copies holds and the demands make worth it; less than 0:
     // none, every search on the caller's thread.
     int fils = 0;
-    // Keep searching ahead however many searches meet a tie (tests).
+    // Keep searching ahead however many searches are made again (tests).
     bool force = false;
     // Demands per batch; 0: eight per thread.
     std::size_t lot = 0;
@@ -37,8 +39,8 @@ inline constexpr std::size_t kMemoireFils = std::size_t{1} << 30;
 
 // How the demands of a call were searched.
 struct Bilan {
-    std::size_t en_avance = 0;  // taken from a search ahead that met no tie
-    std::size_t refaites = 0;   // searched ahead, met a tie, searched again
+    std::size_t en_avance = 0;  // taken from a search ahead
+    std::size_t refaites = 0;   // searched ahead, a tie decided otherwise, searched again
 };
 
 // Routes the demands in order, as Routage::route one after the other would, into liste_sortie.

@@ -226,7 +226,8 @@ void compare_en_avance(const Entree& e, const std::string& nom, netstage3::Bilan
     b.refaites += bilan.refaites;
 }
 
-// The small cases full of ties: most searches meet one and are made again, some do not.
+// The small cases full of ties: many ties are decided otherwise by the true order and their
+// searches made again, most are not.
 TEST(EnAvance, SmallCasesFullOfTiesMatchTheModel) {
     netstage3::Bilan b;
     for (int i = 0; i < 20000; ++i) {
@@ -268,6 +269,16 @@ Entree reseau_mixte(Rng& r) {
             e.poids.push_back(c == 0.0 && r.chance(1, 2) ? -0.0 : c);
         }
     }
+    // Forks: a vertex with two links of one cost, whose ends reach that distance at the same sort,
+    // so that the carried order decides between them.
+    for (int v = 0; v < n; v += r.range(5, 15)) {
+        const double c = r.range(1, 8) / 16.0;
+        for (int k = 0; k < 2; ++k) {
+            e.lis_ar1.push_back(v);
+            e.lis_ar2.push_back(r.range(0, n - 1));
+            e.poids.push_back(c);
+        }
+    }
     const int d = r.range(20, 60);
     for (int k = 0; k < d; ++k) {
         int a = r.range(0, n - 1), b = r.range(0, n - 1);
@@ -298,33 +309,74 @@ TEST(EnAvance, FewTiesAmongManyDemandsMatchTheModel) {
     EXPECT_GT(b.refaites, 0u);
 }
 
-// The order a tied search starts from is the one the searches taken ahead before it left: a tied
-// search first, last and between two free ones, on a path where every search shares vertices.
-TEST(EnAvance, ATiedSearchStartsFromTheOrderTheSearchesAheadLeft) {
-    // 0 - 1 - 2 - 3 - 4 at distinct real costs; 5 and 6 hang off 0 at equal cost 1.0, so that a
-    // search from 0 meets them both at the smallest distance and the order decides which comes
-    // first. The searches from 4, 3 and 2 end before they reach 5 or 6.
+// 0 - 1 - 2 - 3 - 4 at distinct real costs; 5 and 6 hang off 0 at equal cost 1.0, so that a
+// search from 0 meets them both at one sort and the carried order decides which it settles first.
+// A search from 6 to 5 leaves 6 before 5 in that order; the host's order has 5 first.
+Entree chemin_a_fourche() {
     Entree e;
     e.lis_som = {0, 1, 2, 3, 4, 5, 6};
     e.lis_ar1 = {0, 1, 2, 3, 0, 0};
     e.lis_ar2 = {1, 2, 3, 4, 5, 6};
     e.poids = {1.1, 1.2, 1.3, 1.4, 1.0, 1.0};
-    const std::vector<std::pair<int, int>> libres = {{4, 3}, {3, 1}, {2, 0}}, liees = {{0, 4}, {0, 2}};
-    for (const auto& premiere : {liees[0], libres[1]})
-        for (const auto& derniere : {liees[1], libres[1]}) {
-            Entree x = e;
-            for (const auto& [o, d] : {premiere, libres[0], liees[0], libres[2], derniere}) {
-                x.lis_sup1.push_back(o);
-                x.lis_sup2.push_back(d);
-            }
-            x.nb_som = static_cast<int>(x.lis_som.size());
-            x.nb_are = static_cast<int>(x.lis_ar1.size());
-            x.nb_ar_sup = static_cast<int>(x.lis_sup1.size());
-            netstage3::Bilan b;
-            compare_en_avance(x, "first demand from " + std::to_string(premiere.first), b);
-            EXPECT_EQ(b.refaites, 1u + (premiere == liees[0]) + (derniere == liees[1]));
-            EXPECT_EQ(b.en_avance, 5u - b.refaites);
+    e.nb_som = 7;
+    e.nb_are = 6;
+    return e;
+}
+
+// A search made ahead from another order than the true one: the replay follows it where the true
+// order decides the tie alike, and is undone where it decides otherwise.
+TEST(EnAvance, AReplayIsUndoneWhereTheTrueOrderDecidesATieOtherwise) {
+    using namespace netstage3;
+    const Entree e = chemin_a_fourche();
+    for (const bool avant_aussi : {false, true}) {
+        // The true order: the search from 6 to 5 made, then the one from 0 to 4 replayed.
+        List_sommets vrai(e.lis_som.data(), e.nb_som);
+        List_aretes liens(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, vrai);
+        List_aretes sortie;
+        Routage routage(vrai, liens, sortie);
+        // The search ahead, on a copy that made the search from 6 to 5 too, or not.
+        List_sommets copie(vrai, List_sommets::Pour_recherche{});
+        Retraits r = liens.retraits();
+        std::vector<Lien_chemin> chemin;
+        if (avant_aussi) Routage::cherche(Arete{6, 5, 0.0}, copie, liens, r, chemin);
+        Journal j;
+        copie.journalise(&j);
+        Routage::cherche(Arete{0, 4, 0.0}, copie, liens, r, chemin);
+        ASSERT_FALSE(j.egaux.empty());
+
+        routage.route(Arete{6, 5, 0.0});
+        const bool suivi = vrai.rejoue(j, 0);
+        EXPECT_EQ(suivi, avant_aussi);
+        if (!suivi) routage.route(Arete{0, 4, 0.0});
+        // The same two searches made one after the other.
+        List_sommets seul(e.lis_som.data(), e.nb_som);
+        List_aretes liens_seul(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, seul);
+        List_aretes sortie_seul;
+        Routage routage_seul(seul, liens_seul, sortie_seul);
+        routage_seul.route(Arete{6, 5, 0.0});
+        routage_seul.route(Arete{0, 4, 0.0});
+        // A third search shows the carried order through its own tie.
+        for (Routage* x : {&routage, &routage_seul}) x->route(Arete{0, 2, 0.0});
+        EXPECT_EQ(vrai.ordre(), seul.ordre()) << "after the copy searched from 6: " << avant_aussi;
+    }
+}
+
+// Through the entry point: the search from 0 first, last, or between the others.
+TEST(EnAvance, ASearchFromTheForkAnywhereAmongTheDemandsMatchesTheModel) {
+    const std::vector<std::pair<int, int>> autres = {{4, 3}, {6, 5}, {3, 1}, {2, 0}};
+    for (std::size_t place = 0; place <= autres.size(); ++place) {
+        Entree x = chemin_a_fourche();
+        std::vector<std::pair<int, int>> demandes = autres;
+        demandes.insert(demandes.begin() + static_cast<std::ptrdiff_t>(place), {0, 4});
+        for (const auto& [o, d] : demandes) {
+            x.lis_sup1.push_back(o);
+            x.lis_sup2.push_back(d);
         }
+        x.nb_ar_sup = static_cast<int>(x.lis_sup1.size());
+        netstage3::Bilan b;
+        compare_en_avance(x, "the search from the fork at " + std::to_string(place), b);
+        EXPECT_EQ(b.en_avance + b.refaites, demandes.size());
+    }
 }
 
 }  // namespace
