@@ -59,13 +59,7 @@ struct Chercheur {
 // Threads that search the demands of one batch at a time, each demand taken by whichever is free.
 class Equipe {
 public:
-    Equipe(std::deque<Chercheur>& chercheurs, const List_aretes& liste_a, const List_aretes& demandes)
-        : liste_a_(liste_a), demandes_(demandes) {
-        try {
-            for (Chercheur& c : chercheurs) fils_.emplace_back([this, &c] { travaille(c); });
-        } catch (...) {  // no more threads: those started do the work
-        }
-    }
+    Equipe(const List_aretes& liste_a, const List_aretes& demandes) : liste_a_(liste_a), demandes_(demandes) {}
     ~Equipe() {
         {
             std::lock_guard<std::mutex> l(m_);
@@ -77,7 +71,18 @@ public:
     Equipe(const Equipe&) = delete;
     Equipe& operator=(const Equipe&) = delete;
 
-    bool vide() const { return fils_.empty(); }
+    std::size_t taille() const { return fils_.size(); }
+    // A thread more, searching with c from the next batch on; between batches only. False when
+    // no thread can be started.
+    bool ajoute(Chercheur& c) {
+        try {
+            std::lock_guard<std::mutex> l(m_);
+            fils_.emplace_back([this, &c, vue = generation_] { travaille(c, vue); });
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
     // Starts the searches of demands [debut, fin) into res[0 .. fin - debut).
     void lance(std::size_t debut, std::size_t fin, std::vector<Resultat>& res) {
         {
@@ -98,8 +103,8 @@ public:
     }
 
 private:
-    void travaille(Chercheur& c) {
-        std::size_t vue = 0;
+    // Searches each batch started after batch `vue`.
+    void travaille(Chercheur& c, std::size_t vue) {
         for (;;) {
             {
                 std::unique_lock<std::mutex> l(m_);
@@ -157,10 +162,9 @@ int nb_fils(const Parallelisme& p, const List_sommets& liste_s, const List_arete
     return static_cast<int>(f);
 }
 
-// Takes demands [debut, fin) in order, each from its search ahead in res[k - debut]; returns how
-// many of those searches the true order would have made otherwise (they are made again), and
-// counts both kinds in b.
-std::size_t prend(Routage& routage, List_sommets& liste_s, const List_aretes& demandes, std::size_t debut,
+// Takes demands [debut, fin) in order, each from its search ahead in res[k - debut], and counts in
+// b those taken and those the true order would have made otherwise (they are made again).
+void prend(Routage& routage, List_sommets& liste_s, const List_aretes& demandes, std::size_t debut,
                   std::size_t fin, const std::vector<Resultat>& res, Bilan& b) {
     std::size_t refaites = 0;
     for (std::size_t k = debut; k < fin; ++k) {
@@ -175,7 +179,6 @@ std::size_t prend(Routage& routage, List_sommets& liste_s, const List_aretes& de
     }
     b.refaites += refaites;
     b.en_avance += fin - debut - refaites;
-    return refaites;
 }
 
 }  // namespace
@@ -187,34 +190,43 @@ Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes&
     const int f = nb_fils(p, liste_s, liste_a, nd);
     if (f <= 0) return route_en_ordre(routage, demandes, 0);
 
+    // Every thread searches with a copy of its own, made as the thread is started.
     std::deque<Chercheur> chercheurs;  // never moved: each thread holds its own
-    try {
-        for (int i = 0; i < f; ++i) chercheurs.emplace_back(liste_s, liste_a);
-    } catch (...) {  // no room for another copy: as many threads as there are copies
-    }
-    if (chercheurs.empty()) return route_en_ordre(routage, demandes, 0);
-    const std::size_t lot = p.lot > 0 ? p.lot : 8 * chercheurs.size();
+    const std::size_t lot = p.lot > 0 ? p.lot : 8 * static_cast<std::size_t>(f);
     // Declared before the threads, which write into them until they are joined.
     std::vector<Resultat> res[2] = {std::vector<Resultat>(lot), std::vector<Resultat>(lot)};
-    Equipe equipe(chercheurs, liste_a, demandes);
-    if (equipe.vide()) return route_en_ordre(routage, demandes, 0);
-
-    // While the caller takes one batch in order, the threads search the next. The first two
-    // batches are one demand a thread, then each is twice the last up to `lot`: if most searches
-    // are made again, little was spent ahead.
-    std::size_t taille = std::min(lot, chercheurs.size());
+    Equipe equipe(liste_a, demandes);
+    const auto recrute = [&](std::size_t jusqu_a) {
+        while (equipe.taille() < jusqu_a) {
+            try {
+                chercheurs.emplace_back(liste_s, liste_a);
+            } catch (...) {  // no room for another copy: the threads there are do the work
+                return;
+            }
+            if (!equipe.ajoute(chercheurs.back())) return;
+        }
+    };
+    // Two threads first: the first two batches are one demand a thread, and the others join only
+    // once a search was taken and no more than an eighth made again, so that where ties go
+    // otherwise little is spent ahead. Then each batch is twice the last, up to `lot`.
+    recrute(std::min<std::size_t>(2, static_cast<std::size_t>(f)));
+    if (equipe.taille() == 0) return route_en_ordre(routage, demandes, 0);
+    std::size_t taille = std::min(lot, equipe.taille());
     std::size_t debut = 0, fin = std::min(taille, nd);
     bool seul = false;  // the rest on the caller's thread
     Bilan bilan;
     equipe.lance(debut, fin, res[0]);
     for (int c = 0;; c ^= 1) {
         equipe.attend();
+        if (!seul && bilan.en_avance > 0) recrute(static_cast<std::size_t>(f));
         const std::size_t apres = std::min(fin + taille, nd);
         taille = std::min(2 * taille, lot);
         const bool devant = !seul && fin < nd;
         if (devant) equipe.lance(fin, apres, res[c ^ 1]);
-        const std::size_t refaites = prend(routage, liste_s, demandes, debut, fin, res[c], bilan);
-        seul = seul || (!p.force && 2 * refaites > fin - debut);
+        prend(routage, liste_s, demandes, debut, fin, res[c], bilan);
+        // A search made again costs the caller's thread a search and part of a replay, and the
+        // threads ahead slow its memory: past an eighth of them, one thread is faster.
+        seul = seul || (!p.force && 8 * bilan.refaites > bilan.en_avance + bilan.refaites);
         if (!devant) return route_en_ordre(routage, demandes, fin, bilan);
         debut = fin;
         fin = apres;

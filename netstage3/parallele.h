@@ -12,8 +12,8 @@
 //   replay is undone and the demand searched again with the true order.
 // The rows, the carried order and every tie are those of the searches made one after the other.
 // Where the true order often decides otherwise (whole-number costs, ties everywhere), the searches
-// ahead are wasted work: a batch in which most searches are made again sends the rest of the call
-// back to one thread.
+// ahead are wasted work: once more than an eighth of them were made again, the rest of the call is
+// searched on one thread.
 #ifndef NETSTAGE3_PARALLELE_H
 #define NETSTAGE3_PARALLELE_H
 
