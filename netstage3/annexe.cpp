@@ -16,6 +16,21 @@ List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
     }
 }
 
+List_sommets::List_sommets(const List_sommets& modele, Pour_recherche)
+    : sommets_(modele.sommets_), ordre_(modele.donne_nb_sommets()) {
+    for (Sommet& s : sommets_) s = Sommet{s.id, -1.0, 0.0, false, -1};
+}
+
+std::size_t List_sommets::octets_par_copie() const {
+    return sommets_.size() * (sizeof(Sommet) + Ordre_dist::octets_par_sommet());
+}
+
+bool List_sommets::rejoue(const Journal& j, int dep) {
+    remet(dep);
+    ordre_.nouvelle_recherche();
+    return ordre_.rejoue(j);
+}
+
 std::vector<int> List_sommets::ordre() const {
     std::vector<int> o = ordre_.ordre();
     if (!hote_.empty())
@@ -45,7 +60,7 @@ void List_sommets::renumerote(const std::vector<int>& nouveau) {
     ordre_.rangs(hote_);
 }
 
-void List_sommets::init_dijkstra(int dep) {
+void List_sommets::remet(int dep) {
     // Only the vertices the previous search changed can carry labels other than the initial ones.
     for (const int v : ordre_.touches()) {
         Sommet& s = sommets_[static_cast<std::size_t>(v)];
@@ -56,6 +71,10 @@ void List_sommets::init_dijkstra(int dep) {
         s.arete = -1;
         s.arete_de = -1;
     }
+}
+
+void List_sommets::init_dijkstra(int dep) {
+    remet(dep);
     ordre_.nouvelle_recherche();
     Sommet& d = sommets_[static_cast<std::size_t>(dep)];
     d.predec = dep;
@@ -91,23 +110,24 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
     paires_connues(lis_s1, lis_s2, nb_ar, list, [&](std::size_t i, int s1, int s2) {
         if (std::isfinite(lis_poi[i])) aretes_.push_back(Arete{s1, s2, lis_poi[i]});
     });
-    nb_ = static_cast<int>(aretes_.size());
-    tete_ = 0;
-    queue_ = nb_ - 1;
+    r_.nb = static_cast<int>(aretes_.size());
+    r_.tete = 0;
+    r_.queue = r_.nb - 1;
+    for (const Arete& a : aretes_) couts_negatifs_ |= a.poids < 0.0;
 
     construit_voisins(static_cast<std::size_t>(list.donne_nb_sommets()));
     // Parallel links: a neighbour met twice in one vertex's adjacency.
     const std::size_t n = static_cast<std::size_t>(list.donne_nb_sommets());
-    etat_lien_.assign(aretes_.size(), 0);
-    sorties_.reserve(aretes_.size());
+    r_.etat.assign(aretes_.size(), 0);
+    r_.sorties.reserve(aretes_.size());
     std::vector<int> vu(n, -1);  // per neighbour: its entry in the adjacency being scanned
     for (std::size_t v = 0; v < n; ++v) {
         for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
             const Voisin& w = voisins_[p];
             int& premier = vu[static_cast<std::size_t>(w.som)];
             if (premier >= 0 && static_cast<std::size_t>(premier) >= debut_[v]) {
-                etat_lien_[static_cast<std::size_t>(w.arete)] = kParallele;
-                etat_lien_[static_cast<std::size_t>(voisins_[static_cast<std::size_t>(premier)].arete)] =
+                r_.etat[static_cast<std::size_t>(w.arete)] = kParallele;
+                r_.etat[static_cast<std::size_t>(voisins_[static_cast<std::size_t>(premier)].arete)] =
                     kParallele;
             } else {
                 premier = static_cast<int>(p);
@@ -168,15 +188,25 @@ void List_aretes::renumerote(List_sommets& list) {
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {
     paires_connues(lis_s1, lis_s2, nb_ar, list,
                    [this](std::size_t, int s1, int s2) { aretes_.push_back(Arete{s1, s2, 0.0}); });
-    nb_ = static_cast<int>(aretes_.size());
+    r_.nb = static_cast<int>(aretes_.size());
 }
 
-void List_aretes::restaure() {
-    for (const int k : sorties_) etat_lien_[static_cast<std::size_t>(k)] &= ~kSortie;
-    sorties_.clear();
-    nb_ = static_cast<int>(aretes_.size());
-    tete_ = 0;
-    queue_ = nb_ - 1;
+void List_aretes::restaure(Retraits& r) const {
+    for (const int k : r.sorties) r.etat[static_cast<std::size_t>(k)] &= ~kSortie;
+    r.sorties.clear();
+    r.nb = static_cast<int>(aretes_.size());
+    r.tete = 0;
+    r.queue = r.nb - 1;
+}
+
+Retraits List_aretes::retraits() const {
+    Retraits r;
+    r.etat = r_.etat;
+    for (char& e : r.etat) e &= ~kSortie;
+    r.sorties.reserve(aretes_.size());
+    r.nb = static_cast<int>(aretes_.size());
+    r.queue = r.nb - 1;
+    return r;
 }
 
 void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
@@ -188,17 +218,17 @@ void List_aretes::init_dijkstra(int dep, List_sommets& list_s) const {
 }
 
 
-int List_aretes::cherche_arete(int som, List_sommets& list_s) {
+int List_aretes::cherche_arete(int som, List_sommets& list_s, Retraits& r) const {
     const int pred = list_s[som].predec;
     // Trial order of the links: the head, the tail, then the others from the second on. Of
     // equally cheap links (IEEE equality: -0.0 equals 0.0) the first tried is taken.
-    const auto essai = [this](int k) { return k == tete_ ? 0 : k == queue_ ? 1 : 2; };
+    const auto essai = [&r](int k) { return k == r.tete ? 0 : k == r.queue ? 1 : 2; };
     int choix = -1, rang_choix = 3;
     double cout = 0.0;
     const std::size_t v = static_cast<std::size_t>(som);
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
         const Voisin& w = voisins_[p];
-        if (w.som != pred || (etat_lien_[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
+        if (w.som != pred || (r.etat[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
         const int r = essai(w.arete);
         // Adjacency is in list order, so among equal trial ranks the earliest link comes first.
         if (choix < 0 || w.poids < cout || (!(cout < w.poids) && r < rang_choix)) {
@@ -208,7 +238,7 @@ int List_aretes::cherche_arete(int som, List_sommets& list_s) {
         }
     }
     if (choix < 0) return -1;
-    return prend(choix, cout, som, list_s);
+    return prend(choix, cout, som, list_s, r);
 }
 
 void List_aretes::trier_id(const List_sommets& list) {
@@ -223,7 +253,7 @@ void List_aretes::trier_id(const List_sommets& list) {
     };
     // std::unique keeps the first of each run of equal pairs: the one appended first.
     aretes_.erase(std::unique(aretes_.begin(), aretes_.end(), meme_paire), aretes_.end());
-    nb_ = static_cast<int>(aretes_.size());
+    r_.nb = static_cast<int>(aretes_.size());
 }
 
 }  // namespace netstage3

@@ -30,6 +30,11 @@ class List_sommets {
 public:
     // Vertex i has identifier lis_som[i]; nb_som <= 0 gives an empty list.
     List_sommets(const int* lis_som, int nb_som);
+    // A list for searches on another thread: the same vertices, all unreached, and an order of
+    // its own (any order: those searches count only where no tie was decided by it). Lookups by
+    // identifier and ordre() are not available on it.
+    struct Pour_recherche {};
+    List_sommets(const List_sommets& modele, Pour_recherche);
     List_sommets(const List_sommets&) = delete;
     List_sommets& operator=(const List_sommets&) = delete;
 
@@ -62,12 +67,25 @@ public:
     // Sorts the list by distance (stable) and returns the first unsettled vertex whose dist is
     // 0.0 or more, the nearest one; -1 for none. The order stays for the next sort and search.
     int cherche_min_dist() { return ordre_.tri(sommets_.data()); }
+    // Every sort from now on is written to j (null: none); see Ordre_dist::journalise.
+    void journalise(Journal* j) { ordre_.journalise(j); }
+    // What the search from dep that journal j recorded leaves in the order, without searching:
+    // the search starts (the previous one's labels are reset) and its sorts are replayed; true.
+    // The vertex labels stay those of an unreached vertex; the next search starts as after any
+    // other. False when this order decides a tie otherwise: the order is then as if the search had
+    // started and made no sort, ready for the search to be made here.
+    bool rejoue(const Journal& j, int dep);
+    // Room one search on this list takes beyond the host's arrays, in bytes (for a thread's copy).
+    std::size_t octets_par_copie() const;
     // The list order, first to last, as positions in the host's array (for inspection).
     std::vector<int> ordre() const;
     // Gives vertex v the number nouveau[v] (a permutation); before the first search only.
     void renumerote(const std::vector<int>& nouveau);
 
 private:
+    // The labels the previous search changed back to those of an unreached vertex.
+    void remet(int dep);
+
     std::vector<Sommet> sommets_;
     netstage::IdIndex index_;
     Ordre_dist ordre_;
@@ -80,6 +98,16 @@ struct Arete {
     int som1;
     int som2;
     double poids;
+};
+
+// What one search takes out of the working list: one link per settled vertex. The working list
+// holds one for its own searches; a search on another thread has its own (List_aretes::retraits),
+// the links and their adjacency being shared and never written once the searches start.
+struct Retraits {
+    std::vector<char> etat;  // per link: kParallele (as the list has it), kSortie: taken out
+    Pile sorties;            // the links taken out, each at most once (kSortie)
+    int nb = 0;              // links in the list: for the working list, those not taken out
+    int tete = 0, queue = -1;  // first and last link still in the list (meaningful while nb > 0)
 };
 
 // A link list. Built from arrays it is the working list of the searches (with costs) or the demand
@@ -97,13 +125,14 @@ public:
     List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list);
 
     // The links in the list: for the working list, those not taken out by the current search.
-    int donne_nb_aretes() const { return nb_; }
+    int donne_nb_aretes() const { return r_.nb; }
+    int donne_nb_aretes(const Retraits& r) const { return r.nb; }
     // Link k of the list as built or appended (taking a link out does not renumber the others).
     const Arete& arete(int k) const { return aretes_[static_cast<std::size_t>(k)]; }
     std::size_t taille() const { return aretes_.size(); }
     void ajout_arete(const Arete& a) {
         aretes_.push_back(a);
-        ++nb_;
+        ++r_.nb;
     }
 
     // Working list: numbers the vertices of `list` in breadth-first order over these links (each
@@ -112,7 +141,14 @@ public:
     void renumerote(List_sommets& list);
     // Working list: puts back the links the previous search took out, so that the list holds
     // every kept link again, in the host's order.
-    void restaure();
+    void restaure() { restaure(r_); }
+    void restaure(Retraits& r) const;
+    // Working list: a fresh state for searches of their own (every link in the list).
+    Retraits retraits() const;
+    // Working list: a link of negative cost (a search may then meet unreached vertices below 0.0).
+    bool couts_negatifs() const { return couts_negatifs_; }
+    // The state of the list's own searches.
+    Retraits& propres() { return r_; }
     // Working list: starts a search from dep (List_sommets::init_dijkstra), then the first
     // distances: each link from dep relaxes its other end with its cost, in list order.
     void init_dijkstra(int dep, List_sommets& list_s) const;
@@ -121,14 +157,15 @@ public:
     // and sets som's poids to its cost. The link now goes from pred to som. Returns its index, or
     // -1 (list unchanged) when no link in the list joins som and pred. The link is recorded as
     // som's arete.
-    int donne_arete(int som, List_sommets& list_s) {
-        if (nb_ <= 0 || debut_.empty()) return -1;
+    int donne_arete(int som, List_sommets& list_s) { return donne_arete(som, list_s, r_); }
+    int donne_arete(int som, List_sommets& list_s, Retraits& r) const {
+        if (r.nb <= 0 || debut_.empty()) return -1;
         // Most vertices have one link to their predecessor: the one that gave them their distance.
         const Sommet& s = list_s[som];
         const int k = s.arete;
-        if (k >= 0 && s.arete_de == s.predec && etat_lien_[static_cast<std::size_t>(k)] == 0)
-            return prend(k, s.cout_arete, som, list_s);
-        return cherche_arete(som, list_s);
+        if (k >= 0 && s.arete_de == s.predec && r.etat[static_cast<std::size_t>(k)] == 0)
+            return prend(k, s.cout_arete, som, list_s, r);
+        return cherche_arete(som, list_s, r);
     }
     // Working list: relaxes, in list order, the links between the settled vertex som and another
     // vertex: the other end is offered som's dist plus the link's cost.
@@ -152,15 +189,15 @@ private:
 
     void construit_voisins(std::size_t n);
     // donne_arete where som may have several links to its predecessor: the search among them.
-    int cherche_arete(int som, List_sommets& list_s);
+    int cherche_arete(int som, List_sommets& list_s, Retraits& r) const;
     // Takes link k of cost `cout` out of the list for som.
-    int prend(int k, double cout, int som, List_sommets& list_s) {
-        etat_lien_[static_cast<std::size_t>(k)] |= kSortie;
-        sorties_.push(k);
-        --nb_;
-        if (nb_ > 0) {
-            while (etat_lien_[static_cast<std::size_t>(tete_)] & kSortie) ++tete_;
-            while (etat_lien_[static_cast<std::size_t>(queue_)] & kSortie) --queue_;
+    static int prend(int k, double cout, int som, List_sommets& list_s, Retraits& r) {
+        r.etat[static_cast<std::size_t>(k)] |= kSortie;
+        r.sorties.push(k);
+        --r.nb;
+        if (r.nb > 0) {
+            while (r.etat[static_cast<std::size_t>(r.tete)] & kSortie) ++r.tete;
+            while (r.etat[static_cast<std::size_t>(r.queue)] & kSortie) --r.queue;
         }
         Sommet& pris = list_s[som];
         pris.poids = cout;
@@ -170,7 +207,6 @@ private:
     }
 
     std::vector<Arete> aretes_;
-    int nb_ = 0;
     // Adjacency of the working list: the links of vertex v (self-links left out, which relax and
     // join nothing) are voisins_[debut_[v] .. debut_[v+1]), in list order.
     std::vector<std::size_t> debut_;
@@ -179,11 +215,9 @@ private:
     // among the links between a vertex and its predecessor need a search); kSortie: taken out by
     // the current search.
     static constexpr char kParallele = 1, kSortie = 2;
-    std::vector<char> etat_lien_;
-    // Links taken out by the current search; tete_ and queue_ are the first and last link still
-    // in the list (meaningful while nb_ > 0).
-    Pile sorties_;  // each link at most once (kSortie)
-    int tete_ = 0, queue_ = -1;
+    // The state of the list's own searches; r_.nb is the count of every list.
+    Retraits r_;
+    bool couts_negatifs_ = false;
 };
 
 // In the header, so that the search loop does without a call per settled vertex.

@@ -20,11 +20,6 @@ Ordre_dist::Ordre_dist(int n) {
     choisis_.reserve(taille);
 }
 
-
-
-
-
-
 namespace {
 
 // Sorts v under `avant`, cheaply when it is nearly sorted already: an insertion sort while the
@@ -107,6 +102,48 @@ void Ordre_dist::nouvelle_recherche() {
     for (std::size_t i = 0; i < taille_; ++i) tas_[i] = kSentinelle;
     taille_ = 0;
     trie_ = false;
+}
+
+bool Ordre_dist::rejoue(const Journal& j) {
+    // Before the first sort every vertex is at -1.0, unflagged, out of the heap; only the counters
+    // of those touched and the ends of the range in use change.
+    const std::uint64_t bas = bas_, haut = haut_;
+    avant_rejeu_.clear();
+    std::size_t debut = 0, debut_egaux = 0;
+    for (const Journal::Tri& t : j.tris) {
+        trie_ = true;
+        std::uint64_t montent = 0;
+        std::size_t n = 0;
+        for (std::size_t i = debut; i < t.fin; ++i) {
+            const Journal::Change& c = j.changes[i];
+            Etat& e = etat_[static_cast<std::size_t>(c.v)];
+            montent += c.nouveau > e.val;
+            if (!(e.drapeaux & kTouche)) {
+                e.drapeaux |= kTouche;
+                touches_.push(c.v);
+                avant_rejeu_.emplace_back(c.v, e.cpt);
+            }
+            insere_change(n, c.v, c.nouveau);
+        }
+        debut = t.fin;
+        reclasse(n, montent, [](int, const Etat&) {});
+        // At a tie this order chooses the tied vertex of the smallest label.
+        int choix = t.choisi;
+        for (std::size_t i = debut_egaux; i < t.fin_egaux; ++i)
+            if (avant(entree(j.egaux[i]), entree(choix))) choix = j.egaux[i];
+        debut_egaux = t.fin_egaux;
+        if (choix != t.choisi) {
+            for (const auto& [v, cpt] : avant_rejeu_) etat_[static_cast<std::size_t>(v)] = Etat{kMoinsUn, cpt, -1, 0};
+            bas_ = bas;
+            haut_ = haut;
+            touches_.clear();
+            choisis_.clear();
+            trie_ = false;
+            return false;
+        }
+        if (t.choisi >= 0) marque_choisi(t.choisi);
+    }
+    return true;
 }
 
 std::vector<int> Ordre_dist::ordre() const {

@@ -23,6 +23,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "sommet.h"
@@ -49,6 +50,34 @@ public:
 private:
     std::vector<int> v_;
     std::size_t n_ = 0;
+};
+
+// The sorts of one search as a search on another thread made them: at each sort the vertices whose
+// value changed (with their new values' keys), the vertex the sort returned and, when other
+// unsettled vertices held its value, those too: the order decided between them, and the thread's
+// order is not the true one. Replayed on the true order (Ordre_dist::rejoue), it relabels the
+// vertices as the search would have, without searching, as long as the true order makes the same
+// choices.
+struct Journal {
+    struct Change {
+        int v;
+        std::uint64_t nouveau;
+    };
+    struct Tri {
+        std::uint32_t fin;        // this sort's changes end at changes[fin], the previous one's at its own
+        std::uint32_t fin_egaux;  // its tied vertices likewise in egaux (none: no tie)
+        int choisi;               // -1: none
+    };
+    std::vector<Change> changes;
+    std::vector<int> egaux;
+    std::vector<Tri> tris;
+    bool inutilisable = false;  // the search could not be journalled whole
+    void clear() {
+        changes.clear();
+        egaux.clear();
+        tris.clear();
+        inutilisable = false;
+    }
 };
 
 class Ordre_dist {
@@ -83,6 +112,20 @@ public:
 
     // The vertices changed in the current search (their labels need resetting).
     const Pile& touches() const { return touches_; }
+
+    // From now on every sort is written to j (null: none), with the vertices tied at its choice.
+    void journalise(Journal* j) { journal_ = j; }
+    // The sorts of a search that started with nouvelle_recherche(), from its journal: the labels,
+    // the vertices touched and chosen become those the search would have left, as if it ran here,
+    // and true is returned. When at a tie this order would have chosen another vertex, everything
+    // is put back as it was before the call and false is returned. The heap is left empty (no
+    // choice is made); the next search starts with nouvelle_recherche().
+    bool rejoue(const Journal& j);
+
+    // Room a copy takes per vertex, in bytes (its label, heap slots, stacks and scratch).
+    static constexpr std::size_t octets_par_sommet() {
+        return sizeof(Etat) + 4 * sizeof(Entree) + 3 * sizeof(int) + sizeof(Change);
+    }
 
     // The current order of the vertex list, as vertex positions from first to last. O(n log n);
     // for inspection only.
@@ -147,11 +190,52 @@ private:
     Pile choisis_;          // vertices returned by tri, in the order returned (kChoisi)
     std::vector<Entree> tas_;
     std::size_t taille_ = 0;
-    struct Change {  // a vertex relabelled at a sort and its new value's key
-        int v;
-        std::uint64_t nouveau;
-    };
+    using Change = Journal::Change;  // a vertex relabelled at a sort and its new value's key
     std::vector<Change> changes_;  // scratch of tri, room for every vertex
+    Journal* journal_ = nullptr;
+    // Puts (v, d) into changes_[0 .. n) in the order of the old labels; n grows by one.
+    void insere_change(std::size_t& n, int v, std::uint64_t d) {
+        const Entree ex = entree(v);
+        std::size_t j = n++;
+        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
+        changes_[j] = Change{v, d};
+    }
+    // The labels of changes_[0 .. n) (in old-label order, `montent` of them arriving from below)
+    // under their new values; pose(v) follows each.
+    template <class Pose>
+    void reclasse(std::size_t n, std::uint64_t montent, Pose&& pose);
+    // The other unsettled vertices holding the value of the root's (which is unsettled), into
+    // journal_->egaux, and true; false when they are more than kEgauxMax. Every entry is at or
+    // after its parent: they are found below entries of that value only.
+    static constexpr std::size_t kEgauxMax = 16;
+    bool note_egaux(const Sommet* s) {
+        const std::uint64_t val = tas_[0].val;
+        const std::size_t debut = journal_->egaux.size();
+        pile_egaux_.clear();
+        for (std::size_t i = 1; i <= 4; ++i) pile_egaux_.push_back(i);
+        while (!pile_egaux_.empty()) {
+            const std::size_t i = pile_egaux_.back();
+            pile_egaux_.pop_back();
+            if (i >= taille_ || tas_[i].val != val) continue;
+            if (!s[tas_[i].v].fait) {
+                if (journal_->egaux.size() - debut >= kEgauxMax) return false;
+                journal_->egaux.push_back(tas_[i].v);
+            }
+            for (std::size_t c = 4 * i + 1; c <= 4 * i + 4; ++c) pile_egaux_.push_back(c);
+        }
+        if (journal_->egaux.size() > debut) journal_->egaux.push_back(tas_[0].v);
+        return true;
+    }
+    std::vector<std::size_t> pile_egaux_;  // scratch of note_egaux
+    std::vector<std::pair<int, std::uint64_t>> avant_rejeu_;  // rejoue: first counters of the touched
+    // Marks v as returned by a sort.
+    void marque_choisi(int v) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (!(e.drapeaux & kChoisi)) {
+            e.drapeaux |= kChoisi;
+            choisis_.push(v);
+        }
+    }
     std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
     bool trie_ = false;            // a sort happened in the current search
 };
@@ -207,25 +291,8 @@ inline void Ordre_dist::enleve(int v) {
     else descend(i, dernier);
 }
 
-inline int Ordre_dist::tri(const Sommet* s) {
-    trie_ = true;
-    // The vertices whose value differs from their value at the previous sort, with their new
-    // values; how many of them arrive from below.
-    std::uint64_t montent = 0;
-    std::size_t n = 0;
-    for (const int v : sales_) {
-        Etat& e = etat_[static_cast<std::size_t>(v)];
-        e.drapeaux &= static_cast<unsigned char>(~kSale);
-        const std::uint64_t d = cle(s[v].dist);
-        if (d == e.val) continue;
-        montent += d > e.val;
-        // Few at a time (the links of the vertex settled last): each is inserted into old order.
-        const Entree ex = entree(v);
-        std::size_t j = n++;
-        for (; j > 0 && avant(ex, entree(changes_[j - 1].v)); --j) changes_[j] = changes_[j - 1];
-        changes_[j] = Change{v, d};
-    }
-    sales_.clear();
+template <class Pose>
+inline void Ordre_dist::reclasse(std::size_t n, std::uint64_t montent, Pose&& pose) {
     // Arriving from below: before every vertex of the new value; from above: after every one. In
     // both groups the first in old order stays first.
     std::uint64_t dessous = bas_ - montent;
@@ -239,24 +306,54 @@ inline int Ordre_dist::tri(const Sommet* s) {
         dessous += de_dessous;
         haut_ += !de_dessous;
         e.val = d;
-        if (d >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
-        else if (e.tas >= 0) enleve(v);
+        pose(v, e);
     }
+}
+
+inline int Ordre_dist::tri(const Sommet* s) {
+    trie_ = true;
+    // The vertices whose value differs from their value at the previous sort, with their new
+    // values; how many of them arrive from below.
+    std::uint64_t montent = 0;
+    std::size_t n = 0;
+    for (const int v : sales_) {
+        Etat& e = etat_[static_cast<std::size_t>(v)];
+        e.drapeaux &= static_cast<unsigned char>(~kSale);
+        const std::uint64_t d = cle(s[v].dist);
+        if (d == e.val) continue;
+        montent += d > e.val;
+        // Few at a time (the links of the vertex settled last): each is inserted into old order.
+        insere_change(n, v, d);
+    }
+    sales_.clear();
+    if (journal_) journal_->changes.insert(journal_->changes.end(), changes_.begin(), changes_.begin() + n);
+    reclasse(n, montent, [&](int v, const Etat& e) {
+        if (e.val >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
+        else if (e.tas >= 0) enleve(v);
+    });
     // The heap holds every unsettled vertex at 0.0 or more, and the vertices settled since.
+    int choisi = -1;
     while (taille_ > 0) {
         const int v = tas_[0].v;
         if (s[v].fait) {
             enleve(v);
             continue;
         }
-        Etat& e = etat_[static_cast<std::size_t>(v)];
-        if (!(e.drapeaux & kChoisi)) {
-            e.drapeaux |= kChoisi;
-            choisis_.push(v);
-        }
-        return v;
+        marque_choisi(v);
+        choisi = v;
+        break;
     }
-    return -1;
+    if (journal_) {
+        if (choisi >= 0 && !note_egaux(s)) {
+            // Ties of many vertices: the true order is unlikely to decide them all alike, and
+            // checking them would cost more than the search. The search ends here, unused.
+            journal_->inutilisable = true;
+            return -1;
+        }
+        journal_->tris.push_back(Journal::Tri{static_cast<std::uint32_t>(journal_->changes.size()),
+                                              static_cast<std::uint32_t>(journal_->egaux.size()), choisi});
+    }
+    return choisi;
 }
 
 }  // namespace netstage3

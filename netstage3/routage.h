@@ -9,6 +9,15 @@
 
 namespace netstage3 {
 
+// One link of a traced path: the vertex, its predecessor, the link's cost and its number in the
+// working list (-1: none).
+struct Lien_chemin {
+    int som;
+    int predec;
+    double poids;
+    int arete;
+};
+
 // The searches of one call share the vertex list (whose order carries over from one search to the
 // next), the working link list and the output list.
 class Routage {
@@ -20,6 +29,14 @@ public:
     // origin, as (vertex, predecessor, cost of the link between them). A pair (vertex,
     // predecessor) already in the output is not appended again: merging keeps the first anyway.
     void route(const Arete& demande);
+    // Appends a path found by cherche, as route appends its own.
+    void ajoute(const std::vector<Lien_chemin>& chemin);
+
+    // The search of route on labels and a state of its own (liste_s's order decides its ties):
+    // the path from the destination back to the origin into `chemin`, empty when the destination
+    // is not settled.
+    static void cherche(const Arete& demande, List_sommets& liste_s, const List_aretes& liste_a,
+                        Retraits& r, std::vector<Lien_chemin>& chemin);
 
 private:
     List_sommets& liste_s_;
@@ -27,6 +44,7 @@ private:
     List_aretes& liste_sortie_;
     // Per link and direction (List_aretes::sens): already in the output.
     std::vector<char> ecrit_;
+    std::vector<Lien_chemin> chemin_;  // scratch of route
 };
 
 }  // namespace netstage3

@@ -6,10 +6,12 @@
 // identifiers are a random permutation of 0 .. n-1, which lets Boost use an identifier as its
 // vertex index directly (the most favourable conversion for Boost). Demands are random pairs of
 // vertices. A third argument 1 makes every cost a whole number from 1 to 16 (the distance in
-// sixteenths of the linking radius, rounded up), so that many paths have equal lengths.
+// sixteenths of the linking radius, rounded up), so that many paths have equal lengths; 2 adds to
+// every length a random millionth of the radius, so that no two paths have (measured lengths).
 //
 // Every figure includes the conversion from and to the host's arrays:
-// - Dijkstra: the entry point as a host calls it.
+// - Dijkstra: the entry point as a host calls it, its searches made ahead on the machine's cores.
+// - DijkstraOneThread: the same call with every search on the caller's thread.
 // - Model: the plain linked-list model of the tests, on the sizes it finishes in seconds.
 // - Boost: an adjacency_list built from the same arrays (with its weight map), then one
 //   dijkstra_shortest_paths per demand that stops when the destination is settled, the path's rows
@@ -37,6 +39,7 @@
 #include "geometric.h"
 #include "heap_count.h"
 #include "lignes.h"
+#include "parallele.h"
 #include "reference.h"
 
 namespace {
@@ -51,7 +54,10 @@ struct Reseau {
     int nb_som = 0, nb_are = 0, nb_ar_sup = 0;
 };
 
-Reseau geometrique(int n, int demandes, bool entier) {
+// Costs: 0 the lengths as made (a few rounded, ties among them), 1 whole numbers, 2 every length
+// plus a random millionth of the radius, so that no two paths are of equal length, as in a table of
+// measured lengths.
+Reseau geometrique(int n, int demandes, int couts) {
     netstage::test::Rng r(0x6E657433ull + static_cast<std::uint64_t>(n));
     const auto below = [&r](std::size_t k) { return static_cast<std::size_t>(r.next() % k); };
     const double rayon = std::sqrt(8.0 / (M_PI * n));
@@ -64,7 +70,9 @@ Reseau geometrique(int n, int demandes, bool entier) {
     for (const netstage::bench::LienGeo& l : geo.liens) {
         g.lis_ar1.push_back(l.a);
         g.lis_ar2.push_back(l.b);
-        g.poids.push_back(entier ? std::max(1.0, std::ceil(16.0 * l.d / rayon)) : l.d);
+        if (couts == 1) g.poids.push_back(std::max(1.0, std::ceil(16.0 * l.d / rayon)));
+        else if (couts == 2) g.poids.push_back(l.d + 1e-6 * rayon * static_cast<double>(below(1 << 20)) / (1 << 20));
+        else g.poids.push_back(l.d);
     }
     for (int k = 0; k < demandes; ++k) {
         g.lis_sup1.push_back(ids[below(static_cast<std::size_t>(n))]);
@@ -74,14 +82,14 @@ Reseau geometrique(int n, int demandes, bool entier) {
     return g;
 }
 
-// Arguments (n, demands[, whole-number costs]).
+// Arguments (n, demands, costs as geometrique takes them).
 const Reseau& reseau(const benchmark::State& state) {
     const int n = static_cast<int>(state.range(0)), demandes = static_cast<int>(state.range(1));
-    const bool entier = state.range(2) != 0;
-    static std::vector<std::tuple<int, int, bool, Reseau>> cache;
+    const int couts = static_cast<int>(state.range(2));
+    static std::vector<std::tuple<int, int, int, Reseau>> cache;
     for (auto& [a, b, c, g] : cache)
-        if (a == n && b == demandes && c == entier) return g;
-    cache.emplace_back(n, demandes, entier, geometrique(n, demandes, entier));
+        if (a == n && b == demandes && c == couts) return g;
+    cache.emplace_back(n, demandes, couts, geometrique(n, demandes, couts));
     return std::get<3>(cache.back());
 }
 
@@ -113,6 +121,17 @@ void BM_Dijkstra(benchmark::State& state) {
         Dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
                  l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
                  g.lis_sup2.data(), g.nb_som, g.nb_are, g.nb_ar_sup);
+    });
+}
+
+// The same call with every search on the caller's thread, as before the searches ahead.
+void BM_DijkstraOneThread(benchmark::State& state) {
+    Reseau g = reseau(state);
+    Lignes l(place_lignes(g));
+    mesure(state, g, l, [&] {
+        netstage3::dijkstra(g.lis_ar1.data(), g.lis_ar2.data(), g.poids.data(), g.lis_som.data(),
+                            l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
+                            g.lis_sup2.data(), g.nb_som, g.nb_are, g.nb_ar_sup, netstage3::Parallelisme{-1});
     });
 }
 
@@ -197,11 +216,12 @@ void BM_Boost(benchmark::State& state) {
 }
 
 void tailles(benchmark::internal::Benchmark* b) {
-    for (int entier : {0, 1}) {
-        b->Args({1000, 1, entier})->Args({1000, 100, entier})->Args({1000, 10000, entier});
-        b->Args({10000, 1, entier})->Args({10000, 100, entier})->Args({10000, 1000, entier});
-        b->Args({100000, 1, entier})->Args({100000, 10, entier})->Args({100000, 100, entier});
-        b->Args({1000000, 1, entier})->Args({1000000, 10, entier});
+    for (int couts : {0, 1, 2}) {
+        b->Args({1000, 1, couts})->Args({1000, 100, couts})->Args({1000, 10000, couts});
+        b->Args({10000, 1, couts})->Args({10000, 100, couts})->Args({10000, 1000, couts});
+        b->Args({100000, 1, couts})->Args({100000, 10, couts})->Args({100000, 100, couts});
+        b->Args({100000, 1000, couts});
+        b->Args({1000000, 1, couts})->Args({1000000, 10, couts});
     }
     b->Unit(benchmark::kMillisecond);
 }
@@ -214,6 +234,7 @@ void tailles_modele(benchmark::internal::Benchmark* b) {
 }  // namespace
 
 BENCHMARK(BM_Dijkstra)->Apply(tailles);
+BENCHMARK(BM_DijkstraOneThread)->Apply(tailles);
 BENCHMARK(BM_Boost)->Apply(tailles);
 BENCHMARK(BM_Model)->Apply(tailles_modele)->Iterations(1);
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "annexe.h"
 #include "appel.h"
+#include "parallele.h"
 #include "reference.h"
 #include "rng.h"
 #include "routage.h"
@@ -183,6 +185,197 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
             netstage3::test::difference(netstage3::test::appelle(&Dijkstra, e), netstage3::test::appelle(&modele, e));
         ASSERT_EQ(diff, "") << "case " << i << "\n" << netstage3::test::decrit(e);
         ASSERT_EQ(ordres_bibliotheque(e), ordres_modele(e)) << "case " << i;
+    }
+}
+
+// ---- searches ahead on several threads
+
+// The entry point with its searches made ahead on three threads, in batches of two (so that a batch
+// is taken while the next one is searched), however many meet a tie.
+constexpr netstage3::Parallelisme kEnAvance{3, true, 2};
+
+void en_avance(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,
+               int ns, int na, int nd) {
+    netstage3::dijkstra(a1, a2, p, s, r1, r2, rp, d1, d2, ns, na, nd, kEnAvance);
+}
+
+// The vertex order the call leaves, and how its demands were searched.
+std::pair<std::vector<int>, netstage3::Bilan> fin_en_avance(const Entree& e) {
+    using namespace netstage3;
+    List_sommets liste_s(e.lis_som.data(), e.nb_som);
+    List_aretes liste_a(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, liste_s);
+    liste_a.renumerote(liste_s);
+    List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
+    List_aretes liste_sortie;
+    const Bilan b = route_tout(liste_s, liste_a, liste_a_sup, liste_sortie, kEnAvance);
+    return {liste_s.ordre(), b};
+}
+
+// Rows and the order left at the end, against the model; the counts of searches taken ahead and
+// made again are added to b.
+void compare_en_avance(const Entree& e, const std::string& nom, netstage3::Bilan& b) {
+    const std::string diff =
+        netstage3::test::difference(netstage3::test::appelle(&en_avance, e), netstage3::test::appelle(&modele, e));
+    ASSERT_EQ(diff, "") << nom << "\n" << netstage3::test::decrit(e);
+    const auto [ordre, bilan] = fin_en_avance(e);
+    const std::vector<std::vector<int>> ordres = ordres_modele(e);
+    if (!ordres.empty()) {
+        ASSERT_EQ(ordre, ordres.back()) << "vertex order, " << nom;
+    }
+    b.en_avance += bilan.en_avance;
+    b.refaites += bilan.refaites;
+}
+
+// The small cases full of ties: many ties are decided otherwise by the true order and their
+// searches made again, most are not.
+TEST(EnAvance, SmallCasesFullOfTiesMatchTheModel) {
+    netstage3::Bilan b;
+    for (int i = 0; i < 20000; ++i) {
+        const std::uint64_t graine = 0x9A7A000000ull + static_cast<std::uint64_t>(i);
+        compare_en_avance(cas(graine), "seed " + std::to_string(graine), b);
+        if (HasFatalFailure()) return;
+    }
+    EXPECT_GT(b.en_avance, 0u);
+    EXPECT_GT(b.refaites, 0u);
+}
+
+// A network of real-valued lengths, where searches rarely tie, with a few ties planted: links of
+// equal whole costs and parallel links, so that some searches meet a tie and others beside them do
+// not; demands repeated, reversed and sharing vertices, a tied one first, last or between two free
+// ones.
+Entree reseau_mixte(Rng& r) {
+    Entree e;
+    const int n = r.range(30, 80);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+    for (int v = 0; v < n; ++v) {
+        e.lis_som.push_back(v);
+        x[static_cast<std::size_t>(v)] = r.range(0, 1 << 20) / double(1 << 20);
+        y[static_cast<std::size_t>(v)] = r.range(0, 1 << 20) / double(1 << 20);
+    }
+    const int m = 3 * n;
+    for (int k = 0; k < m; ++k) {
+        const int a = r.range(0, n - 1), b = r.range(0, n - 1);
+        const double dx = x[static_cast<std::size_t>(a)] - x[static_cast<std::size_t>(b)];
+        const double dy = y[static_cast<std::size_t>(a)] - y[static_cast<std::size_t>(b)];
+        double c = std::sqrt(dx * dx + dy * dy);
+        if (r.chance(1, 200)) c = 1.0;  // equal costs: ties between the searches that meet them
+        if (r.chance(1, 400)) c = 0.0;
+        e.lis_ar1.push_back(a);
+        e.lis_ar2.push_back(b);
+        e.poids.push_back(c);
+        if (r.chance(1, 20)) {  // a parallel link of the same cost, or -0.0 for a zero one
+            e.lis_ar1.push_back(b);
+            e.lis_ar2.push_back(a);
+            e.poids.push_back(c == 0.0 && r.chance(1, 2) ? -0.0 : c);
+        }
+    }
+    // Forks: a vertex with two links of one cost, whose ends reach that distance at the same sort,
+    // so that the carried order decides between them.
+    for (int v = 0; v < n; v += r.range(5, 15)) {
+        const double c = r.range(1, 8) / 16.0;
+        for (int k = 0; k < 2; ++k) {
+            e.lis_ar1.push_back(v);
+            e.lis_ar2.push_back(r.range(0, n - 1));
+            e.poids.push_back(c);
+        }
+    }
+    const int d = r.range(20, 60);
+    for (int k = 0; k < d; ++k) {
+        int a = r.range(0, n - 1), b = r.range(0, n - 1);
+        if (k > 0 && r.chance(1, 5)) {
+            const int j = r.range(0, k - 1);
+            a = e.lis_sup1[static_cast<std::size_t>(j)];
+            b = e.lis_sup2[static_cast<std::size_t>(j)];
+            if (r.chance(1, 2)) std::swap(a, b);
+        }
+        e.lis_sup1.push_back(a);
+        e.lis_sup2.push_back(b);
+    }
+    e.nb_som = n;
+    e.nb_are = static_cast<int>(e.lis_ar1.size());
+    e.nb_ar_sup = d;
+    return e;
+}
+
+TEST(EnAvance, FewTiesAmongManyDemandsMatchTheModel) {
+    netstage3::Bilan b;
+    for (int i = 0; i < 300; ++i) {
+        Rng r(0x5EA0000ull + static_cast<std::uint64_t>(i));
+        compare_en_avance(reseau_mixte(r), "case " + std::to_string(i), b);
+        if (HasFatalFailure()) return;
+    }
+    // Both kinds, mostly taken ahead, or the test proves little about the replay.
+    EXPECT_GT(b.en_avance, b.refaites);
+    EXPECT_GT(b.refaites, 0u);
+}
+
+// 0 - 1 - 2 - 3 - 4 at distinct real costs; 5 and 6 hang off 0 at equal cost 1.0, so that a
+// search from 0 meets them both at one sort and the carried order decides which it settles first.
+// A search from 6 to 5 leaves 6 before 5 in that order; the host's order has 5 first.
+Entree chemin_a_fourche() {
+    Entree e;
+    e.lis_som = {0, 1, 2, 3, 4, 5, 6};
+    e.lis_ar1 = {0, 1, 2, 3, 0, 0};
+    e.lis_ar2 = {1, 2, 3, 4, 5, 6};
+    e.poids = {1.1, 1.2, 1.3, 1.4, 1.0, 1.0};
+    e.nb_som = 7;
+    e.nb_are = 6;
+    return e;
+}
+
+// A search made ahead from another order than the true one: the replay follows it where the true
+// order decides the tie alike, and is undone where it decides otherwise.
+TEST(EnAvance, AReplayIsUndoneWhereTheTrueOrderDecidesATieOtherwise) {
+    using namespace netstage3;
+    const Entree e = chemin_a_fourche();
+    for (const bool avant_aussi : {false, true}) {
+        // The true order: the search from 6 to 5 made, then the one from 0 to 4 replayed.
+        List_sommets vrai(e.lis_som.data(), e.nb_som);
+        List_aretes liens(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, vrai);
+        List_aretes sortie;
+        Routage routage(vrai, liens, sortie);
+        // The search ahead, on a copy that made the search from 6 to 5 too, or not.
+        List_sommets copie(vrai, List_sommets::Pour_recherche{});
+        Retraits r = liens.retraits();
+        std::vector<Lien_chemin> chemin;
+        if (avant_aussi) Routage::cherche(Arete{6, 5, 0.0}, copie, liens, r, chemin);
+        Journal j;
+        copie.journalise(&j);
+        Routage::cherche(Arete{0, 4, 0.0}, copie, liens, r, chemin);
+        ASSERT_FALSE(j.egaux.empty());
+
+        routage.route(Arete{6, 5, 0.0});
+        const bool suivi = vrai.rejoue(j, 0);
+        EXPECT_EQ(suivi, avant_aussi);
+        if (!suivi) routage.route(Arete{0, 4, 0.0});
+        // The same two searches made one after the other.
+        List_sommets seul(e.lis_som.data(), e.nb_som);
+        List_aretes liens_seul(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.nb_are, seul);
+        List_aretes sortie_seul;
+        Routage routage_seul(seul, liens_seul, sortie_seul);
+        routage_seul.route(Arete{6, 5, 0.0});
+        routage_seul.route(Arete{0, 4, 0.0});
+        // A third search shows the carried order through its own tie.
+        for (Routage* x : {&routage, &routage_seul}) x->route(Arete{0, 2, 0.0});
+        EXPECT_EQ(vrai.ordre(), seul.ordre()) << "after the copy searched from 6: " << avant_aussi;
+    }
+}
+
+// Through the entry point: the search from 0 first, last, or between the others.
+TEST(EnAvance, ASearchFromTheForkAnywhereAmongTheDemandsMatchesTheModel) {
+    const std::vector<std::pair<int, int>> autres = {{4, 3}, {6, 5}, {3, 1}, {2, 0}};
+    for (std::size_t place = 0; place <= autres.size(); ++place) {
+        Entree x = chemin_a_fourche();
+        std::vector<std::pair<int, int>> demandes = autres;
+        demandes.insert(demandes.begin() + static_cast<std::ptrdiff_t>(place), {0, 4});
+        for (const auto& [o, d] : demandes) {
+            x.lis_sup1.push_back(o);
+            x.lis_sup2.push_back(d);
+        }
+        x.nb_ar_sup = static_cast<int>(x.lis_sup1.size());
+        netstage3::Bilan b;
+        compare_en_avance(x, "the search from the fork at " + std::to_string(place), b);
+        EXPECT_EQ(b.en_avance + b.refaites, demandes.size());
     }
 }
 

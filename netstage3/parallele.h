@@ -1,0 +1,58 @@
+// parallele.h -- the demands of one call routed on several threads, with the rows of one thread.
+//
+// What a search carries from the searches before it is the order of the vertex list, and that
+// order decides a choice only where two unsettled vertices hold the smallest value. Where every
+// such tie is decided as the true order would, a search settles the same vertices in the same
+// order, with the same distances, predecessors and links, whatever order it started from. So:
+// - the demands are searched ahead, a batch at a time, on threads of their own, each thread with
+//   its own labels and order, journalling its sorts and, at each tie, the vertices tied;
+// - the caller's thread then takes the batch in demand order and replays each journal on the true
+//   order (Ordre_dist::rejoue: a relabelling, no search), checking each tie as it goes: when the
+//   true order decides every tie as the thread did, the search's path is appended; otherwise the
+//   replay is undone and the demand searched again with the true order.
+// The rows, the carried order and every tie are those of the searches made one after the other.
+// Where the true order often decides otherwise (whole-number costs, ties everywhere), the searches
+// ahead are wasted work: once more than an eighth of them were made again, the rest of the call is
+// searched on one thread.
+#ifndef NETSTAGE3_PARALLELE_H
+#define NETSTAGE3_PARALLELE_H
+
+#include <cstddef>
+
+#include "annexe.h"
+
+namespace netstage3 {
+
+struct Parallelisme {
+    // Threads that search ahead besides the caller's: 0, one per further core of the machine, as
+    // many as the room allowed for their copies holds and the demands make worth it; less than 0:
+    // none, every search on the caller's thread.
+    int fils = 0;
+    // Keep searching ahead however many searches are made again (tests).
+    bool force = false;
+    // Demands per batch; 0: eight per thread.
+    std::size_t lot = 0;
+};
+
+// Room the threads' copies may take together, in bytes.
+inline constexpr std::size_t kMemoireFils = std::size_t{1} << 30;
+
+// How the demands of a call were searched.
+struct Bilan {
+    std::size_t en_avance = 0;  // taken from a search ahead
+    std::size_t refaites = 0;   // searched ahead, a tie decided otherwise, searched again
+};
+
+// Routes the demands in order, as Routage::route one after the other would, into liste_sortie.
+// Every thread it starts has ended when it returns.
+Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes& demandes,
+                 List_aretes& liste_sortie, const Parallelisme& p = {});
+
+// The entry point Dijkstra (same arrays, same rows) with the threads chosen by p.
+void dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som, int* lis_res1, int* lis_res2,
+              double* lis_respoi, int* lis_sup1, int* lis_sup2, int nb_som, int nb_are, int nb_ar_sup,
+              const Parallelisme& p);
+
+}  // namespace netstage3
+
+#endif  // NETSTAGE3_PARALLELE_H
