@@ -241,6 +241,18 @@ TEST(Input, ExtraColumnsWarnAndDemandsAreOptional) {
     EXPECT_EQ(json::parse(read(s / "out" / "summary.json"))["input"]["demands"], 0);
 }
 
+// Designs a copy of the fixture that `change` changed, into s / "out": the run ends well and warns
+// `warning` of `place` (what follows the input folder in the message).
+void design_warns(Scratch& s, const std::function<void(const fs::path&)>& change, const std::string& place,
+                  const std::string& warning, const std::string& name) {
+    const fs::path in = s.fixture_copy();
+    change(in);
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
+    EXPECT_NE(r.output.find("netplan: warning: " + in.string() + place + ": " + warning), std::string::npos)
+        << name << "\n" << r.output;
+}
+
 // Points at one place are named in a warning, whether they come from CSV or from GIS files; many
 // such places are summed up after the first few.
 TEST(Input, CoincidentPointsAreNamed) {
@@ -274,12 +286,7 @@ TEST(Input, CoincidentPointsAreNamed) {
     };
     for (const Case& c : cases) {
         Scratch s;
-        const fs::path in = s.fixture_copy();
-        c.change(in);
-        const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
-        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find("netplan: warning: " + in.string() + c.place + ": " + c.warning), std::string::npos)
-            << c.name << "\n" << r.output;
+        design_warns(s, c.change, c.place, c.warning, c.name);
     }
 }
 
@@ -312,12 +319,8 @@ TEST(Input, SelfLinksAreLeftOut) {
     };
     for (const Case& c : cases) {
         Scratch s;
-        const fs::path in = s.fixture_copy();
-        c.change(in);
-        const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
-        ASSERT_EQ(r.status, 0) << c.name << "\n" << r.output;
-        EXPECT_NE(r.output.find("netplan: warning: " + in.string() + c.place + ": " + c.warning), std::string::npos)
-            << c.name << "\n" << r.output;
+        design_warns(s, c.change, c.place, c.warning, c.name);
+        if (HasFatalFailure()) return;
         const json sum = json::parse(read(s / "out" / "summary.json"));
         EXPECT_EQ(sum["input"]["links_left_out"], c.left_out) << c.name;
         EXPECT_EQ(sum["input"]["built_links"].get<int>() + sum["input"]["candidate_links"].get<int>(), 8) << c.name;
