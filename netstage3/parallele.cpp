@@ -8,7 +8,7 @@
 
 #include "routage.h"
 
-// GCC's Windows builds with the win32 thread model have no std::thread: one thread there.
+// A standard library without threads (GCC's win32 thread model, for one): one thread there.
 #if defined(__GLIBCXX__) && !defined(_GLIBCXX_HAS_GTHREADS)
 #define NETSTAGE3_UN_FIL 1
 #else
