@@ -4,6 +4,8 @@
 // of the links' covers.
 #pragma once
 
+#include "planning/isolated_run.h"
+
 #include "inputs/network.h"
 #include "planning/covering_model.h"
 
@@ -26,6 +28,6 @@ namespace netplan::planning {
 // before `deadline` or `stop` (0 at least, at most `upper`).
 double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& available,
                   double upper, std::chrono::steady_clock::time_point deadline,
-                  const std::atomic<bool>* stop = nullptr);
+                  const std::atomic<bool>* stop = nullptr, ForkGate* gate = nullptr);
 
 }  // namespace netplan::planning

@@ -37,7 +37,7 @@ namespace {
 
 }  // namespace
 
-IsolatedResult run_isolated(const std::function<std::string()>& work, double seconds) {
+IsolatedResult run_isolated(const std::function<std::string()>& work, double seconds, ForkGate* gate) {
     IsolatedResult r;
     int fds[2];
     if (pipe(fds) != 0) {
@@ -45,7 +45,7 @@ IsolatedResult run_isolated(const std::function<std::string()>& work, double sec
         return r;
     }
     std::fflush(nullptr);
-    const pid_t pid = fork();
+    const pid_t pid = gate ? gate->closed([] { return fork(); }) : fork();
     if (pid < 0) {
         r.why = std::string("the solver's process could not start: ") + std::strerror(errno);
         close(fds[0]);

@@ -54,6 +54,7 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
     const PieceDemands demands = piece_demands(m, t);
     std::atomic<bool> stop{false};
     double lagrangian = 0;
+    ForkGate gate;  // CBC's process forks while the bound is computed beside it
     std::thread bounding;
     struct Join {  // the thread ends before what it reads, whatever happens here
         std::atomic<bool>& stop;
@@ -66,7 +67,7 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
     auto start_bound = [&](double upper) {
         bounding = std::thread([&, upper] {
             try {
-                lagrangian = dual_bound(m, demands, available, upper, deadline, &stop);
+                lagrangian = dual_bound(m, demands, available, upper, deadline, &stop, &gate);
             } catch (...) {  // out of memory: no bound but 0
             }
         });
@@ -107,7 +108,7 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
     // CBC is killed half a second past its limit: its limit ends early enough for the step to
     // end soon after the deadline.
     if (const double left = seconds_to(deadline) - kSolverMargin; left > 0.05) {
-        s.solution = solve_cover(p, left, cols);
+        s.solution = solve_cover(p, left, cols, &gate);
     } else {  // no time left for CBC: the start as it is
         s.solution.columns = cols;
         for (int k : cols) s.solution.cost += p.cost[k];

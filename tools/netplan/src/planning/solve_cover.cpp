@@ -152,7 +152,7 @@ std::string run_cbc(const CoverProblem& p, const std::vector<double>& cost,
 }  // namespace
 
 CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds,
-                          const std::vector<int>& start) {
+                          const std::vector<int>& start, ForkGate* gate) {
     using clock = std::chrono::steady_clock;
     const auto t0 = clock::now();
     const auto seconds_since = [&] { return std::chrono::duration<double>(clock::now() - t0).count(); };
@@ -175,7 +175,7 @@ CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds,
     double bound = 0;
     const double left = std::max(limit - seconds_since(), 0.01);
     const IsolatedResult run = run_isolated([&] { return run_cbc(p, scaled.cost, s.columns, left); },
-                                            left + kGrace);
+                                            left + kGrace, gate);
     if (run.status == IsolatedResult::kFailed) {
         s.failure = run.why;
         s.bound = 0;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "planning/cover_problem.h"
+#include "planning/isolated_run.h"
 
 #include <string>
 #include <vector>
@@ -29,8 +30,8 @@ std::vector<int> greedy_cover(const CoverProblem& p);
 // found (the start's unless CBC finds one strictly cheaper), the bound CBC's (0 when it has none).
 // CBC runs in a process of its own, killed half a second past the limit: when it cannot finish
 // its root relaxation in time (it solves it whole), the start is returned. A solver that fails
-// or aborts leaves `failure` set.
+// or aborts leaves `failure` set. Threads working beside it meanwhile hold `gate` (run_isolated).
 CoverSolution solve_cover(const CoverProblem& p, double time_limit_seconds,
-                          const std::vector<int>& start = {});
+                          const std::vector<int>& start = {}, ForkGate* gate = nullptr);
 
 }  // namespace netplan::planning
