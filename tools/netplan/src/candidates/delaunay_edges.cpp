@@ -30,7 +30,7 @@ std::vector<std::pair<uint32_t, uint32_t>> delaunay_edges(const PlanePoints& p, 
     std::iota(order.begin(), order.end(), 0u);
     parallel_sort(order, [&](uint32_t a, uint32_t b) {
         return p.x[a] != p.x[b] ? p.x[a] < p.x[b] : p.y[a] != p.y[b] ? p.y[a] < p.y[b] : a < b;
-    }, threads ? threads : available_cores());
+    }, threads_for(n, threads));
     std::vector<std::pair<Kernel::Point_2, uint32_t>> sites;
     sites.reserve(n);
     for (uint32_t k = 0; k < n; ++k) {

@@ -50,8 +50,7 @@ void measure(const Points& p, const std::vector<uint64_t>& keys, std::vector<dou
 
 Links make_candidates(const Points& p, const Links& built, const CandidateOptions& o) {
     const uint32_t n = static_cast<uint32_t>(p.lon.size());
-    const unsigned threads =
-        o.threads > 0 ? o.threads : static_cast<unsigned>(std::min<size_t>(available_cores(), std::max<size_t>(1, n / 4096)));
+    const unsigned threads = threads_for(n, o.threads);
 
     // The triangulation is CGAL's, on one thread: beside it the other threads find, sort and
     // measure the nearest pairs; then the Delaunay pairs are merged in and the rest measured. A

@@ -34,10 +34,16 @@ void parallel_tasks(size_t count, Task task) {
     for (std::thread& th : pool) th.join();
 }
 
-// threads 0: every available core, each slice at least 4096 long; otherwise exactly that many.
+// The threads for n items: the number asked for, or for 0 every available core, each with at
+// least 4096 items.
+inline unsigned threads_for(size_t n, unsigned threads) {
+    return threads > 0 ? threads : static_cast<unsigned>(std::min<size_t>(available_cores(), std::max<size_t>(1, n / 4096)));
+}
+
+// slice(begin, end) over threads_for(n, threads) contiguous slices of 0 .. n-1.
 template <class Slice>
 void parallel_for(size_t n, unsigned threads, Slice slice) {
-    const size_t t = threads > 0 ? threads : std::min<size_t>(available_cores(), std::max<size_t>(1, n / 4096));
+    const size_t t = threads_for(n, threads);
     if (t <= 1 || n <= 1) {
         slice(size_t{0}, n);
         return;
@@ -50,10 +56,10 @@ void parallel_for(size_t n, unsigned threads, Slice slice) {
 }
 
 // v sorted by less, which must be a strict total order (no two different entries equivalent), so
-// that the result is the one order of v: each thread sorts a run, then runs are merged by pairs.
+// that the result is the one order of v: each of threads sorts a run, then runs are merged by pairs.
 template <class T, class Less>
 void parallel_sort(std::vector<T>& v, Less less, unsigned threads) {
-    const size_t n = v.size(), t = std::min<size_t>(threads, std::max<size_t>(1, n / 4096));
+    const size_t n = v.size(), t = std::min<size_t>(threads, std::max<size_t>(1, n / 2));
     if (t <= 1) {
         std::sort(v.begin(), v.end(), less);
         return;
