@@ -4,6 +4,7 @@
 // candidates is the minimum spanning tree of the complete graph of geodesic lengths.
 #include "candidates/local_projection.h"
 #include "candidates/make_candidates.h"
+#include "candidates/parallel.h"
 #include "geodesy/geodesic.h"
 #include "support.h"
 
@@ -15,6 +16,9 @@
 #include <limits>
 #include <random>
 #include <set>
+#include <sched.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -238,6 +242,89 @@ TEST(Candidates, LimitCostAndBuiltLinks) {
     EXPECT_EQ(netplan::make_candidates(three, {}, {}).size(), 3);
     const Points one = make({"one", 1, 8, 50, 0.1, 0, false}, 1);
     EXPECT_EQ(netplan::make_candidates(one, {}, {}).size(), 0);
+}
+
+// A grid (equal distances everywhere, four points on each cell's circle), points repeated at its
+// nodes and points at random: the same rows, in the same order, with the same costs, whatever the
+// number of threads, with and without built links and a length limit.
+TEST(Candidates, TheSameLinksOnAnyNumberOfThreads) {
+    Points p;
+    p.has_coordinates = true;
+    auto add = [&](double lon, double lat) {
+        p.id.push_back(5 + 3 * p.size());
+        p.sup.push_back(0);
+        p.taille.push_back(1);
+        p.lon.push_back(lon);
+        p.lat.push_back(lat);
+    };
+    for (int i = 0; i < 40; ++i)
+        for (int j = 0; j < 40; ++j) add(8.0 + 0.01 * i, 49.0 + 0.01 * j);
+    std::mt19937 rng(11);
+    std::uniform_int_distribution<int> node(0, 1599);
+    for (int r = 0; r < 600; ++r) {
+        const int at = node(rng);
+        add(p.lon[at], p.lat[at]);
+    }
+    std::uniform_real_distribution<double> u(0.0, 0.4);
+    for (int r = 0; r < 1800; ++r) add(8.0 + u(rng), 49.0 + u(rng));
+
+    netplan::CandidateOptions limited;
+    limited.max_km = 1.0;
+    limited.cost_fixed = 3.0;
+    limited.cost_per_km = 0.5;
+    netplan::CandidateOptions many;
+    many.neighbours = 64;
+    Links built;
+    built.add(p.id[0], p.id[1], 1.0);
+    built.add(p.id[1641], p.id[40], 1.0);
+    const struct {
+        const char* name;
+        netplan::CandidateOptions o;
+        const Links* built;
+    } cases[] = {{"defaults", {}, nullptr}, {"limited", limited, &built}, {"64 neighbours", many, nullptr}};
+    for (const auto& c : cases) {
+        netplan::CandidateOptions o = c.o;
+        o.threads = 1;
+        const Links one = netplan::make_candidates(p, c.built ? *c.built : Links{}, o);
+        ASSERT_GT(one.size(), p.size()) << c.name;
+        for (unsigned threads : {2u, 3u, 8u, 15u, 64u}) {
+            o.threads = threads;
+            const Links more = netplan::make_candidates(p, c.built ? *c.built : Links{}, o);
+            EXPECT_EQ(more.a, one.a) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(more.b, one.b) << c.name << ", " << threads << " threads";
+            EXPECT_EQ(more.cost, one.cost) << c.name << ", " << threads << " threads";  // bit for bit
+        }
+        o.threads = 0;
+        EXPECT_EQ(netplan::make_candidates(p, c.built ? *c.built : Links{}, o).cost, one.cost) << c.name;
+    }
+}
+
+// Every core that the process may run on takes a slice of a long loop; a CPU affinity (taskset)
+// limits them.
+TEST(Candidates, ThreadsOnEveryAvailableCore) {
+    auto slices = [] {
+        std::vector<char> used(size_t{1} << 22, 0);
+        int count = 0;
+        std::mutex m;
+        netplan::parallel_for(used.size(), 0, [&](size_t, size_t) {
+            std::lock_guard<std::mutex> lock(m);
+            ++count;
+        });
+        return count;
+    };
+    cpu_set_t all;
+    ASSERT_EQ(sched_getaffinity(0, sizeof all, &all), 0);
+    const int cores = std::min<int>(CPU_COUNT(&all), static_cast<int>(std::thread::hardware_concurrency()));
+    EXPECT_EQ(slices(), cores);
+    if (cores < 2) GTEST_SKIP() << "one core";
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    for (int c = 0, set = 0; c < CPU_SETSIZE && set < 2; ++c)
+        if (CPU_ISSET(c, &all)) CPU_SET(c, &two), ++set;
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    const int limited = slices();
+    sched_setaffinity(0, sizeof all, &all);
+    EXPECT_EQ(limited, 2);
 }
 
 }  // namespace

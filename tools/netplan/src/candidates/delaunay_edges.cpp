@@ -1,5 +1,7 @@
 #include "candidates/delaunay_edges.h"
 
+#include "candidates/parallel.h"
+
 #include <CGAL/Delaunay_triangulation_2.h>
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Triangulation_vertex_base_with_info_2.h>
@@ -18,7 +20,7 @@ using Delaunay = CGAL::Delaunay_triangulation_2<Kernel, Tds>;
 
 }  // namespace
 
-std::vector<std::pair<uint32_t, uint32_t>> delaunay_edges(const PlanePoints& p) {
+std::vector<std::pair<uint32_t, uint32_t>> delaunay_edges(const PlanePoints& p, unsigned threads) {
     const uint32_t n = static_cast<uint32_t>(p.x.size());
     std::vector<std::pair<uint32_t, uint32_t>> edges;
 
@@ -26,9 +28,9 @@ std::vector<std::pair<uint32_t, uint32_t>> delaunay_edges(const PlanePoints& p) 
     // the triangulation, so that which of them CGAL keeps does not matter.
     std::vector<uint32_t> order(n);
     std::iota(order.begin(), order.end(), 0u);
-    std::sort(order.begin(), order.end(), [&](uint32_t a, uint32_t b) {
+    parallel_sort(order, [&](uint32_t a, uint32_t b) {
         return p.x[a] != p.x[b] ? p.x[a] < p.x[b] : p.y[a] != p.y[b] ? p.y[a] < p.y[b] : a < b;
-    });
+    }, threads_for(n, threads));
     std::vector<std::pair<Kernel::Point_2, uint32_t>> sites;
     sites.reserve(n);
     for (uint32_t k = 0; k < n; ++k) {

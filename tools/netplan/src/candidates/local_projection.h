@@ -10,6 +10,7 @@ struct PlanePoints {
     std::vector<double> x, y;  // metres east and north of the centre, one per point
 };
 
-PlanePoints project_locally(const std::vector<double>& lon, const std::vector<double>& lat);
+// threads as parallel_for takes them (0: every available core); the result is the same for any.
+PlanePoints project_locally(const std::vector<double>& lon, const std::vector<double>& lat, unsigned threads = 0);
 
 }  // namespace netplan

@@ -25,7 +25,8 @@ using Tree = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<do
 }  // namespace
 
 std::vector<std::pair<uint32_t, uint32_t>> nearest_pairs(const std::vector<double>& lon,
-                                                         const std::vector<double>& lat, int k) {
+                                                         const std::vector<double>& lat, int k,
+                                                         unsigned threads) {
     const size_t n = lon.size();
     std::vector<std::pair<uint32_t, uint32_t>> pairs;
     if (k <= 0 || n < 2) return pairs;
@@ -34,16 +35,21 @@ std::vector<std::pair<uint32_t, uint32_t>> nearest_pairs(const std::vector<doubl
     Cloud cloud;
     cloud.xyz.resize(3 * n);
     const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
-    for (size_t i = 0; i < n; ++i)
-        earth.Forward(lat[i], lon[i], 0.0, cloud.xyz[3 * i], cloud.xyz[3 * i + 1], cloud.xyz[3 * i + 2]);
+    parallel_for(n, threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            earth.Forward(lat[i], lon[i], 0.0, cloud.xyz[3 * i], cloud.xyz[3 * i + 1], cloud.xyz[3 * i + 2]);
+    });
     Tree tree(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(16));
 
     // Slot i * want + r holds point i's r-th nearest other point; each thread fills its own slots.
+    // The points are searched in the tree's own order (its leaves' points side by side), which
+    // keeps the search's walks in the cache; each point's answer is the same in any order.
     pairs.resize(n * want);
-    parallel_for(n, [&](size_t begin, size_t end) {
+    parallel_for(n, threads, [&](size_t begin, size_t end) {
         std::vector<uint32_t> idx(want + 1);
         std::vector<double> d2(want + 1);
-        for (size_t i = begin; i < end; ++i) {
+        for (size_t s = begin; s < end; ++s) {
+            const size_t i = tree.vAcc[s];
             const size_t got = tree.knnSearch(&cloud.xyz[3 * i], want + 1, idx.data(), d2.data());
             // The point itself is among the results (first, unless others share its place).
             size_t r = 0;
