@@ -5,8 +5,9 @@ For each size N: the inputs of make_national.py (made once in WORK/nN, kept), `n
 candidates` on the points, then `netplan design` for each demand set (nearest: every point to its
 nearest hub; random: 10^4 random pairs), each under `/usr/bin/time -v` and `timeout`. Prints one
 Markdown table: per size and demand set, each stage's time (netplan's stderr stage lines: reading,
-the library calls, the loops' bound, measuring, writing), the whole run (wall clock) and the peak
-resident memory; then the growth exponent k of t ~ N^k of each between neighbouring sizes.
+the library calls, the loops' bound, measuring, writing), the whole run (wall clock), the peak
+resident memory and the size of the outputs; then the growth exponent k of t ~ N^k of each
+between neighbouring sizes.
 A run that reaches --timeout is reported as not finished, with the stages it finished. Each
 run's figures are kept in WORK/nN/SET.json, so --report prints the table again without running.
 Builds nothing.
@@ -114,6 +115,16 @@ def load(path):
         return None
 
 
+def output_mb(d, name, run):
+    """Size of what a finished run wrote (a file, or a folder's files)."""
+    path = os.path.join(d, name)
+    if run["rc"] or not os.path.exists(path):
+        return ""
+    if os.path.isfile(path):
+        return f"{os.path.getsize(path) / 2**20:.0f}"
+    return f"{sum(e.stat().st_size for e in os.scandir(path) if e.is_file()) / 2**20:.0f}"
+
+
 def fmt_s(v):
     if v is None:
         return ""
@@ -138,13 +149,14 @@ def report(args):
             if r:
                 cols += [k for k in r["stages_s"] if k not in cols]
             rows[(n, s)] = r
-    out = ["| points | run | demands | " + " | ".join(cols) + " | whole | peak MB | |",
-           "|---:|---|---:|" + "---:|" * (len(cols) + 2) + "---|"]
+    out = ["| points | run | demands | " + " | ".join(cols) + " | whole | peak MB | outputs MB | |",
+           "|---:|---|---:|" + "---:|" * (len(cols) + 3) + "---|"]
     for n in args.sizes:
+        d = os.path.join(args.work, f"n{n}")
         c = rows[(n, "candidates")]
         if c:
             out.append(f"| {n:,} | candidates | | " + " | " * len(cols)
-                       + f"{fmt_s(c['whole_s'])} | {c['peak_mb']:.0f} | {status(c)} |")
+                       + f"{fmt_s(c['whole_s'])} | {c['peak_mb']:.0f} | {output_mb(d, 'links.csv', c)} | {status(c)} |")
         for s in args.sets:
             r = rows[(n, s)]
             if not r:
@@ -152,7 +164,7 @@ def report(args):
             st = r["stages_s"]
             whole = fmt_s(r["whole_s"]) if r["rc"] == 0 else f"> {r['limit_s']}" if r["rc"] == 124 else ""
             out.append(f"| {n:,} | {s} | {r['demands']:,} | " + " | ".join(fmt_s(st.get(k)) for k in cols)
-                       + f" | {whole} | {r['peak_mb']:.0f} | {status(r)} |")
+                       + f" | {whole} | {r['peak_mb']:.0f} | {output_mb(d, s + '-out', r)} | {status(r)} |")
     out.append("")
     out.append("Growth exponent k of t ~ N^k between neighbouring sizes (times in s, peak in MB):")
     out.append("")
