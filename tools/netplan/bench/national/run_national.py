@@ -163,8 +163,9 @@ def report(args):
                 continue
             st = r["stages_s"]
             whole = fmt_s(r["whole_s"]) if r["rc"] == 0 else f"> {r['limit_s']}" if r["rc"] == 124 else ""
+            peak = f"{r['peak_mb']:.0f}" if r["rc"] == 0 else f"≥ {r['peak_mb']:.0f}"  # until it stopped
             out.append(f"| {n:,} | {s} | {r['demands']:,} | " + " | ".join(fmt_s(st.get(k)) for k in cols)
-                       + f" | {whole} | {r['peak_mb']:.0f} | {output_mb(d, s + '-out', r)} | {status(r)} |")
+                       + f" | {whole} | {peak} | {output_mb(d, s + '-out', r)} | {status(r)} |")
     out.append("")
     out.append("Growth exponent k of t ~ N^k between neighbouring sizes (times in s, peak in MB):")
     out.append("")
