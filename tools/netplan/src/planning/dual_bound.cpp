@@ -65,12 +65,6 @@ long double cheapest_knapsack(std::vector<int>& qs, const std::vector<Share>& sh
 double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& available,
                   double upper_real, std::chrono::steady_clock::time_point deadline,
                   const std::atomic<bool>* stop, ForkGate* gate) {
-    // Held from here to the return: a fork beside this thread waits for one of its checkpoints.
-    struct Held {
-        ForkGate* g;
-        explicit Held(ForkGate* g_) : g(g_) { if (g) g->enter(); }
-        ~Held() { if (g) g->leave(); }
-    } held(gate);
     const auto over = [&] {
         if (gate) gate->checkpoint();
         return (stop && stop->load(std::memory_order_relaxed)) ||

@@ -25,7 +25,8 @@ namespace netplan::planning {
 // cost of every set of links that meets `d`; its maximum is the relaxation's optimum. The costs
 // are scaled by a power of two inside, and the path prices' rounding is allowed for.
 // `upper` is the cost of a known answer (it sizes the steps). Returns the best such bound found
-// before `deadline` or `stop` (0 at least, at most `upper`).
+// before `deadline` or `stop` (0 at least, at most `upper`). A thread that runs it beside a fork
+// holds `gate` (entered by that thread) and passes it: its steps are checkpoints of the gate.
 double dual_bound(const CoveringModel& m, const PieceDemands& d, const Links& available,
                   double upper, std::chrono::steady_clock::time_point deadline,
                   const std::atomic<bool>* stop = nullptr, ForkGate* gate = nullptr);

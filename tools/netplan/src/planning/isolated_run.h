@@ -17,14 +17,19 @@ struct IsolatedResult {
 };
 
 // A thread that works while run_isolated forks could hold a lock at that moment (the allocator's,
-// for one), which no one would release in the child. Such a thread holds the gate while it works
-// and lets go of it at its checkpoints whenever a fork waits for it; the fork happens with the gate
-// held, so with that thread between two steps of its own.
+// for one), which no one would release in the child. Such a thread holds the gate from its start to
+// its end and lets go of it at its checkpoints whenever a fork waits for it; the fork happens with
+// the gate held, so with that thread between two steps of its own. Its start and its end allocate
+// too: whoever starts it waits until it entered (entered()), and it leaves only once nothing forks
+// any more.
 class ForkGate {
 public:
-    // The working thread: enter() before its first step, checkpoint() between steps, leave() at
-    // the end.
-    void enter() { m_.lock(); }
+    // The working thread: enter() first, checkpoint() between steps, leave() last.
+    void enter() {
+        m_.lock();
+        entered_.store(true, std::memory_order_release);
+    }
+    bool entered() const { return entered_.load(std::memory_order_acquire); }
     void leave() { m_.unlock(); }
     void checkpoint() {
         if (!waiting_.load(std::memory_order_acquire)) return;
@@ -46,7 +51,7 @@ public:
 
 private:
     std::mutex m_;
-    std::atomic<bool> waiting_{false};
+    std::atomic<bool> waiting_{false}, entered_{false};
 };
 
 // Runs `work` in a forked child (its output thrown away) and returns the bytes it returned. The

@@ -66,11 +66,19 @@ Solved solve(const CoveringModel& m, const Targets& t, const Links& available,
     } join{stop, bounding};
     auto start_bound = [&](double upper) {
         bounding = std::thread([&, upper] {
+            gate.enter();
             try {
                 lagrangian = dual_bound(m, demands, available, upper, deadline, &stop, &gate);
             } catch (...) {  // out of memory: no bound but 0
             }
+            // The thread ends only when told: a fork meanwhile finds it here, at a checkpoint.
+            while (!stop.load()) {
+                gate.checkpoint();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            gate.leave();
         });
+        while (!gate.entered()) std::this_thread::yield();
     };
     if (start_links) start_bound(cost_sum(available, start));
     // With a start the program may be given up at the deadline; without, it is needed whole.
