@@ -3,10 +3,10 @@
 #include "app/input_files.h"
 #include "app/load_input.h"
 #include "app/out_file.h"
+#include "reports/links_csv.h"
 
 #include <CLI/CLI.hpp>
 
-#include <charconv>
 #include <chrono>
 #include <exception>
 #include <new>
@@ -32,29 +32,6 @@ CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
     return c;
 }
 
-namespace {
-
-// The rows of links.csv; false (errno set) when the stream fails.
-bool write_links(std::FILE* f, const Links& built, const Links& candidates) {
-    bool ok = std::fputs("id1,id2,cost,built\n", f) >= 0;
-    char line[96];  // two 32-bit ids, a double's shortest text, the flag
-    for (const auto& [links, flag] : {std::pair<const Links*, char>{&built, '1'}, {&candidates, '0'}})
-        for (int i = 0; ok && i < links->size(); ++i) {
-            char* p = std::to_chars(line, line + 12, links->a[i]).ptr;
-            *p++ = ',';
-            p = std::to_chars(p, p + 12, links->b[i]).ptr;
-            *p++ = ',';
-            p = std::to_chars(p, p + 32, links->cost[i]).ptr;  // as format_cost writes it
-            *p++ = ',';
-            *p++ = flag;
-            *p++ = '\n';
-            ok = std::fwrite(line, 1, static_cast<size_t>(p - line), f) == static_cast<size_t>(p - line);
-        }
-    return ok;
-}
-
-}  // namespace
-
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
     const std::vector<std::filesystem::path> inputs = input_files(r.input);
     if (const auto why = unsafe_out_file(r.out_file, r.overwrite, inputs)) {
@@ -67,7 +44,7 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
         for (const std::string& w : l.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
         const auto t1 = std::chrono::steady_clock::now();
         write_out_file(r.out_file, r.overwrite, inputs,
-                       [&](std::FILE* f) { return write_links(f, l.input.built, l.input.candidates); });
+                       [&](std::FILE* f) { return put_links_csv(f, l.input.built, l.input.candidates); });
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));

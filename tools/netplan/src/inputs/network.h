@@ -59,16 +59,19 @@ struct LinkKey {
     bool operator==(const LinkKey&) const = default;
 };
 
+// The hash of two ends, in the order given, and a cost's bits.
+inline size_t link_hash(int a, int b, std::uint64_t cost) {
+    std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) ^
+                      static_cast<std::uint32_t>(b);
+    h ^= cost + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
+
 struct LinkKeyHash {
-    size_t operator()(const LinkKey& k) const {
-        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.lo)) << 32) ^
-                          static_cast<std::uint32_t>(k.hi);
-        h ^= k.cost + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return static_cast<size_t>(h);
-    }
+    size_t operator()(const LinkKey& k) const { return link_hash(k.lo, k.hi, k.cost); }
 };
 
 // The vertices between the ends of an input link given as a line of three or more vertices.

@@ -6,12 +6,10 @@
 #include "inputs/left_out.h"
 #include "inputs/rules.h"
 #include "inputs/utf8.h"
-#include "reports/cost_sum.h"
 
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <limits>
 #include <unordered_map>
 
 namespace netplan {
@@ -222,22 +220,13 @@ void read_links(const CsvTable& t, const std::unordered_map<int, int>& known, In
     Layout l(t, {{"id1", true, rules::kIdAllowed}, {"id2", true, rules::kIdAllowed},
                  {"cost", true, rules::kCostAllowed}, {"built", true, rules::kBuiltAllowed}},
              in.warnings);
-    // The exact sum of every cost (as the summary sums them) rounds to a finite double, so every
-    // sum of some of them is finite too. The running double total is only a cheap bound: it is
-    // within a factor 1 + 2^-22 of the exact sum, so below half the largest double the exact
-    // sum is surely finite and is not rounded.
-    CostSum exact;
-    double total = 0.0;
+    rules::CostTotal total;
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int a = l.int32(r, ID1), b = l.int32(r, ID2);
         const double cost = l.finite(r, COST);
         if (cost < 0.0) l.fail(r, COST, "is negative: a building cost is 0 or more (0: a free duct)");
-        total += cost;  // costs are 0 or more: the sum only grows
-        exact.add(cost);
-        if (total >= std::numeric_limits<double>::max() / 2 && !std::isfinite(exact.value()))
-            l.fail(r, COST, "takes the sum of the costs beyond the largest double (about 1.8e308): "
-                            "all costs together must stay finite");
+        if (auto why = total.add(cost)) l.fail(r, COST, *why);
         const int built = l.int32(r, BUILT);
         if (built != 0 && built != 1) l.fail(r, BUILT, "is not 0 or 1");
         keep_link(in, known.count(a) && known.count(b), a, b, cost, built, r.line);

@@ -4,6 +4,7 @@
 
 #include "inputs/network.h"
 
+#include <cstdio>
 #include <string>
 
 namespace netplan {
@@ -11,5 +12,7 @@ namespace netplan {
 // id1,id2,cost,built: the built links first (built 1), then the candidates (built 0), each cost in
 // the shortest text that reads back as the same double.
 std::string links_csv(const Links& built, const Links& candidates);
+// The same text written to f as it is made; false (errno set) when the stream fails.
+bool put_links_csv(std::FILE* f, const Links& built, const Links& candidates);
 
 }  // namespace netplan

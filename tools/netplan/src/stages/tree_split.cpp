@@ -17,15 +17,7 @@ struct Key {
 };
 
 struct KeyHash {
-    size_t operator()(const Key& k) const {
-        std::uint64_t h = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(k.a)) << 32) ^
-                          static_cast<std::uint32_t>(k.b);
-        h ^= k.cost + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
-        h ^= h >> 33;
-        h *= 0xff51afd7ed558ccdULL;
-        h ^= h >> 33;
-        return static_cast<size_t>(h);
-    }
+    size_t operator()(const Key& k) const { return link_hash(k.a, k.b, k.cost); }
 };
 
 Key key_of(const Links& l, int i) { return {l.a[i], l.b[i], std::bit_cast<std::uint64_t>(l.cost[i])}; }
