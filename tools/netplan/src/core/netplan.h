@@ -1,0 +1,66 @@
+// netplan.h -- the design core: a request in, a measured design out, and the writers that take it.
+// The netplan command and the Python extension are faces of this header alone: each turns its own
+// arguments into a DesignRequest, shows progress through Hooks and hands the results over.
+#pragma once
+
+#include "inputs/host_tables.h"  // HostTables: a network handed over as columns
+#include "measures/measured_design.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netplan {
+
+// What a face is told while a design runs. Every member may be empty.
+struct Hooks {
+    std::function<void(const std::string& what)> start;  // a step begins ("reading IN")
+    std::function<void(const std::string& what)> done;   // it ends, with its figures ("" for none)
+    std::function<void(const std::string& text)> warn;   // an input warning, naming its place
+    StageHook stage;                                      // each library call's start and end
+    // Polled between steps and inside long ones; true makes the run throw Interrupted.
+    std::function<bool()> interrupted;
+};
+
+// Thrown when Hooks::interrupted said so; nothing is written.
+struct Interrupted : std::runtime_error {
+    Interrupted() : std::runtime_error("interrupted") {}
+};
+
+struct DesignRequest {
+    std::string input;                 // a CSV folder, a GeoPackage or a folder of GIS files, or
+    std::optional<HostTables> tables;  // the network as columns (then `input` names it in messages)
+    LoopingTable table{};              // Bouclage's 13 entries
+    planning::LoopingChoice looping;   // the looping method and its time limit
+    GisOptions gis;                    // snapping, feature limit, candidates from the points
+};
+
+// Reads (or takes) the input under the input rules, runs the stages with the looping chosen and
+// measures the result once. Throws InputError (bad input, with its place), std::bad_alloc,
+// Interrupted, or std::runtime_error.
+MeasuredDesign design(const DesignRequest& r, const Hooks& hooks = {});
+
+struct OutputRequest {
+    std::string out_dir;
+    bool overwrite = false;                // replace OUT_DIR whatever it holds
+    std::vector<std::string> files;        // the files to write ("tree.csv" ...); empty for all
+    std::optional<TileSource> tiles;       // design.html's background, none by default
+    std::string crs = "EPSG:4326";         // design.gpkg's coordinate system, "input" or EPSG:n
+};
+
+// Every output file (or those asked) into OUT_DIR, written whole at the end with netplan's
+// safety: OUT_DIR is replaced only when it holds netplan's own unchanged files (or overwrite).
+// Returns the names written, summary.json last. Throws OutputError (OUT_DIR as it was).
+std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequest& o,
+                                       const Hooks& hooks = {});
+
+// What the output files hold, as text, for a face that shows them without a folder.
+std::string summary_json(const MeasuredDesign& m);
+std::string page_html(const MeasuredDesign& m, const std::optional<TileSource>& tiles = {});
+
+// The candidate links `netplan candidates` writes (links.csv rows: built links, then the
+// candidates made from the points' coordinates).
+std::string candidates_csv(const DesignRequest& r, const Hooks& hooks = {});
+
+}  // namespace netplan
