@@ -14,12 +14,9 @@ namespace {
 using netplan::LoopingTable;
 
 LoopingTable stop_points(int pct) {
-    LoopingTable t{};
-    t[0] = 1;
-    t[3] = pct;
-    t[6] = 10000;
-    t[10] = 1;
-    return t;
+    netplan::LoopingOptions o;
+    o.stop_points = pct;
+    return netplan::to_table(o);
 }
 
 struct Case {

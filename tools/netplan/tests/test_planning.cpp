@@ -19,6 +19,7 @@
 #include <chrono>
 #include <cmath>
 #include <csignal>
+#include <optional>
 #include <random>
 #include <stdexcept>
 #include <thread>
@@ -174,17 +175,26 @@ TEST(CoveringModel, PutsOnALoopWhatTheCycleTestFinds) {
     }
 }
 
-// The looping tables of the cases: no scenario; each scenario alone, at full and partial
-// thresholds; several at once.
-LoopingTable table(std::initializer_list<std::pair<int, int>> on) {
-    LoopingTable t{};
-    t[6] = 150;  // large from taille 150
-    for (auto [q, pct] : on) {
-        const int sw[] = {0, 1, 2, 11}, th[] = {3, 4, 5, 12};
-        t[sw[q]] = 1;
-        t[th[q]] = pct;
+// A quantity's stop target among the named options.
+std::optional<int> netplan::LoopingOptions::*stop_target(int q) {
+    using O = netplan::LoopingOptions;
+    switch (q) {
+        case pl::kPoints: return &O::stop_points;
+        case pl::kHubs: return &O::stop_hubs;
+        case pl::kLarge: return &O::stop_large;
+        default: return &O::stop_taille;
     }
-    return t;
+}
+
+// The looping tables of the cases: no scenario; each scenario alone, at full and partial
+// thresholds; several at once. Large from taille 150, scored by taille alone.
+LoopingTable table(std::initializer_list<std::pair<int, int>> on) {
+    netplan::LoopingOptions o;
+    o.large_size = 150;
+    o.per_cost = false;
+    for (auto [q, pct] : on)
+        o.*stop_target(q) = pct;
+    return netplan::to_table(o);
 }
 
 const std::vector<std::pair<const char*, LoopingTable>>& tables() {
@@ -208,16 +218,17 @@ const std::vector<std::pair<const char*, LoopingTable>>& tables() {
 // that the whole set of available links reaches; with none switched on, all that can be reached.
 bool reaches(const LoopingTable& t, const std::vector<pl::Amounts>& got,
              const std::vector<pl::Amounts>& total, const std::vector<pl::Amounts>& best) {
-    const int sw[] = {0, 1, 2, 11}, th[] = {3, 4, 5, 12};
-    const bool any = t[0] == 1 || t[1] == 1 || t[2] == 1 || t[11] == 1;
+    const netplan::LoopingOptions o = netplan::options_of(t);
+    const bool any = o.stop_points || o.stop_hubs || o.stop_large || o.stop_taille;
     for (size_t s = 0; s < got.size(); ++s)
         for (int q = 0; q < pl::kQuantities; ++q) {
             if (!any) {
                 if (got[s][q] < best[s][q]) return false;
                 continue;
             }
-            if (t[sw[q]] != 1) continue;
-            const bool share = 100 * got[s][q] >= static_cast<int64_t>(t[th[q]]) * total[s][q];
+            const std::optional<int>& pct = o.*stop_target(q);
+            if (!pct) continue;
+            const bool share = 100 * got[s][q] >= static_cast<int64_t>(*pct) * total[s][q];
             if (!share && got[s][q] < best[s][q]) return false;
         }
     return true;
@@ -301,8 +312,10 @@ TEST(GreedyGap, IsTheCheapestLoopingThatReachesAsMuch) {
         };
         const auto target = reached(some_idx);
         for (const auto& [name, t] : tables()) {
-            const bool any = t[0] == 1 || t[1] == 1 || t[2] == 1 || t[11] == 1;
-            const bool on[] = {any ? t[0] == 1 : true, t[1] == 1, t[2] == 1, t[11] == 1};
+            const netplan::LoopingOptions o = netplan::options_of(t);
+            const bool any = o.stop_points || o.stop_hubs || o.stop_large || o.stop_taille;
+            bool on[pl::kQuantities];
+            for (int q = 0; q < pl::kQuantities; ++q) on[q] = any ? (o.*stop_target(q)).has_value() : q == pl::kPoints;
             const double cheapest = cheapest_subset<double>(g, [&](const std::vector<int>& chosen) {
                 const auto got = reached(chosen);
                 bool ok = true;
@@ -499,9 +512,9 @@ TEST(IsolatedRun, ReportsHowTheWorkEnded) {
 // The benchmarks' geometric network (6 nearest points as candidates), through the tree stage.
 Net geometric(int n, unsigned seed) {
     const netplan::Input in = netplan::bench::knn_network(n, 6, seed);
-    LoopingTable off{};
-    off[6] = 10000;
-    const netplan::Design d = netplan::run_stages(in, off);
+    netplan::LoopingOptions off;
+    off.per_cost = false;
+    const netplan::Design d = netplan::run_stages(in, netplan::to_table(off));
     return {in.points, d.tree, d.available};
 }
 

@@ -68,7 +68,7 @@ void write_outputs(OutputFolder& f, const Outcome& o, const PageOptions& page, b
 }
 
 CommandOptions command_options(const DesignRequest& r) {
-    CommandOptions c{r.looping.optimal, r.looping.time_limit, r.gis.snap_m, std::nullopt, r.tiles,
+    CommandOptions c{r.looping.method, r.looping.time_limit, r.gis.snap_m, std::nullopt, r.tiles,
                      r.overwrite, r.quiet};
     if (r.gis.make_candidates) c.candidates = r.gis.candidates;
     return c;
@@ -104,7 +104,7 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         page.tiles = r.tiles;
         page.cost_unit = cost_unit(r.gis.make_candidates ? &r.gis.candidates : nullptr);
         write_outputs(folder, o, page, r.gis.make_candidates, r.crs);
-        const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
+        const double bound_ms = looped.after_stages_ms;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
                             library_ms(d.ms) - bound_ms;
         write_summary_json(folder.file("summary.json"), o.s);

@@ -10,15 +10,15 @@
 namespace netplan {
 
 std::string stop_targets_text(const LoopingTable& t) {
+    const LoopingOptions o = options_of(t);
     std::string stops;
-    auto stop = [&](int on, int pct, const std::string& what) {
-        if (t[on] == 1) stops += (stops.empty() ? "" : ", ") + what + " " + std::to_string(t[pct]) + " %";
+    auto stop = [&](const std::optional<int>& pct, const std::string& what) {
+        if (pct) stops += (stops.empty() ? "" : ", ") + what + " " + std::to_string(*pct) + " %";
     };
-    stop(NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_POINTS_PCT, "points");
-    stop(NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_SUP_PCT, "hubs");
-    stop(NETSTAGE2_STOP_LARGE, NETSTAGE2_STOP_LARGE_PCT,
-         "large points (taille of " + grouped(static_cast<int64_t>(t[NETSTAGE2_LARGE_SIZE])) + " or more)");
-    stop(NETSTAGE2_STOP_TAILLE, NETSTAGE2_STOP_TAILLE_PCT, "size");
+    stop(o.stop_points, "points");
+    stop(o.stop_hubs, "hubs");
+    stop(o.stop_large, "large points (taille of " + grouped(static_cast<int64_t>(o.large_size)) + " or more)");
+    stop(o.stop_taille, "size");
     return stops.empty() ? "none (loops all)" : stops;
 }
 

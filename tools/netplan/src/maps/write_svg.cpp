@@ -122,10 +122,10 @@ struct Map {
 };
 
 void draw_title(SvgDoc& svg, const Map& m) {
-    const LoopingTable& t = m.s.table;
-    std::string how = std::string("Looping scored by ") + (t[7] == 1 ? "points" : "size (taille)") +
-                      (t[10] != 0 ? " per unit of cost" : "") + (t[9] == 1 ? ", hubs start on one loop" : "");
-    how += "; each sub-network stops when on a loop: " + stop_targets_text(t);
+    const LoopingOptions& o = m.s.options;
+    std::string how = std::string("Looping scored by ") + (o.score_points ? "points" : "size (taille)") +
+                      (o.per_cost ? " per unit of cost" : "") + (o.hubs_on_one_loop ? ", hubs start on one loop" : "");
+    how += "; each sub-network stops when on a loop: " + stop_targets_text(m.s.table);
     svg.text(kMargin, 24, "netplan design: " + cut_name(folder_name(m.s.input_dir)),
              "font-size=\"18\" font-weight=\"bold\"");
     svg.text(kMargin, 42, how, "font-size=\"12\" fill=\"#555\"");

@@ -1,18 +1,20 @@
 #include "planning/covering_model.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 namespace netplan::planning {
 namespace {
 
-// The switch and threshold entries of each quantity's stop scenario.
-constexpr int kSwitch[kQuantities] = {0, 1, 2, 11};
-constexpr int kThreshold[kQuantities] = {3, 4, 5, 12};
+// Each quantity's stop target among the named options.
+constexpr std::optional<int> LoopingOptions::*kTarget[kQuantities] = {
+    &LoopingOptions::stop_points, &LoopingOptions::stop_hubs, &LoopingOptions::stop_large,
+    &LoopingOptions::stop_taille};
 
-bool any_switched_on(const LoopingTable& t) {
-    return std::any_of(std::begin(kSwitch), std::end(kSwitch), [&](int e) { return t[e] == 1; });
+bool any_switched_on(const LoopingOptions& o) {
+    return std::any_of(std::begin(kTarget), std::end(kTarget), [&](auto t) { return (o.*t).has_value(); });
 }
 
 }  // namespace
@@ -140,16 +142,18 @@ PieceDemands piece_demands(const CoveringModel& m, const Targets& t) {
 Targets targets_from_table(const CoveringModel& m, const LoopingTable& table) {
     Targets t;
     t.need.assign(m.subnetworks(), Amounts{});
-    const bool any = any_switched_on(table);
+    const LoopingOptions o = options_of(table);
+    const bool any = any_switched_on(o);
     for (int s = 0; s < m.subnetworks(); ++s)
         for (int q = 0; q < kQuantities; ++q) {
             if (!any) {
                 if (q == kPoints) t.need[s][q] = m.reachable[s][q];
                 continue;
             }
-            if (table[kSwitch[q]] != 1) continue;
+            const std::optional<int>& target = o.*kTarget[q];
+            if (!target) continue;
             // The least amount whose share is not below the threshold: 100 * amount >= pct * total.
-            const int64_t pct = std::clamp(table[kThreshold[q]], 0, 100);
+            const int64_t pct = std::clamp(*target, 0, 100);
             const int64_t whole = m.total[s][q];
             const int64_t need = (pct * whole + 99) / 100;
             t.need[s][q] = std::min(need, m.reachable[s][q]);
@@ -162,10 +166,11 @@ Targets targets_reached(const CoveringModel& m, const LoopingTable& table,
     Targets t;
     const std::vector<Amounts> r = reached_with(m, links);
     t.need.assign(m.subnetworks(), Amounts{});
-    const bool any = any_switched_on(table);
+    const LoopingOptions o = options_of(table);
+    const bool any = any_switched_on(o);
     for (int s = 0; s < m.subnetworks(); ++s)
         for (int q = 0; q < kQuantities; ++q)
-            if (any ? table[kSwitch[q]] == 1 : q == kPoints) t.need[s][q] = r[s][q];
+            if (any ? (o.*kTarget[q]).has_value() : q == kPoints) t.need[s][q] = r[s][q];
     return t;
 }
 

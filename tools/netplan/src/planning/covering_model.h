@@ -80,8 +80,8 @@ struct PieceDemands {
 };
 PieceDemands piece_demands(const CoveringModel& m, const Targets& t);
 
-// The targets of the stop scenarios switched on in the table (entries 0/3, 1/4, 2/5, 11/12), every
-// one at once; with none switched on, every piece that some link can put on a loop.
+// The targets of the stop scenarios switched on in the table (its stop targets, read back as named
+// options), every one at once; with none switched on, every piece that some link can put on a loop.
 Targets targets_from_table(const CoveringModel& m, const LoopingTable& table);
 
 // The amounts a given looping reached, for the quantities of the scenarios switched on in the

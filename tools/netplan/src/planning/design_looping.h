@@ -2,6 +2,7 @@
 #pragma once
 
 #include "inputs/network.h"
+#include "planning/looping_methods.h"
 #include "planning/looping_report.h"
 #include "stages/stages.h"
 
@@ -9,18 +10,13 @@
 
 namespace netplan::planning {
 
-struct LoopedDesign {
-    Design design;
-    LoopingReport looping;
-};
-
-// Greedy: Bouclage, then the bound on how far its loops may be from the cheapest that reach as
-// much. Optimal: Bouclage, then the covering program solved from its loops (never dearer).
+// The run of the chosen method's row (see looping_methods.h), its solver step given the choice's
+// time limit or the row's default. Throws std::invalid_argument for a choice refusal() refuses.
 LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c,
                                  const StageHook& hook = {});
 
-// Why the choice cannot be run with this table ("" when it can): the optimal looping measures
-// loops on the network itself, so it refuses the hubs' common starting loop (entry 9).
+// Why the choice cannot be run with this table ("" when it can): a method that is no row, one
+// that refuses the table's options, or a time limit out of (0, kMaxTimeLimit].
 std::string refusal(const LoopingTable& table, const LoopingChoice& c);
 
 }  // namespace netplan::planning

@@ -1,5 +1,7 @@
 #include "planning/looping_report.h"
 
+#include "planning/looping_methods.h"
+
 namespace netplan::planning {
 
 double gap_percent(double cost, double bound) {
@@ -8,11 +10,7 @@ double gap_percent(double cost, double bound) {
 }
 
 void print_looping_line(std::FILE* out, const LoopingReport& r) {
-    const char* how = r.method != "optimal"      ? "greedy (Bouclage)"
-                      : r.answer == "greedy"       ? "optimal (CBC), Bouclage's loops kept"
-                      : r.answer == "greedy_cover" ? "optimal (CBC), its greedy cover kept"
-                                                   : "optimal (CBC)";
-    std::fprintf(out, "looping    %s: ", how);
+    std::fprintf(out, "looping    %s: ", looping_method(r.method).label(r));
     if (!r.no_bound.empty()) {
         std::fprintf(out, "loops cost %.6g; no bound on the cheapest possible: %s\n", r.cost,
                      r.no_bound.c_str());

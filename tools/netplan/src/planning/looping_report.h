@@ -8,17 +8,18 @@
 
 namespace netplan::planning {
 
-// The looping method of a design run: Bouclage's greedy looping, or the covering program solved
-// with CBC. The time limit bounds the solver (the bound of a greedy run by default takes at most
-// kGreedyBoundSeconds).
+// The looping method of a design run, by its name in looping_methods(); the default one is named
+// here. The time limit bounds the method's solver step (its default_seconds when not given).
+// The longest time limit accepted, in seconds.
+constexpr double kMaxTimeLimit = 86400;
+
 struct LoopingChoice {
-    bool optimal = false;
+    std::string method = "greedy";
     std::optional<double> time_limit;  // seconds
 };
-constexpr double kOptimalSeconds = 60, kGreedyBoundSeconds = 3;
 
 struct LoopingReport {
-    std::string method = "greedy";  // "greedy" or "optimal"
+    std::string method = LoopingChoice{}.method;  // the name of the method that made the loops
     double cost = 0;                // of the loop links
     double lower_bound = 0;         // no looping that reaches as much costs less
     double gap_percent = 0;         // how far above lower_bound cost may be (see gap_percent())

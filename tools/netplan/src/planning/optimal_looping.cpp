@@ -180,11 +180,10 @@ OptimalLooping optimal_looping(const Points& points, const Links& current, const
     const auto deadline = after(time_limit_seconds);
     OptimalLooping o;
     LoopingReport& r = o.report;
-    r.method = "optimal";
     r.time_limit = time_limit_seconds;
     CoveringModel m;
     try {
-        m = covering_model(points, current, available, table[6],
+        m = covering_model(points, current, available, options_of(table).large_size,
                            greedy ? deadline : clock::time_point::max());
     } catch (const TimeLimitReached&) {
         o.loops = *greedy;
@@ -238,12 +237,11 @@ LoopingReport greedy_gap(const Points& points, const Links& current, const Links
     const auto t0 = clock::now();
     const auto deadline = after(time_limit_seconds);
     LoopingReport r;
-    r.method = "greedy";
     r.time_limit = time_limit_seconds;
     r.cost = exact_cost(loops);
     CoveringModel m;
     try {
-        m = covering_model(points, current, available, table[6], deadline);
+        m = covering_model(points, current, available, options_of(table).large_size, deadline);
     } catch (const CoveringTooLarge& e) {
         r.no_bound = e.what();
         r.gap_percent = gap_percent(r.cost, 0);

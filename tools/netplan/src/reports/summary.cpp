@@ -1,6 +1,7 @@
 #include "reports/summary.h"
 
 #include "maps/numbers.h"
+#include "planning/looping_methods.h"
 #include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
@@ -22,7 +23,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.input_files = in.files;
     s.points = in.points.size();
     for (int sup : in.points.sup) s.hubs += sup == 1;
-    for (int t : in.points.taille) s.large_points += t >= table[NETSTAGE2_LARGE_SIZE];
+    for (int t : in.points.taille) s.large_points += t >= options_of(table).large_size;
     s.built = in.built.size();
     s.candidates = in.candidates.size();
     s.demands = in.demands.size();
@@ -48,7 +49,7 @@ Summary summarize(const std::string& input_dir, const Input& in, const Design& d
     s.parts = network_parts(in.points, d.network);
     for (const Subnetwork& n : subnetworks(in.points, d, in.built, on_loop))
         if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
-    s.coverage = coverage(in.points, on_loop, table[NETSTAGE2_LARGE_SIZE]);
+    s.coverage = coverage(in.points, on_loop, options_of(table).large_size);
     s.routed = count_demands(in.demands, paths);
     s.table = table;
     s.options = options_of(table);
@@ -112,7 +113,7 @@ Json command_json(const CommandOptions& o) {
                       {"cost_fixed", c->cost_fixed},
                       {"cost_per_km", c->cost_per_km}};
     if (const auto& t = o.tiles) tiles = {{"url", t->url}, {"subdomains", t->subdomains}};
-    return {{"looping", o.optimal ? "optimal" : "greedy"},
+    return {{"looping", o.looping},
             {"time_limit", o.time_limit ? Json(*o.time_limit) : Json(nullptr)},
             {"snap_m", o.snap_m},
             {"candidates", candidates},
@@ -219,7 +220,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", reading(s.tree_sum), s.ms.kruskal_ms);
-    row(s.looping.method == "optimal" ? "CBC" : "Bouclage", s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
+    row(planning::looping_method(s.looping.method).entry, s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         reading(s.routed_sum), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",

@@ -29,7 +29,7 @@ constexpr int kSubnetworkListed = 100;
 // The command's options beyond the looping table, so that the design can be repeated from its
 // outputs.
 struct CommandOptions {
-    bool optimal = false;                        // --looping optimal
+    std::string looping = planning::LoopingChoice{}.method;  // --looping
     std::optional<double> time_limit;            // --time-limit, seconds, when given
     double snap_m = 50;                          // --snap-m
     std::optional<CandidateOptions> candidates;  // --candidates: how they were made

@@ -120,9 +120,10 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
                      params.data(), n, current.size(), d.available.size());
         });
         d.loops = out.rows();
-        if (looping) {
+        if (looping.loops) {
             const Links greedy = std::move(d.loops);
-            d.ms.bouclage_ms += call(hook, "CBC", [&] { d.loops = looping(current, d.available, greedy); });
+            d.ms.bouclage_ms +=
+                call(hook, looping.entry, [&] { d.loops = looping.loops(current, d.available, greedy); });
         }
         d.network = std::move(current);
         d.network.append(d.loops);

@@ -37,9 +37,11 @@ using StageHook = std::function<void(const char* entry, double ms)>;
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook = {});
 
 // Stage 3 done another way: the loop links of built + tree (`current`) from `available`, given
-// Bouclage's (`greedy`, run first).
-using LoopingStage =
-    std::function<Links(const Links& current, const Links& available, const Links& greedy)>;
+// Bouclage's (`greedy`, run first); the hook names it `entry`.
+struct LoopingStage {
+    const char* entry = nullptr;
+    std::function<Links(const Links& current, const Links& available, const Links& greedy)> loops;
+};
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
                   const LoopingStage& looping);
 

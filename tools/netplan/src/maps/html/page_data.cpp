@@ -131,7 +131,7 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
             throw std::logic_error("page_data: a plane layout of another network");
         for (int i = 0; i < n; ++i) x[i] = std::llround(l.x[i] * kPlaneScale), y[i] = -std::llround(l.y[i] * kPlaneScale);
     }
-    const int large_size = s.table[6];
+    const int large_size = s.options.large_size;
     std::vector<int> flags(n);
     for (int i = 0; i < n; ++i)
         flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0);
