@@ -3,12 +3,16 @@
 // 3-5 (4)) and on the bundled regional example.
 #include "support.h"
 
+#include "planning/design_looping.h"
+#include "planning/looping_methods.h"
 #include "tools/netplan/bench/knn_network.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 #include <set>
 
 namespace {
@@ -164,7 +168,7 @@ TEST(LoopingMethods, RefusesBadUsage) {
     expect_usage_errors({
         "--looping best",
         "--looping optimal --hubs-on-one-loop",
-        "--looping optimal --params 0,0,0,0,0,0,10000,0,0,1,1,0,0",  // entry 9
+        "--looping optimal --params 0,0,0,0,0,0,10000,0,0,1,1,0,0",  // NETSTAGE2_SUP_ON_ONE_LOOP 1
         "--time-limit 0",
         "--looping optimal --time-limit -5",
         "--looping optimal --time-limit soon",
@@ -182,6 +186,90 @@ TEST(LoopingMethods, RefusesBadUsage) {
     const Outcome help = netplan_test::netplan("design --help");
     EXPECT_NE(help.output.find("every"), std::string::npos);
     EXPECT_NE(help.output.find("first target reached"), std::string::npos) << help.output;
+}
+
+// The methods' rows are what the command offers and what every output names: --looping lists
+// exactly the rows, and each row's name comes back in summary.json (the method and the command's
+// option), its label on the terminal's and the page's looping line, its entry in the stage table.
+TEST(LoopingMethods, TheRowsAreWhatTheCommandOffersAndTheOutputsName) {
+    namespace pl = netplan::planning;
+    const Outcome help = netplan_test::netplan("design --help");
+    const size_t at = help.output.find("--looping ");
+    ASSERT_NE(at, std::string::npos) << help.output;
+    const size_t from = at + std::string("--looping ").size();
+    EXPECT_EQ(help.output.substr(from, help.output.find_first_of(" \n", from) - from),
+              pl::looping_method_names("|"));
+    ASSERT_FALSE(pl::looping_methods().empty());
+    EXPECT_EQ(pl::looping_methods().front()->name, pl::LoopingChoice{}.method);
+    std::set<std::string> names;
+    for (const pl::LoopingMethod* m : pl::looping_methods()) {
+        EXPECT_TRUE(names.insert(m->name).second) << m->name;
+        EXPECT_EQ(pl::find_looping_method(m->name), m);
+        Scratch s;
+        const Outcome run = netplan_test::netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " +
+                                                  q(s / "out") + " --looping " + m->name);
+        ASSERT_EQ(run.status, 0) << m->name << "\n" << run.output;
+        const json sum = json::parse(read(s / "out" / "summary.json"));
+        EXPECT_EQ(sum["looping"]["method"], m->name);
+        EXPECT_EQ(sum["netplan"]["options"]["looping"], m->name);
+        pl::LoopingReport r;
+        r.method = m->name;
+        r.answer = sum["looping"].value("answer", "");
+        const std::string label = m->label(r);
+        EXPECT_NE(run.output.find("\nlooping    " + label + ": "), std::string::npos) << run.output;
+        char row[32];
+        std::snprintf(row, sizeof row, "\n           %-11s ", m->entry);
+        EXPECT_NE(run.output.find(row), std::string::npos) << m->name << "\n" << run.output;
+        const std::string page = read(s / "out" / "design.html");
+        EXPECT_NE(page.find("\"method\":\"" + std::string(m->name) + "\""), std::string::npos) << m->name;
+        EXPECT_NE(page.find("\"line\":\"" + label + ": "), std::string::npos) << m->name;
+    }
+}
+
+// The core refuses, as the command line does, what no row can run: a name that is no row, options
+// a row refuses, and a time limit outside (0, 86400] seconds; the design is then not run.
+TEST(LoopingMethods, TheCoreRefusesWhatNoRowRuns) {
+    namespace pl = netplan::planning;
+    const netplan::LoopingTable plain = netplan::to_table({});
+    netplan::LoopingOptions hubs;
+    hubs.hubs_on_one_loop = true;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* method;
+        netplan::LoopingTable table;
+        std::optional<double> limit;
+        const char* refused;  // a part of the message; "" when accepted
+    };
+    const Case cases[] = {
+        {"greedy", plain, std::nullopt, ""},
+        {"optimal", plain, 86400, ""},
+        {"greedy", netplan::to_table(hubs), 0.5, ""},
+        {"best", plain, std::nullopt, "'best' is no looping method; the methods are "},
+        {"", plain, std::nullopt, "is no looping method"},
+        {"Optimal", plain, std::nullopt, "is no looping method"},
+        {"optimal", netplan::to_table(hubs), std::nullopt, "--hubs-on-one-loop (looping entry 9 = 1)"},
+        {"greedy", plain, 0.0, "more than 0 and at most 86400"},
+        {"optimal", plain, -1.0, "more than 0 and at most 86400"},
+        {"optimal", plain, nan, "more than 0 and at most 86400"},
+        {"greedy", plain, 86400.5, "more than 0 and at most 86400"},
+        {"optimal", plain, std::numeric_limits<double>::infinity(), "more than 0 and at most 86400"},
+    };
+    for (const Case& c : cases) {
+        pl::LoopingChoice choice;
+        choice.method = c.method;
+        choice.time_limit = c.limit;
+        const std::string why = pl::refusal(c.table, choice);
+        if (!*c.refused) {
+            EXPECT_EQ(why, "") << c.method;
+            continue;
+        }
+        EXPECT_NE(why.find(c.refused), std::string::npos) << c.method << ": " << why;
+        if (!pl::find_looping_method(c.method))
+            for (const pl::LoopingMethod* m : pl::looping_methods())
+                EXPECT_NE(why.find(m->name), std::string::npos) << why;
+        EXPECT_THROW(pl::design_with_looping(netplan::Input{}, c.table, choice), std::invalid_argument)
+            << c.method;
+    }
 }
 
 }  // namespace
