@@ -8,11 +8,11 @@
 
 namespace netplan::planning {
 
-// The looping method of a design run, by its name in looping_methods(); the default one is named
-// here. The time limit bounds the method's solver step (its default_seconds when not given).
 // The longest time limit accepted, in seconds.
 constexpr double kMaxTimeLimit = 86400;
 
+// The looping method of a design run, by its name in looping_methods(); the default one is named
+// here. The time limit bounds the method's solver step (its default_seconds when not given).
 struct LoopingChoice {
     std::string method = "greedy";
     std::optional<double> time_limit;  // seconds

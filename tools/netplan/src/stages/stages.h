@@ -39,7 +39,7 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
 // Stage 3 done another way: the loop links of built + tree (`current`) from `available`, given
 // Bouclage's (`greedy`, run first); the hook names it `entry`.
 struct LoopingStage {
-    const char* entry = nullptr;
+    const char* entry = "";
     std::function<Links(const Links& current, const Links& available, const Links& greedy)> loops;
 };
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
