@@ -1,6 +1,7 @@
 // The single-failure analysis against brute force (each element removed in turn and the network
 // searched again), the main loop it measures from, the link loads, the exact volume sums, the
 // checks of its input and failures.csv.
+#include "failures/blocks.h"
 #include "failures/failures_csv.h"
 #include "failures/link_loads.h"
 #include "failures/single_failures.h"
@@ -232,6 +233,31 @@ TEST(SingleFailures, EveryElementAsBruteForceFindsIt) {
             EXPECT_EQ(got.points, exp.points) << s;
             EXPECT_EQ(got.hubs, exp.hubs) << s;
             EXPECT_NEAR(got.volume, exp.volume, 1e-9) << s;
+        }
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// The articulation points and bridges that the analysis stands on, from their definitions.
+TEST(Blocks, ArticulationPointsAndBridgesAsBruteForceFindsThem) {
+    for (unsigned seed = 0; seed < 3000; ++seed) {
+        const Net g = random_net(seed);
+        const Blocks b = find_blocks(g.view());
+        const std::vector<int> part = components(g, -1, -1);
+        for (int x = 0; x < g.n(); ++x) {
+            const std::vector<int> now = components(g, -1, x);
+            int first = -1;
+            bool separates = false;
+            for (int v = 0; v < g.n(); ++v) {
+                if (v == x || part[v] != part[x]) continue;
+                if (first < 0) first = now[v];
+                separates = separates || now[v] != first;
+            }
+            EXPECT_EQ(b.cut[x] != 0, separates) << "seed " << seed << " point " << x;
+        }
+        for (int e = 0; e < g.m(); ++e) {
+            const std::vector<int> now = components(g, e, -1);
+            EXPECT_EQ(b.bridge(e), now[g.a[e]] != now[g.b[e]]) << "seed " << seed << " link " << e;
         }
         if (::testing::Test::HasFailure()) break;
     }
