@@ -19,9 +19,9 @@ struct Blocks {
     std::vector<int> links_in;      // per block: its links; one link and it is a bridge
     std::vector<std::int64_t> point_start;  // block b's points: points[point_start[b] .. [b + 1])
     std::vector<int> points;
-    bool bridge(int link) const { return of_link[link] >= 0 && links_in[of_link[link]] == 1; }
-    // The block of a point that is neither an articulation point nor isolated, else -1.
+    // Per point: the block of a point that is neither an articulation point nor isolated, else -1.
     std::vector<int> block_of_point;
+    bool bridge(int link) const { return of_link[link] >= 0 && links_in[of_link[link]] == 1; }
 };
 
 // One depth-first walk (entry times and low points, an explicit stack and a stack of links, so

@@ -1,5 +1,6 @@
 #include "failures/network_view.h"
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -8,6 +9,11 @@ namespace netplan::failures {
 namespace {
 
 [[noreturn]] void refuse(const std::string& what) { throw std::invalid_argument(what); }
+
+std::string number_text(double v) {
+    char buf[40];
+    return std::string(buf, std::to_chars(buf, buf + sizeof buf, v).ptr);
+}
 
 std::string range(std::int64_t n) {
     return n == 0 ? "there are none" : "0 to " + std::to_string(n - 1);
@@ -51,7 +57,7 @@ void check_network(const NetworkView& net) {
         check_index("demand", d, "origin", net.origin[d], n, "point");
         check_index("demand", d, "destination", net.destination[d], n, "point");
         if (!net.volume.empty() && !(std::isfinite(net.volume[d]) && net.volume[d] >= 0))
-            refuse("demand " + std::to_string(d) + ": volume " + std::to_string(net.volume[d]) +
+            refuse("demand " + std::to_string(d) + ": volume " + number_text(net.volume[d]) +
                    " is not a finite number of 0 or more");
     }
     if (net.route_start.empty()) {
