@@ -4,6 +4,7 @@
 #include "failures/blocks.h"
 #include "failures/failures_csv.h"
 #include "failures/link_loads.h"
+#include "failures/network_columns.h"
 #include "failures/single_failures.h"
 #include "failures/volume_units.h"
 
@@ -464,6 +465,44 @@ TEST(FailuresCsv, WorstFirstOneRowPerElementThatCutsAnything) {
               "point,103,,,1,0,2,1,1.5\n");
     EXPECT_NE(failures_csv(f, g.view()).find("\nlink,,102,103,"), std::string::npos);
     EXPECT_THROW(failures_csv(f, g.view(), std::vector<std::string>{"tree"}), std::invalid_argument);
+}
+
+// netplan's tables by identifier become columns by position, each link keeping its kind.
+TEST(NetworkColumns, LinksOfEachKindAndDemandsByPosition) {
+    netplan::Points p;
+    p.id = {10, 20, 30, 40};
+    p.sup = {1, 0, 0, 0};
+    p.taille = {1, 2, 3, 4};
+    netplan::Links built, tree, loops;
+    built.add(10, 20, 1);
+    tree.add(20, 30, 1), tree.add(30, 40, 1);
+    loops.add(30, 10, 1);
+    netplan::Demands d;
+    d.origin = {10, 40};
+    d.destination = {40, 40};
+    const std::vector<LinkKind> kinds = {{"built", &built}, {"tree", &tree}, {"loop", &loops}};
+    const NetworkColumns c = network_columns(p, kinds, d);
+    EXPECT_EQ(c.link_a, (std::vector<int>{0, 1, 2, 2}));
+    EXPECT_EQ(c.link_b, (std::vector<int>{1, 2, 3, 0}));
+    EXPECT_EQ(c.link_kind, (std::vector<std::string>{"built", "tree", "tree", "loop"}));
+    EXPECT_EQ(c.origin, (std::vector<int>{0, 3}));
+    EXPECT_EQ(c.destination, (std::vector<int>{3, 3}));
+    const FailureAnalysis f = analyse_failures(c.view());
+    EXPECT_EQ(failures_csv(f, c.view(), c.link_kind),
+              "element,point,a,b,points_cut,hubs_cut,taille_cut,demands_cut,volume_cut\n"
+              "tree,,30,40,1,0,4,1,1\n"
+              "point,30,,,1,0,4,1,1\n");
+
+    tree.add(30, 50, 1);
+    try {
+        network_columns(p, kinds, d);
+        ADD_FAILURE() << "accepted";
+    } catch (const std::invalid_argument& e) {
+        EXPECT_STREQ(e.what(), "tree link 2: point 50 is not one of the points");
+    }
+    tree.a.pop_back(), tree.b.pop_back(), tree.cost.pop_back();
+    d.destination[0] = 60;
+    EXPECT_THROW(network_columns(p, kinds, d), std::invalid_argument);
 }
 
 }  // namespace
