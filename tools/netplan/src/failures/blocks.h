@@ -25,7 +25,7 @@ struct Blocks {
 };
 
 // One depth-first walk (entry times and low points, an explicit stack and a stack of links, so
-// chains of any length are fine): O(points + links). Parallel links form a block of their own.
+// chains of any length are fine): O(points + links). Two parallel links make a cycle: never a bridge.
 Blocks find_blocks(const NetworkView& net);
 
 }  // namespace netplan::failures

@@ -20,7 +20,10 @@ struct Impact {
     bool cuts_anything() const { return points > 0 || demands > 0; }
 };
 
-// What stays joined whatever single element fails (a point lost never counts against itself).
+// What stays joined whatever single element fails (a point lost never counts against itself):
+// against link cuts, the points two-edge-connected to their main loop; against point losses, those
+// with no articulation point between them and it. A part with no cycle protects its anchor alone,
+// a lone point protects itself (it is its own main loop).
 struct Protected {
     int points = 0, hubs = 0;  // never cut off from their main loop
     double volume = 0;         // of the demands that keep a path
