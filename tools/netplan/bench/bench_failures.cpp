@@ -80,6 +80,22 @@ void BM_AnalyseFailures(benchmark::State& state) {
 }
 BENCHMARK(BM_AnalyseFailures)->Args({100000, 100000})->Args({1000000, 100000})->Unit(benchmark::kMillisecond);
 
+// The deepest trees: one chain of n points closed into a loop at its far half, demands between
+// random points.
+void BM_AnalyseFailuresChain(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Design g;
+    std::mt19937 rng(7);
+    for (int v = 0; v < n; ++v) g.id.push_back(v + 1), g.sup.push_back(v == 0), g.taille.push_back(1);
+    for (int v = 1; v < n; ++v) g.a.push_back(v - 1), g.b.push_back(v);
+    g.a.push_back(n - 1), g.b.push_back(n / 2);
+    for (int d = 0; d < state.range(1); ++d)
+        g.origin.push_back(static_cast<int>(rng() % n)), g.destination.push_back(static_cast<int>(rng() % n));
+    g.route_start.clear();
+    for (auto _ : state) benchmark::DoNotOptimize(analyse_failures(g.view()));
+}
+BENCHMARK(BM_AnalyseFailuresChain)->Args({1000000, 100000})->Unit(benchmark::kMillisecond);
+
 void BM_LinkLoads(benchmark::State& state) {
     const Design g = grid_design(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) benchmark::DoNotOptimize(link_loads(g.view()));
