@@ -1,0 +1,36 @@
+// network_view.h -- a designed network as the failure analysis reads it: points, links and demands
+// by position, over the caller's own columns (nothing is copied).
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace netplan::failures {
+
+// Every index is a position (0-based, input order). Links are the designed network's links of every
+// kind, parallel ones and links from a point to itself included (the latter join nothing).
+struct NetworkView {
+    std::span<const int> id, sup, taille;      // per point; a hub is a point whose sup is 1
+    std::span<const int> link_a, link_b;       // per link: its two ends
+    std::span<const int> origin, destination;  // per demand
+    std::span<const double> volume;            // per demand (0 or more), or empty for 1 each
+    // The network links each demand's route uses: demand d's are route_links[route_start[d] ..
+    // route_start[d + 1]), none for a demand that is not routed. Both empty for no routes at all.
+    std::span<const std::int64_t> route_start;
+    std::span<const int> route_links;
+
+    int points() const { return static_cast<int>(id.size()); }
+    int links() const { return static_cast<int>(link_a.size()); }
+    int demands() const { return static_cast<int>(origin.size()); }
+    double volume_of(int d) const { return volume.empty() ? 1.0 : volume[d]; }
+};
+
+// The most points and the most links the analysis takes (its trees hold up to both together).
+inline constexpr std::int64_t max_points = std::int64_t{1} << 29;
+inline constexpr std::int64_t max_links = std::int64_t{1} << 29;
+
+// Throws std::invalid_argument naming the first column and row that break the view's rules
+// ("link 3: end 12 is not a point position (0 to 9)"), std::length_error beyond the limits above.
+void check_network(const NetworkView& net);
+
+}  // namespace netplan::failures
