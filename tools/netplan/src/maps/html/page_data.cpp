@@ -124,6 +124,9 @@ ordered_json style_json(const MapStyle& t) {
     ordered_json kinds = ordered_json::array(), layers = ordered_json::array();
     for (const MarkerKind& k : p.kinds) kinds.push_back({{"hub", k.hub}, {"on_loop", k.on_loop}, {"label", k.label}});
     for (const LayerName& l : t.layers) layers.push_back({{"name", l.name}, {"label", l.label}, {"one", l.one}});
+    ordered_json lines = ordered_json::object();
+    for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::unrouted_demands, Layer::parts})
+        lines[t.of(l).name] = line_json(t.line(l));
     Colour halo = c.paper;
     halo.alpha = x.halo_alpha;
     return {
@@ -139,8 +142,7 @@ ordered_json style_json(const MapStyle& t) {
                     {"hub_half", scaled(p.hub_half)}, {"ring", scaled(p.ring)}, {"hub_ring", scaled(p.hub_ring)},
                     {"dot_radius", p.dot_radius}, {"dot_on_loop", p.dot_on_loop.css()},
                     {"dot_off_loop", p.dot_off_loop.css()}, {"kinds", kinds}}},
-        {"lines", {{"built", line_json(t.built)}, {"tree", line_json(t.tree)}, {"loops", line_json(t.loops)},
-                   {"unrouted_demands", line_json(t.unrouted_demands)}, {"parts", line_json(t.parts)}}},
+        {"lines", lines},
         {"casing", {{"colour", t.casing.css()}, {"extra", scaled(t.casing_extra)}}},
         {"layers", layers},
     };
