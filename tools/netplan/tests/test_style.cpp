@@ -135,7 +135,7 @@ void expect_lines(const Outputs& o, const MapStyle& t) {
         const LineStyle& line = t.line(l);
         std::string dash;
         for (double v : line.dash) dash += (dash.empty() ? "" : " ") + printed("%.1f", v);
-        const std::string svg = "<g stroke=\"" + line.colour.hex() + "\" stroke-width=\"" + printed("%.2f", line.width.at(1)) +
+        const std::string svg = "<g stroke=\"" + line.colour.short_hex() + "\" stroke-width=\"" + printed("%.2f", line.width.at(1)) +
                                 "\"" + (dash.empty() ? "" : " stroke-dasharray=\"" + dash + "\"") + ">";
         EXPECT_NE(o.svg.find(svg), std::string::npos) << t.of(l).name << ": " << svg;
         const std::string gis = style_of(o.styles, t.of(l).name);
@@ -149,7 +149,7 @@ void expect_lines(const Outputs& o, const MapStyle& t) {
         EXPECT_EQ(page["width"][1], line.width.per_k) << t.of(l).name;
         EXPECT_EQ(page["dash"], json(line.dash)) << t.of(l).name;
     }
-    EXPECT_NE(o.svg.find("<g stroke=\"" + t.casing.hex() + "\""), std::string::npos) << "the routes' casing";
+    EXPECT_NE(o.svg.find("<g stroke=\"" + t.casing.short_hex() + "\""), std::string::npos) << "the routes' casing";
     EXPECT_NE(style_of(o.styles, t.of(Layer::points).name).find(t.points.hub.hex()), std::string::npos);
 }
 

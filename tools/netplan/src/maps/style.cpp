@@ -8,13 +8,19 @@ namespace netplan {
 
 std::string Colour::hex() const {
     char s[8];
-    if (r % 17 == 0 && g % 17 == 0 && b % 17 == 0) std::snprintf(s, sizeof s, "#%x%x%x", r / 17, g / 17, b / 17);
-    else std::snprintf(s, sizeof s, "#%02x%02x%02x", r, g, b);
+    std::snprintf(s, sizeof s, "#%02x%02x%02x", r, g, b);
+    return s;
+}
+
+std::string Colour::short_hex() const {
+    if (r % 17 || g % 17 || b % 17) return hex();
+    char s[5];
+    std::snprintf(s, sizeof s, "#%x%x%x", r / 17, g / 17, b / 17);
     return s;
 }
 
 std::string Colour::css() const {
-    if (alpha >= 1) return hex();
+    if (alpha >= 1) return short_hex();
     char s[40];
     std::snprintf(s, sizeof s, "rgba(%d,%d,%d,%g)", r, g, b, alpha);
     return s;

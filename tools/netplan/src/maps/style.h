@@ -13,8 +13,9 @@ namespace netplan {
 struct Colour {
     uint8_t r = 0, g = 0, b = 0;
     double alpha = 1;  // 0 to 1
-    std::string hex() const;  // #rrggbb (#rgb where that says the same), the opacity aside
-    std::string css() const;  // hex(), or rgba(r,g,b,a) below full opacity
+    std::string hex() const;        // #rrggbb, the opacity aside (as SLD wants it)
+    std::string short_hex() const;  // #rgb where that says the same, else hex()
+    std::string css() const;        // short_hex(), or rgba(r,g,b,a) below full opacity
     Colour opaque() const { return {r, g, b, 1}; }
 };
 

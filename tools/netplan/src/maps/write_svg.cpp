@@ -34,7 +34,7 @@ struct Style {
     double k;  // 1 on a sparse map
     double built, tree, loop, casing_extra, r_min, r_max, hub_min;
     std::string line_attr(const LineStyle& l) const {
-        std::string s = fmt("stroke=\"%s\" stroke-width=\"%.2f\"", l.colour.hex().c_str(), l.width.at(k));
+        std::string s = fmt("stroke=\"%s\" stroke-width=\"%.2f\"", l.colour.short_hex().c_str(), l.width.at(k));
         if (l.colour.alpha < 1) s += fmt(" stroke-opacity=\"%g\"", l.colour.alpha);
         if (!l.dash.empty()) {
             s += " stroke-dasharray=\"";
@@ -47,7 +47,7 @@ struct Style {
     std::string tree_attr() const { return line_attr(t.tree); }
     std::string loop_attr() const { return line_attr(t.loops); }
     std::string casing_attr(double under) const {
-        return fmt("stroke=\"%s\" stroke-width=\"%.2f\"", t.casing.hex().c_str(), under + casing_extra);
+        return fmt("stroke=\"%s\" stroke-width=\"%.2f\"", t.casing.short_hex().c_str(), under + casing_extra);
     }
     double radius(int taille, int max_taille) const {
         return r_min + (r_max - r_min) * std::sqrt(std::max(taille, 0) / double(std::max(max_taille, 1)));
@@ -66,7 +66,7 @@ Style style_for(const MapFrame& f, int n) {
 
 // A fill (and its opacity below 1) as SVG attributes.
 std::string fill_attr(const Colour& c) {
-    return "fill=\"" + c.hex() + "\"" + (c.alpha < 1 ? fmt(" fill-opacity=\"%g\"", c.alpha) : std::string());
+    return "fill=\"" + c.short_hex() + "\"" + (c.alpha < 1 ? fmt(" fill-opacity=\"%g\"", c.alpha) : std::string());
 }
 
 // Below kCrowdedSpacing px between points on average, markers would lie on one another and their
@@ -86,7 +86,7 @@ double cell_for(const MapFrame& f, int n) {
 // rest of the ring is not drawn), as on a pie chart.
 std::string cell_disc(double x, double y, double r, double share) {
     const double ring = 2 * M_PI * r;
-    const std::string red = map_style().points.off_loop_ring.hex();
+    const std::string red = map_style().points.off_loop_ring.short_hex();
     std::string s = fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\"", x, y, r);
     if (share >= 1) s += " stroke=\"" + red + "\"";
     else if (share > 0)
@@ -240,8 +240,8 @@ void draw_points(SvgDoc& svg, Map& m) {
         draw_point_cells(svg, m);
     } else {
         const PointStyle& ps = m.st.t.points;
-        const std::string on = fill_attr(ps.on_loop) + " stroke=\"" + ps.on_loop_ring.hex() + "\"";
-        const std::string off = fill_attr(ps.off_loop) + " stroke=\"" + ps.off_loop_ring.hex() + "\"";
+        const std::string on = fill_attr(ps.on_loop) + " stroke=\"" + ps.on_loop_ring.short_hex() + "\"";
+        const std::string off = fill_attr(ps.off_loop) + " stroke=\"" + ps.off_loop_ring.short_hex() + "\"";
         svg.add(fmt("<g stroke-width=\"%.2f\">", ps.ring.at(m.st.k)));
         for (int i : order) {
             if (p.sup[i] == 1) continue;
@@ -258,7 +258,7 @@ void draw_points(SvgDoc& svg, Map& m) {
         if (p.sup[i] != 1) continue;
         const double h = m.st.hub_half(m.st.radius(p.taille[i], m.max_taille));
         svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" stroke=\"%s\"/>", m.f.x[i] - h,
-                    m.f.y[i] - h, 2 * h, 2 * h, (m.on_loop[i] ? ps.on_loop_ring : ps.off_loop_ring).hex().c_str()));
+                    m.f.y[i] - h, 2 * h, 2 * h, (m.on_loop[i] ? ps.on_loop_ring : ps.off_loop_ring).short_hex().c_str()));
         m.obstacles.add_box({m.f.x[i] - h, m.f.y[i] - h, m.f.x[i] + h, m.f.y[i] + h});
     }
     svg.add("</g>");
@@ -295,10 +295,10 @@ void draw_labels(SvgDoc& svg, Map& m) {
     }
     const Box bounds{2, 2, kMapWidth - 2, m.f.height - 2};
     svg.add(fmt("<g stroke=\"%s\" stroke-width=\"%g\" stroke-opacity=\"%g\" paint-order=\"stroke\">",
-                m.st.t.palette.paper.hex().c_str(), ts.halo_px, ts.halo_alpha));
+                m.st.t.palette.paper.short_hex().c_str(), ts.halo_px, ts.halo_alpha));
     const size_t most = static_cast<size_t>(kMapWidth * m.f.height / kLabelArea);
     const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds, most);
-    svg.add("<g stroke=\"" + ts.hub_label.hex() + "\" stroke-width=\"0.8\">");
+    svg.add("<g stroke=\"" + ts.hub_label.short_hex() + "\" stroke-width=\"0.8\">");
     for (const PlacedLabel& pl : placed) {
         if (!pl.leader) continue;
         // From the marker's edge to the nearest point of the text's box.
@@ -312,7 +312,7 @@ void draw_labels(SvgDoc& svg, Map& m) {
         const LabelWish& w = wishes[pl.wish];
         svg.text(pl.x, pl.y, w.text,
                  fmt("text-anchor=\"%s\" font-size=\"%.1f\" fill=\"%s\"%s", pl.anchor, w.font_size,
-                     (hub[pl.wish] ? ts.hub_label : ts.point_label).hex().c_str(),
+                     (hub[pl.wish] ? ts.hub_label : ts.point_label).short_hex().c_str(),
                      hub[pl.wish] ? " font-weight=\"bold\"" : ""));
     }
     svg.add("</g>");
@@ -334,7 +334,7 @@ void draw_scale(SvgDoc& svg, const Map& m, double base) {
     }
     if (!(m.f.km_per_px > 0) || !std::isfinite(m.f.km_per_px)) return;
     const double km = round_length(m.f.km_per_px * kMapWidth / 5), len = km / m.f.km_per_px;
-    const std::string dark = m.st.t.built.colour.hex(), light = m.st.t.palette.panel.hex();
+    const std::string dark = m.st.t.built.colour.short_hex(), light = m.st.t.palette.panel.short_hex();
     svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"%s\"/>", kMargin, base - 6, len, dark.c_str()));
     svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"%s\" stroke=\"%s\"/>",
                 kMargin + len / 2, base - 6, len / 2, light.c_str(), dark.c_str()));
@@ -381,7 +381,7 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     const double half = ps.hub_half.at(1);
     auto hub_item = [&](const Colour& ring, const std::string& text) {
         items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%g\" height=\"%g\" %s stroke=\"%s\" stroke-width=\"%g\"/>",
-                      lx + 22 - half, y - 5 - half, 2 * half, 2 * half, fill_attr(ps.hub).c_str(), ring.hex().c_str(),
+                      lx + 22 - half, y - 5 - half, 2 * half, 2 * half, fill_attr(ps.hub).c_str(), ring.short_hex().c_str(),
                       ps.hub_ring.at(1)));
         items.text(lx + 50, y, text);
         y += 22;
@@ -405,14 +405,14 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
         items.text(lx + 50, y, "on a loop");
         y += 22;
         items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%g\" %s stroke=\"%s\" stroke-width=\"%g\"/>", lx + 22,
-                      y - 5, half, fill_attr(ps.off_loop).c_str(), ps.off_loop_ring.hex().c_str(), ps.ring.at(1)));
+                      y - 5, half, fill_attr(ps.off_loop).c_str(), ps.off_loop_ring.short_hex().c_str(), ps.ring.at(1)));
         items.text(lx + 50, y, "on no loop (a red ring on hubs)");
         y += 24;
         for (double f : {1.0, 0.25, 0.01}) {
             const int t = static_cast<int>(m.max_taille * f);
             const double r = m.st.radius(t, m.max_taille);
             items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"%s\"/>", lx + 22, y - 4, r,
-                          ps.on_loop.hex().c_str()));
+                          ps.on_loop.short_hex().c_str()));
             items.text(lx + 50, y, "taille " + grouped(int64_t{t}));
             y += std::max(20.0, 2 * r + 6);
         }
@@ -435,7 +435,7 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     row("new loops: " + cost_text(s.loops_cost));
     row("to build: " + cost_text(s.tree_cost + s.loops_cost));
     svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" stroke=\"%s\"/>", lx - 6,
-                top + 6, kLegendWidth - 18, y - top, t.palette.panel.hex().c_str(), t.palette.frame.hex().c_str()));
+                top + 6, kLegendWidth - 18, y - top, t.palette.panel.short_hex().c_str(), t.palette.frame.short_hex().c_str()));
     svg.append(items);
     return y + 12;
 }
@@ -457,7 +457,7 @@ void write_svg(const std::filesystem::path& file, const Input& in, const Design&
     svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                 "font-family=\"%s\" font-size=\"13\">",
                 width, height, width, height, m.st.t.text.font.c_str()));
-    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, m.st.t.palette.paper.hex().c_str()));
+    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, m.st.t.palette.paper.short_hex().c_str()));
     draw_title(svg, m);
     svg.add(fmt("<g transform=\"translate(0 %.0f)\">", kTitle));
     svg.append(map);
