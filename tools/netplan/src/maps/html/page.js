@@ -504,8 +504,8 @@
       const share = (o) => count(o.on_loop) + ' of ' + count(o.total) + ' (' + pct(o.share) + ')';
       let html = '<h1>' + esc(D.title) + '</h1><p>' + esc(D.subtitle) + '</p>' +
         '<h2>Network</h2><table>' + row('points', count(S.points)) + row('hubs', count(S.hubs)) +
-        row('existing links', count(S.built)) + row('new tree links', count(S.tree)) + row('new loop links', count(S.loops)) +
-        row('links used by routes', count(S.routed_links)) + (D.parts.count > 1 ? row('separate parts', count(D.parts.count)) : '') + '</table>' +
+        row(LAYER.built.label, count(S.built)) + row(LAYER.tree.label, count(S.tree)) + row(LAYER.loops.label, count(S.loops)) +
+        row(LAYER.routes.label, count(S.routed_links)) + (D.parts.count > 1 ? row(LAYER.parts.label, count(D.parts.count)) : '') + '</table>' +
         '<h2>Cost <small>(' + esc(S.cost_unit.text) + ')</small></h2><table class="np-cost">' +
         row('existing' + (S.cost_unit.made && S.built > 0 ? " (input's units)" : ''), cost(S.cost.existing)) +
         row('new tree', cost(S.cost.tree)) + row('new loops', cost(S.cost.loops)) + row('<b>to build</b>', '<b>' + cost(S.cost.to_build) + '</b>') + '</table>' +
