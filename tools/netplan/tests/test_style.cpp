@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 #include <ogrsf_frmts.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <regex>
@@ -223,6 +224,24 @@ TEST(StyleTable, EveryOutputFollowsItsChange) {
         const std::string page = o.page["style"].dump();
         for (const Rgb& c : colours_in(text ? *text : page))
             EXPECT_TRUE(changed.count(c)) << what << " keeps a colour of its own: " << c[0] << "," << c[1] << "," << c[2];
+    }
+}
+
+// The stages' CSV files are named as their layers: what design.gpkg and network.geojson call
+// "tree", "loops" and "routes" is tree.csv, loops.csv and routes.csv, with the same rows.
+TEST(StyleTable, CsvFilesAreNamedAsTheLayers) {
+    Scratch s;
+    const Outcome r = netplan_test::netplan("design " + q(fs::path(NETPLAN_FIXTURE)) + " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    GDALDatasetUniquePtr ds(GDALDataset::Open((s / "out" / "design.gpkg").c_str(), GDAL_OF_VECTOR));
+    ASSERT_TRUE(ds);
+    for (Layer l : {Layer::tree, Layer::loops, Layer::routes}) {
+        const std::string name = map_style().of(l).name;
+        const std::string csv = read(s / "out" / (name + ".csv"));
+        ASSERT_FALSE(csv.empty()) << name << ".csv";
+        OGRLayer* layer = ds->GetLayerByName(name.c_str());
+        ASSERT_TRUE(layer) << name;
+        EXPECT_EQ(layer->GetFeatureCount(), std::count(csv.begin(), csv.end(), '\n') - 1) << name;
     }
 }
 
