@@ -14,7 +14,8 @@ switching a layer off removes its features.
 Prints the load time of each page (not checked) and saves a screenshot of each in ARTEFACTS.
 Then the bundled example with --tiles http://{s}.localhost:PORT/... and two subdomains, served by a
 local tile server: the page's policy lists exactly those two origins, tiles come from both, and an
-image from any other origin is blocked.
+image from any other origin is blocked. Last, the example's page with every colour of its style table
+changed draws in those colours alone.
 """
 import argparse
 import base64
@@ -37,7 +38,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAYERS = ["Parts", "Routes", "Built links", "Tree", "Loops", "Unrouted demands", "Points", "Hubs"]
+LAYERS = ["parts", "routes", "built", "tree", "loops", "unrouted_demands", "points", "hubs"]  # the table's names
 
 
 def rows(path):
@@ -96,9 +97,17 @@ def expected_counts(out, inp):
     unrouted = (sum(1 for r in rows(report) if r["routed"].strip() == "0") if os.path.exists(report)
                 else summary["demands"]["not_routed"])
     hubs = sum(1 for p in points if p["sup"].strip() == "1")
-    return {"Points": len(points) - hubs, "Hubs": hubs, "Built links": len(built),
-            "Tree": len(rows(os.path.join(out, "tree.csv"))), "Loops": len(rows(os.path.join(out, "loops.csv"))),
-            "Routes": len(pairs), "Unrouted demands": unrouted}
+    return {"points": len(points) - hubs, "hubs": hubs, "built": len(built),
+            "tree": len(rows(os.path.join(out, "tree.csv"))), "loops": len(rows(os.path.join(out, "loops.csv"))),
+            "routes": len(pairs), "unrouted_demands": unrouted}
+
+
+def page_data(page):
+    """The data block of design.html, and the text around it."""
+    html = open(page, encoding="utf-8").read()
+    head, rest = html.split('<script type="application/json" id="netplan-data">', 1)
+    data, tail = rest.split("</script>", 1)
+    return head, json.loads(data), tail
 
 
 def number(text):
@@ -136,15 +145,17 @@ def check_summary(d, out, terminal, unit):
     return failures
 
 
-def check_legend(d, out):
-    """Every kind of mark the map draws has its legend entry."""
+def check_legend(d, out, style):
+    """Every kind of mark the map draws has its legend entry, named as the style table names it."""
     summary = json.load(open(os.path.join(out, "summary.json")))
     text = d.find_element(By.CSS_SELECTOR, ".np-legend").text
-    want = ["existing link", "new tree link", "new loop link", "green edge: used by routes (off at first)",
-            "demand not routed", "hub (sup = 1) on a loop", "hub on no loop (red ring)", "point on a loop",
-            "point on no loop"]
+    one = {l["name"]: l["one"] for l in style["layers"]}
+    kind = {(k["hub"], k["on_loop"]): k["label"] for k in style["points"]["kinds"]}
+    want = [one["built"] + " (built = 1)", one["tree"], one["loops"], one["routes"] + ": a green edge (off at first)",
+            one["unrouted_demands"], kind[True, True] + " (sup = 1)", kind[True, False] + " (red ring)",
+            kind[False, True], kind[False, False]]
     if summary["parts"]["count"] > 1:
-        want.append(f"a separate part of the network ({summary['parts']['count']:,})")
+        want.append(f"{one['parts']} ({summary['parts']['count']:,})")
     return [f"the legend lacks {w!r}: {text!r}" for w in want if w not in text]
 
 
@@ -223,6 +234,8 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
     if not ready:
         failures.append("the page's script did not finish")
         return failures + [f"console: {e['message']}" for e in d.get_log("browser")]
+    style = page_data(page)[1]["style"]
+    label = {l["name"]: l["label"][0].upper() + l["label"][1:] for l in style["layers"]}
     counts = d.execute_script("return netplan.counts()")
     features = sum(counts.values())
     print(f"{name}: {size:,} bytes, {features:,} features ({size / max(features, 1):.0f} bytes each), "
@@ -232,15 +245,17 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
         if counts.get(k) != v:
             failures.append(f"layer {k}: the page holds {counts.get(k)}, the CSV files {v}")
     labels = [e.text for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")]
+    if sorted(label) != sorted(LAYERS):
+        failures.append(f"the style table's layers {sorted(label)} are not {sorted(LAYERS)}")
     for layer in LAYERS:
-        if not any(l.startswith(layer + " (") for l in labels):
+        if not any(l.startswith(label.get(layer, layer) + " (") for l in labels):
             failures.append(f"layer control lacks {layer}: {labels}")
     # The routes' green edges are off at first, so the stages show in their own styles.
     checked = {e.text.split(" (")[0]: e.find_element(By.TAG_NAME, "input").is_selected()
                for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")}
-    if checked != {layer: layer != "Routes" for layer in LAYERS}:
-        failures.append(f"layers on at first: {checked}, not all but Routes")
-    failures += check_legend(d, out)
+    if checked != {label.get(layer, layer): layer != "routes" for layer in LAYERS}:
+        failures.append(f"layers on at first: {checked}, not all but routes")
+    failures += check_legend(d, out, style)
     failures += check_summary(d, out, terminal, unit)
 
     # Search: the view moves to the point found and zooms in; its popup is whole and under no panel.
@@ -267,14 +282,14 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
     d.get("file://" + page)
     d.save_screenshot(os.path.join(artefacts, f"{name}.png"))
     drawn = d.execute_script("return netplan.drawn()")
-    links = "Tree" if counts["Tree"] else "Built links"
-    for layer in (links, "Points"):
+    links = "tree" if counts["tree"] else "built"
+    for layer in (links, "points"):
         if drawn[layer] == 0:
             failures.append(f"{layer} drew nothing: {drawn}")
-        label = [e for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")
-                 if e.text.startswith(layer + " (")]
+        switch = [e for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")
+                  if e.text.startswith(label[layer] + " (")]
         canvases = d.execute_script("return document.querySelectorAll('canvas.np-layer').length")
-        label[0].find_element(By.TAG_NAME, "input").click()
+        switch[0].find_element(By.TAG_NAME, "input").click()
         after = d.execute_script("return netplan.drawn()")
         left = d.execute_script("return document.querySelectorAll('canvas.np-layer').length")
         if after[layer] != 0 or left != canvases - 1:
@@ -288,6 +303,85 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
     failures += [f"console: {e['message']}" for e in errors]
     failures += [f"request to {u}" for u in foreign_requests(d)]
     return failures
+
+
+# Records every colour the page's script gives a canvas, before the script runs.
+COLOUR_RECORDER = """<script>
+window.npColours = new Set();
+for (const prop of ['fillStyle', 'strokeStyle']) {
+  const d = Object.getOwnPropertyDescriptor(CanvasRenderingContext2D.prototype, prop);
+  Object.defineProperty(CanvasRenderingContext2D.prototype, prop, {configurable: true,
+    get() { return d.get.call(this); }, set(v) { window.npColours.add(String(v)); d.set.call(this, v); }});
+}
+</script>
+"""
+
+
+def rgb(text):
+    """(r, g, b) of a CSS colour as #rgb, #rrggbb, rgb() or rgba(), else None."""
+    t = text.strip().lower()
+    if t.startswith("#") and len(t) in (4, 7):
+        w = 1 if len(t) == 4 else 2
+        return tuple(int(t[1 + k * w:1 + (k + 1) * w], 16) * (17 if w == 1 else 1) for k in range(3))
+    if t.startswith("rgb"):
+        return tuple(int(float(v)) for v in t[t.index("(") + 1:t.index(")")].split(",")[:3])
+    return None
+
+
+def check_follows_table(out, work, artefacts):
+    """design.html with every colour of its style table changed draws in those colours alone: on its
+    canvases, in its panels, legend and layer switch, and as the map's background; each link layer,
+    the routes' casing and the hubs in their own."""
+    head, data, tail = page_data(os.path.join(out, "design.html"))
+    new, k = {}, 0
+
+    def swap(v):
+        nonlocal k
+        if isinstance(v, dict):
+            return {key: swap(x) for key, x in v.items()}
+        if isinstance(v, list):
+            return [swap(x) for x in v]
+        if isinstance(v, str) and rgb(v) is not None:
+            k += 1
+            alpha = v[v.rindex(",") + 1:-1] if v.startswith("rgba") else None
+            c = (1, 2, 10 + k)
+            new[c] = v
+            return f"rgba(1,2,{10 + k},{alpha})" if alpha else "#%02x%02x%02x" % c
+        return v
+    data["style"] = swap(data["style"])
+    page = os.path.join(work, "restyled.html")
+    text = json.dumps(data, ensure_ascii=False).replace("<", "\\u003c")
+    with open(page, "w", encoding="utf-8") as f:
+        f.write(head.replace("</head>", COLOUR_RECORDER + "</head>") + '<script type="application/json" id="netplan-data">' +
+                text + "</script>" + tail)
+    d = browser(tempfile.mkdtemp(prefix="chromium-", dir=work))
+    failures = []
+    try:
+        d.get("file://" + page)
+        d.execute_script("netplan.map.addLayer(netplan.layers.routes)")
+        d.save_screenshot(os.path.join(artefacts, "restyled.png"))
+        used = d.execute_script("""
+          const out = Array.from(window.npColours);
+          const html = Array.from(document.querySelectorAll('.np-panel, .leaflet-control-layers-overlays')).map(e => e.innerHTML).join(' ');
+          for (const m of html.matchAll(/#[0-9a-fA-F]{3,6}\\b|rgba?\\([^)]*\\)/g)) out.push(m[0]);
+          out.push(getComputedStyle(document.getElementById('map')).backgroundColor);
+          out.push(getComputedStyle(document.querySelector('.np-panel')).backgroundColor);
+          return out;""")
+        seen = {rgb(u) for u in used} - {None}
+        for c in sorted(seen - set(new)):
+            failures.append(f"the page draws {c}, a colour not in its style table")
+        lines, style = data["style"]["lines"], data["style"]
+        for what, colour in [("built", lines["built"]["colour"]), ("tree", lines["tree"]["colour"]),
+                             ("loops", lines["loops"]["colour"]), ("routes' casing", style["casing"]["colour"]),
+                             ("hubs", style["points"]["hub"]), ("paper", style["palette"]["paper"])]:
+            if rgb(colour) not in seen:
+                failures.append(f"the page does not draw {what} in the table's colour {colour}")
+        errors = [e["message"] for e in d.get_log("browser") if e["level"] == "SEVERE"]
+        failures += [f"console: {e}" for e in errors]
+    finally:
+        d.quit()
+    print(f"restyled page: {len(seen)} colours drawn, all from its style table" if not failures else "restyled page: faults")
+    return [f"restyled: {f}" for f in failures]
 
 
 # A 1 x 1 PNG: every tile the local server gives.
@@ -415,6 +509,7 @@ def main():
             failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search_for, terminal, unit)]
         finally:
             d.quit()
+    failures += check_follows_table(os.path.join(work, "out-regional"), work, a.artefacts)
     failures += check_tiles(a.netplan, a.example, work, a.artefacts)
     print(f"screenshots in {a.artefacts}")
     for f in failures:

@@ -2,10 +2,12 @@
 """render_qgis.py DESIGN.gpkg OUT.png [--check] -- opens each layer of design.gpkg in QGIS (offscreen,
 python3-qgis), which takes its default style from the layer_styles table, and renders the map to a
 PNG in Web Mercator. With --check, exits 1 unless every layer's style came from the file, every
-feature is drawn by some symbol, and the picture shows the hubs, tree, loop and built colours."""
+feature is drawn by some symbol, and the picture shows the hubs, tree, loop and built colours that
+the file's styles give them."""
 import os
 import sys
 import tempfile
+import xml.etree.ElementTree as ET
 
 os.environ.setdefault("QT_QPA_PLATFORM", "offscreen")
 if "XDG_RUNTIME_DIR" not in os.environ:  # Qt wants a private one (mode 0700)
@@ -17,7 +19,21 @@ from qgis.PyQt.QtCore import QSize
 from qgis.PyQt.QtGui import QColor
 
 TOP_FIRST = ["points", "loops", "tree", "built", "unrouted_demands", "routes"]
-COLOURS = {"hub": (123, 50, 148), "tree": (44, 123, 182), "loop": (230, 97, 1), "built": (34, 34, 34)}
+SLD = "{http://www.opengis.net/sld}"
+
+
+def stored_colours(path):
+    """The colours design.gpkg's own styles give the hubs and the built, tree and loop links (from
+    the SLD beside each QML), which the picture must show."""
+    from osgeo import ogr
+    ds = ogr.Open(path)
+    sld = {f.GetField("f_table_name"): ET.fromstring(f.GetField("styleSLD")) for f in ds.GetLayerByName("layer_styles")}
+    hex_rgb = lambda t: tuple(int(t.strip().lstrip("#")[i:i + 2], 16) for i in (0, 2, 4))
+    css = lambda e, name: next(p.text for p in e.iter(SLD + "CssParameter") if p.get("name") == name)
+    hub = next(r for r in sld["points"].iter(SLD + "Rule") if r.find(f"{SLD}PointSymbolizer//{SLD}WellKnownName").text == "square")
+    return {"hub": hex_rgb(css(hub.find(f".//{SLD}Fill"), "fill")),
+            **{what: hex_rgb(css(sld[layer].find(f".//{SLD}Stroke"), "stroke"))
+               for what, layer in (("tree", "tree"), ("loop", "loops"), ("built", "built"))}}
 
 
 def main():
@@ -66,7 +82,7 @@ def main():
             for x in range(0, image.width(), 2):
                 c = QColor(image.pixel(x, y))
                 seen.add((c.red(), c.green(), c.blue()))
-        for what, rgb in COLOURS.items():
+        for what, rgb in stored_colours(args[0]).items():
             if what == "built" and not layers[TOP_FIRST.index("built")].featureCount():
                 continue
             if what == "loop" and not layers[TOP_FIRST.index("loops")].featureCount():

@@ -230,7 +230,7 @@ TEST(Antimeridian, LinksAcrossItAreCutThere) {
     ASSERT_EQ(cut.size(), 2u);
     EXPECT_EQ(cut[0], nlohmann::json::parse("[17960000, -1680000, 18000000, " + std::to_string(std::llround(lat * 1e5)) + "]"));
     EXPECT_EQ(cut[1][0], -18000000);
-    EXPECT_EQ(data["links"]["loop"]["lines"]["item"].size(), 1u);
+    EXPECT_EQ(data["links"]["loops"]["lines"]["item"].size(), 1u);
     EXPECT_EQ(data["route_lines"]["item"].size(), 1u);
     EXPECT_TRUE(data["links"]["built"]["lines"]["item"].empty());
 }

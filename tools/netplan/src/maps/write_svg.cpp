@@ -8,6 +8,7 @@
 #include "maps/map_frame.h"
 #include "maps/map_labels.h"
 #include "maps/numbers.h"
+#include "maps/style.h"
 #include "maps/svg_doc.h"
 #include "reports/write_file.h"
 
@@ -26,20 +27,27 @@ constexpr double kMapWidth = 900, kLegendWidth = 310, kMargin = 24, kTitle = 48,
 constexpr size_t kPointLabelWishes = 400;  // the largest non-hub points offered a label
 constexpr size_t kStandOffHubs = 12;       // the largest hubs, which may be named further out
 constexpr double kLabelArea = 9000;        // square pixels of map per label, at most
-constexpr const char* kPaper = "#fbfbf8";
-
 // Stroke widths and marker sizes shrink with the room a point has (down to a third at about 4 px
-// between points), so that a crowded map stays a map and not a blot.
+// between points), so that a crowded map stays a map and not a blot; all of them from the style table.
 struct Style {
+    const MapStyle& t;
     double k;  // 1 on a sparse map
     double built, tree, loop, casing_extra, r_min, r_max, hub_min;
-    std::string built_attr() const { return fmt("stroke=\"#222\" stroke-width=\"%.2f\"", built); }
-    std::string tree_attr() const { return fmt("stroke=\"#2c7bb6\" stroke-width=\"%.2f\"", tree); }
-    std::string loop_attr() const {
-        return fmt("stroke=\"#e66101\" stroke-width=\"%.2f\" stroke-dasharray=\"%.1f %.1f\"", loop, 7 * k, 4 * k);
+    std::string line_attr(const LineStyle& l) const {
+        std::string s = fmt("stroke=\"%s\" stroke-width=\"%.2f\"", l.colour.short_hex().c_str(), l.width.at(k));
+        if (l.colour.alpha < 1) s += fmt(" stroke-opacity=\"%g\"", l.colour.alpha);
+        if (!l.dash.empty()) {
+            s += " stroke-dasharray=\"";
+            for (size_t i = 0; i < l.dash.size(); ++i) s += fmt(i ? " %.1f" : "%.1f", l.dash[i] * k);
+            s += "\"";
+        }
+        return s;
     }
+    std::string built_attr() const { return line_attr(t.built); }
+    std::string tree_attr() const { return line_attr(t.tree); }
+    std::string loop_attr() const { return line_attr(t.loops); }
     std::string casing_attr(double under) const {
-        return fmt("stroke=\"#5aae61\" stroke-width=\"%.2f\"", under + casing_extra);
+        return fmt("stroke=\"%s\" stroke-width=\"%.2f\"", t.casing.short_hex().c_str(), under + casing_extra);
     }
     double radius(int taille, int max_taille) const {
         return r_min + (r_max - r_min) * std::sqrt(std::max(taille, 0) / double(std::max(max_taille, 1)));
@@ -48,9 +56,17 @@ struct Style {
 };
 
 Style style_for(const MapFrame& f, int n) {
+    const MapStyle& t = map_style();
     const double spacing = n > 0 ? std::sqrt(f.width * f.height / n) : 100;
-    const double k = std::clamp(spacing / 14, 0.33, 1.0);
-    return {k, 3.2 * k, 1.7 * k, 2.3 * k, std::max(1.4, 1.8 * k), 0.9 + 1.1 * k, 3 + 8 * k, 2.5 + 3.5 * k};
+    const double k = t.crowding.k(spacing);
+    const PointStyle& p = t.points;
+    return {t, k, t.built.width.at(k), t.tree.width.at(k), t.loops.width.at(k), t.casing_extra.at(k),
+            p.radius_min.at(k), p.radius_max.at(k), p.hub_half.at(k)};
+}
+
+// A fill (and its opacity below 1) as SVG attributes.
+std::string fill_attr(const Colour& c) {
+    return "fill=\"" + c.short_hex() + "\"" + (c.alpha < 1 ? fmt(" fill-opacity=\"%g\"", c.alpha) : std::string());
 }
 
 // Below kCrowdedSpacing px between points on average, markers would lie on one another and their
@@ -70,10 +86,11 @@ double cell_for(const MapFrame& f, int n) {
 // rest of the ring is not drawn), as on a pie chart.
 std::string cell_disc(double x, double y, double r, double share) {
     const double ring = 2 * M_PI * r;
+    const std::string red = map_style().points.off_loop_ring.short_hex();
     std::string s = fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\"", x, y, r);
-    if (share >= 1) s += " stroke=\"#d7191c\"";
+    if (share >= 1) s += " stroke=\"" + red + "\"";
     else if (share > 0)
-        s += fmt(" stroke=\"#d7191c\" stroke-dasharray=\"%.2f %.2f\" stroke-dashoffset=\"%.2f\"", share * ring, ring, ring / 4);
+        s += fmt(" stroke=\"%s\" stroke-dasharray=\"%.2f %.2f\" stroke-dashoffset=\"%.2f\"", red.c_str(), share * ring, ring, ring / 4);
     return s + "/>";
 }
 
@@ -128,7 +145,7 @@ void draw_title(SvgDoc& svg, const Map& m) {
     how += "; each sub-network stops when on a loop: " + stop_targets_text(m.s.table);
     svg.text(kMargin, 24, "netplan design: " + cut_name(folder_name(m.s.input_dir)),
              "font-size=\"18\" font-weight=\"bold\"");
-    svg.text(kMargin, 42, how, "font-size=\"12\" fill=\"#555\"");
+    svg.text(kMargin, 42, how, "font-size=\"12\" " + fill_attr(m.st.t.palette.muted));
 }
 
 // Routes first, as a casing a little wider than the stage stroke drawn over it, so that the stage's
@@ -203,7 +220,7 @@ void draw_point_cells(SvgDoc& svg, Map& m) {
         ++c.all, c.off += m.on_loop[i] ? 0 : 1, c.x += m.f.x[i], c.y += m.f.y[i];
     }
     const double r = 0.36 * m.cell;
-    svg.add(fmt("<g fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke-width=\"%.2f\">", 0.22 * m.cell));
+    svg.add(fmt("<g %s stroke-width=\"%.2f\">", fill_attr(m.st.t.points.on_loop).c_str(), 0.22 * m.cell));
     for (const auto& [key, c] : cells) {
         const double x = c.x / c.all, y = c.y / c.all;
         svg.add(cell_disc(x, y, r, double(c.off) / c.all));
@@ -222,23 +239,26 @@ void draw_points(SvgDoc& svg, Map& m) {
     if (m.cell > 0) {
         draw_point_cells(svg, m);
     } else {
-        svg.add(fmt("<g stroke-width=\"%.2f\">", 0.4 + 0.7 * m.st.k));
+        const PointStyle& ps = m.st.t.points;
+        const std::string on = fill_attr(ps.on_loop) + " stroke=\"" + ps.on_loop_ring.short_hex() + "\"";
+        const std::string off = fill_attr(ps.off_loop) + " stroke=\"" + ps.off_loop_ring.short_hex() + "\"";
+        svg.add(fmt("<g stroke-width=\"%.2f\">", ps.ring.at(m.st.k)));
         for (int i : order) {
             if (p.sup[i] == 1) continue;
             const double r = m.st.radius(p.taille[i], m.max_taille);
             svg.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" %s/>", m.f.x[i], m.f.y[i], r,
-                        m.on_loop[i] ? "fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke=\"#fff\""
-                                     : "fill=\"#fff\" stroke=\"#d7191c\""));
+                        (m.on_loop[i] ? on : off).c_str()));
             m.obstacles.add_box({m.f.x[i] - r, m.f.y[i] - r, m.f.x[i] + r, m.f.y[i] + r}, true);
         }
         svg.add("</g>");
     }
-    svg.add(fmt("<g fill=\"#7b3294\" stroke-width=\"%.2f\">", 0.8 + 1.2 * m.st.k));
+    const PointStyle& ps = m.st.t.points;
+    svg.add(fmt("<g %s stroke-width=\"%.2f\">", fill_attr(ps.hub).c_str(), ps.hub_ring.at(m.st.k)));
     for (int i : order) {
         if (p.sup[i] != 1) continue;
         const double h = m.st.hub_half(m.st.radius(p.taille[i], m.max_taille));
         svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" stroke=\"%s\"/>", m.f.x[i] - h,
-                    m.f.y[i] - h, 2 * h, 2 * h, m.on_loop[i] ? "#fff" : "#d7191c"));
+                    m.f.y[i] - h, 2 * h, 2 * h, (m.on_loop[i] ? ps.on_loop_ring : ps.off_loop_ring).short_hex().c_str()));
         m.obstacles.add_box({m.f.x[i] - h, m.f.y[i] - h, m.f.x[i] + h, m.f.y[i] + h});
     }
     svg.add("</g>");
@@ -257,7 +277,8 @@ void draw_labels(SvgDoc& svg, Map& m) {
         if (ha != hb) return ha;
         return p.taille[a] != p.taille[b] ? p.taille[a] > p.taille[b] : p.id[a] < p.id[b];
     });
-    const double font = m.st.k < 0.6 ? 9.5 : 10.5;
+    const TextStyle& ts = m.st.t.text;
+    const double font = m.st.k < ts.crowded_k ? ts.crowded_label_px : ts.label_px;
     std::vector<LabelWish> wishes;
     std::vector<bool> hub;
     size_t others = 0, hubs = 0;
@@ -268,15 +289,16 @@ void draw_labels(SvgDoc& svg, Map& m) {
         if (text.empty() && (is_hub || p.name.empty())) text = std::to_string(p.id[i]);
         if (text.empty()) continue;
         const double r = m.st.radius(p.taille[i], m.max_taille);
-        wishes.push_back({m.f.x[i], m.f.y[i], is_hub ? m.st.hub_half(r) : r, text, is_hub ? font + 0.5 : font,
+        wishes.push_back({m.f.x[i], m.f.y[i], is_hub ? m.st.hub_half(r) : r, text, is_hub ? font + ts.hub_label_extra_px : font,
                           is_hub && hubs++ < kStandOffHubs});
         hub.push_back(is_hub);
     }
     const Box bounds{2, 2, kMapWidth - 2, m.f.height - 2};
-    svg.add(fmt("<g stroke=\"%s\" stroke-width=\"2.5\" stroke-opacity=\"0.85\" paint-order=\"stroke\">", kPaper));
+    svg.add(fmt("<g stroke=\"%s\" stroke-width=\"%g\" stroke-opacity=\"%g\" paint-order=\"stroke\">",
+                m.st.t.palette.paper.short_hex().c_str(), ts.halo_px, ts.halo_alpha));
     const size_t most = static_cast<size_t>(kMapWidth * m.f.height / kLabelArea);
     const std::vector<PlacedLabel> placed = place_labels(wishes, m.obstacles, bounds, most);
-    svg.add("<g stroke=\"#4a1a5c\" stroke-width=\"0.8\">");
+    svg.add("<g stroke=\"" + ts.hub_label.short_hex() + "\" stroke-width=\"0.8\">");
     for (const PlacedLabel& pl : placed) {
         if (!pl.leader) continue;
         // From the marker's edge to the nearest point of the text's box.
@@ -289,8 +311,9 @@ void draw_labels(SvgDoc& svg, Map& m) {
     for (const PlacedLabel& pl : placed) {
         const LabelWish& w = wishes[pl.wish];
         svg.text(pl.x, pl.y, w.text,
-                 fmt("text-anchor=\"%s\" font-size=\"%.1f\" fill=\"%s\"", pl.anchor, w.font_size,
-                     hub[pl.wish] ? "#4a1a5c\" font-weight=\"bold" : "#333"));
+                 fmt("text-anchor=\"%s\" font-size=\"%.1f\" fill=\"%s\"%s", pl.anchor, w.font_size,
+                     (hub[pl.wish] ? ts.hub_label : ts.point_label).short_hex().c_str(),
+                     hub[pl.wish] ? " font-weight=\"bold\"" : ""));
     }
     svg.add("</g>");
 }
@@ -306,19 +329,20 @@ double round_length(double target) {
 void draw_scale(SvgDoc& svg, const Map& m, double base) {
     if (!m.f.geographic) {
         svg.text(kMargin, base, "No coordinates in points.csv: points placed by a stress layout of the network "
-                                "(lengths not to scale).", "font-size=\"12\" fill=\"#555\"");
+                                "(lengths not to scale).", "font-size=\"12\" " + fill_attr(m.st.t.palette.muted));
         return;
     }
     if (!(m.f.km_per_px > 0) || !std::isfinite(m.f.km_per_px)) return;
     const double km = round_length(m.f.km_per_px * kMapWidth / 5), len = km / m.f.km_per_px;
-    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#222\"/>", kMargin, base - 6, len));
-    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"#fff\" stroke=\"#222\"/>",
-                kMargin + len / 2, base - 6, len / 2));
+    const std::string dark = m.st.t.built.colour.short_hex(), light = m.st.t.palette.panel.short_hex();
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"%s\"/>", kMargin, base - 6, len, dark.c_str()));
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"6\" fill=\"%s\" stroke=\"%s\"/>",
+                kMargin + len / 2, base - 6, len / 2, light.c_str(), dark.c_str()));
     svg.text(kMargin, base - 10, "0", "font-size=\"12\"");
     svg.text(kMargin + len, base - 10, length_text(km), "font-size=\"12\" text-anchor=\"middle\"");
     const double lat = std::fabs(m.f.centre_lat);
     svg.text(kMargin + len + 40, base, "scale true at " + grouped(lat, 1) + "\xC2\xB0 " + (m.f.centre_lat < 0 ? "S" : "N") +
-                                           ", the map's centre", "font-size=\"12\" fill=\"#555\"");
+                                           ", the map's centre", "font-size=\"12\" " + fill_attr(m.st.t.palette.muted));
 }
 
 // The legend's items, then a box sized to them behind.
@@ -342,43 +366,53 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
         items.text(lx + 50, y, t);
         y += 22;
     };
+    const MapStyle& t = m.st.t;
+    const PointStyle& ps = t.points;
+    auto label = [&](Layer l, int64_t n, const std::string& more = "") {
+        return std::string(t.of(l).label) + more + " (" + grouped(n) + ")";
+    };
     heading("Links");
-    link_item(m.st.built_attr(), "existing, built = 1 (" + grouped(int64_t{s.built}) + ")");
-    link_item(m.st.tree_attr(), "new tree (" + grouped(int64_t{s.tree}) + ")");
-    link_item(m.st.loop_attr(), "new loop (" + grouped(int64_t{s.loops}) + ")");
-    link_item(m.st.tree_attr(), "green edge: used by routes (" + grouped(int64_t{s.routed_links}) + ")", m.st.tree);
+    link_item(m.st.built_attr(), label(Layer::built, s.built, ", built = 1"));
+    link_item(m.st.tree_attr(), label(Layer::tree, s.tree));
+    link_item(m.st.loop_attr(), label(Layer::loops, s.loops));
+    link_item(m.st.tree_attr(), label(Layer::routes, s.routed_links), m.st.tree);
     heading(m.cell > 0 ? "Points, by cells of " + grouped(m.cell, 0) + " px" : "Points (area by size, taille)");
-    items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" stroke=\"#fff\" "
-                  "stroke-width=\"2\"/>", lx + 16, y - 11));
-    items.text(lx + 50, y, "hub, sup = 1 (" + grouped(int64_t{s.hubs}) + ")");
-    y += 22;
+    // The legend's markers are those of a sparse map.
+    const double half = ps.hub_half.at(1);
+    auto hub_item = [&](const Colour& ring, const std::string& text) {
+        items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%g\" height=\"%g\" %s stroke=\"%s\" stroke-width=\"%g\"/>",
+                      lx + 22 - half, y - 5 - half, 2 * half, 2 * half, fill_attr(ps.hub).c_str(), ring.short_hex().c_str(),
+                      ps.hub_ring.at(1)));
+        items.text(lx + 50, y, text);
+        y += 22;
+    };
+    hub_item(ps.on_loop_ring, label(Layer::hubs, s.hubs, ", sup = 1"));
     if (m.cell > 0) {
-        items.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"12\" height=\"12\" fill=\"#7b3294\" stroke=\"#d7191c\" "
-                      "stroke-width=\"2\"/>", lx + 16, y - 11));
-        items.text(lx + 50, y, "hub on no loop");
+        hub_item(ps.off_loop_ring, ps.kinds[1].label);
         y += 22;
         items.text(lx, y, "the other points: a disc per cell, its ring");
         y += 18;
         items.text(lx, y, "red by the share on no loop:");
         y += 20;
         const double shares[] = {0.0, 0.25, 0.5, 1.0};
-        items.add("<g fill=\"#4d4d4d\" fill-opacity=\"0.8\" stroke-width=\"3\">");
+        items.add("<g " + fill_attr(ps.on_loop) + " stroke-width=\"3\">");
         for (int k = 0; k < 4; ++k) items.add(cell_disc(lx + 22 + 66 * k, y - 5, 5, shares[k]));
         items.add("</g>");
         for (int k = 0; k < 4; ++k) items.text(lx + 31 + 66 * k, y, grouped(100 * shares[k], 0) + " %");
         y += 26;
     } else {
-        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#4d4d4d\" fill-opacity=\"0.8\"/>", lx + 22, y - 5));
+        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%g\" %s/>", lx + 22, y - 5, half, fill_attr(ps.on_loop).c_str()));
         items.text(lx + 50, y, "on a loop");
         y += 22;
-        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"6\" fill=\"#fff\" stroke=\"#d7191c\" stroke-width=\"1.1\"/>",
-                      lx + 22, y - 5));
+        items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%g\" %s stroke=\"%s\" stroke-width=\"%g\"/>", lx + 22,
+                      y - 5, half, fill_attr(ps.off_loop).c_str(), ps.off_loop_ring.short_hex().c_str(), ps.ring.at(1)));
         items.text(lx + 50, y, "on no loop (a red ring on hubs)");
         y += 24;
         for (double f : {1.0, 0.25, 0.01}) {
             const int t = static_cast<int>(m.max_taille * f);
             const double r = m.st.radius(t, m.max_taille);
-            items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"#4d4d4d\"/>", lx + 22, y - 4, r));
+            items.add(fmt("<circle cx=\"%.1f\" cy=\"%.1f\" r=\"%.2f\" fill=\"none\" stroke=\"%s\"/>", lx + 22, y - 4, r,
+                          ps.on_loop.short_hex().c_str()));
             items.text(lx + 50, y, "taille " + grouped(int64_t{t}));
             y += std::max(20.0, 2 * r + 6);
         }
@@ -400,8 +434,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     row("new tree: " + cost_text(s.tree_cost));
     row("new loops: " + cost_text(s.loops_cost));
     row("to build: " + cost_text(s.tree_cost + s.loops_cost));
-    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"#fff\" stroke=\"#bbb\"/>", lx - 6,
-                top + 6, kLegendWidth - 18, y - top));
+    svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" stroke=\"%s\"/>", lx - 6,
+                top + 6, kLegendWidth - 18, y - top, t.palette.panel.short_hex().c_str(), t.palette.frame.short_hex().c_str()));
     svg.append(items);
     return y + 12;
 }
@@ -421,9 +455,9 @@ void write_svg(const std::filesystem::path& file, const Input& in, const Design&
 
     SvgDoc svg;
     svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
-                "font-family=\"DejaVu Sans, Arial, sans-serif\" font-size=\"13\">",
-                width, height, width, height));
-    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, kPaper));
+                "font-family=\"%s\" font-size=\"13\">",
+                width, height, width, height, m.st.t.text.font.c_str()));
+    svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, m.st.t.palette.paper.short_hex().c_str()));
     draw_title(svg, m);
     svg.add(fmt("<g transform=\"translate(0 %.0f)\">", kTitle));
     svg.append(map);

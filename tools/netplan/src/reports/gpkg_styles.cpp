@@ -1,25 +1,18 @@
 #include "reports/gpkg_styles.h"
 
+#include "maps/style.h"
+
 #include <cstdio>
 
 namespace netplan {
 
 namespace {
 
-// A colour as design.svg writes it (#rrggbb) with an opacity.
-struct Colour {
-    int r, g, b;
-    double alpha = 1.0;
-    std::string qml() const {  // "r,g,b,a"
-        return std::to_string(r) + "," + std::to_string(g) + "," + std::to_string(b) + "," +
-               std::to_string(static_cast<int>(alpha * 255 + 0.5));
-    }
-    std::string hex() const {
-        char b2[8];
-        std::snprintf(b2, sizeof b2, "#%02x%02x%02x", r, g, b);
-        return b2;
-    }
-};
+// "r,g,b,a" as QML writes a colour.
+std::string qml_colour(const Colour& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b) + "," +
+           std::to_string(static_cast<int>(c.alpha * 255 + 0.5));
+}
 
 std::string num(double v) {
     char b[32];
@@ -40,23 +33,27 @@ std::string options(const std::vector<std::pair<std::string, std::string>>& kv) 
 // Widths are in millimetres on the map; design.svg's pixels are taken as 0.26 mm (96 dpi).
 constexpr double kMmPerPx = 0.26;
 
+// A line as a sparse map draws it (k = 1).
 struct Line {
     Colour colour;
     double width_px;
-    std::string dash;  // SVG dash array in pixels, "" for solid
+    std::vector<double> dash;  // pixels, empty for solid
+    explicit Line(const LineStyle& l) : colour(l.colour), width_px(l.width.at(1)), dash(l.dash) {}
 };
 
+std::string dash_text(const std::vector<double>& dash, double scale, const char* between) {
+    std::string s;
+    for (size_t i = 0; i < dash.size(); ++i) s += (i ? between : "") + num(dash[i] * scale);
+    return s;
+}
+
 std::string qml_line_symbol(const Line& l, int name) {
-    Colour opaque = l.colour;  // the symbol's alpha carries the opacity
-    opaque.alpha = 1.0;
     std::vector<std::pair<std::string, std::string>> kv = {
-        {"line_color", opaque.qml()}, {"line_width", num(l.width_px * kMmPerPx)},
+        {"line_color", qml_colour(l.colour.opaque())}, {"line_width", num(l.width_px * kMmPerPx)},  // the symbol's alpha carries the opacity
         {"line_width_unit", "MM"}, {"capstyle", "round"}, {"joinstyle", "round"},
         {"line_style", "solid"}, {"use_custom_dash", l.dash.empty() ? "0" : "1"}};
     if (!l.dash.empty()) {
-        double a = 0, b = 0;
-        std::sscanf(l.dash.c_str(), "%lf %lf", &a, &b);
-        kv.push_back({"customdash", num(a * kMmPerPx) + ";" + num(b * kMmPerPx)});
+        kv.push_back({"customdash", dash_text(l.dash, kMmPerPx, ";")});
         kv.push_back({"customdash_unit", "MM"});
     }
     return "<symbol type=\"line\" name=\"" + std::to_string(name) + "\" alpha=\"" + num(l.colour.alpha) +
@@ -69,7 +66,7 @@ std::string sld_line(const Line& l) {
                     "</CssParameter><CssParameter name=\"stroke-width\">" + num(l.width_px) +
                     "</CssParameter><CssParameter name=\"stroke-opacity\">" + num(l.colour.alpha) +
                     "</CssParameter><CssParameter name=\"stroke-linecap\">round</CssParameter>";
-    if (!l.dash.empty()) s += "<CssParameter name=\"stroke-dasharray\">" + l.dash + "</CssParameter>";
+    if (!l.dash.empty()) s += "<CssParameter name=\"stroke-dasharray\">" + dash_text(l.dash, 1, " ") + "</CssParameter>";
     return s + "</Stroke></LineSymbolizer>";
 }
 
@@ -105,12 +102,13 @@ struct Marker {
 };
 
 LayerStyle points_style() {
-    const Marker kinds[] = {
-        {"hub on a loop", 1, 1, "square", {123, 50, 148}, {255, 255, 255}, 12, 2},
-        {"hub on no loop", 1, 0, "square", {123, 50, 148}, {215, 25, 28}, 12, 2},
-        {"point on a loop", 0, 1, "circle", {77, 77, 77, 0.75}, {255, 255, 255}, 9, 1.1},
-        {"point on no loop", 0, 0, "circle", {255, 255, 255}, {215, 25, 28}, 9, 1.1},
-    };
+    const MapStyle& t = map_style();
+    const PointStyle& p = t.points;
+    std::vector<Marker> kinds;
+    for (const MarkerKind& k : p.kinds)
+        kinds.push_back({k.label, k.hub, k.on_loop, k.hub ? "square" : "circle",
+                         k.hub ? p.hub : k.on_loop ? p.on_loop : p.off_loop, k.on_loop ? p.on_loop_ring : p.off_loop_ring,
+                         k.hub ? 2 * p.hub_half.at(1) : p.gis_size, (k.hub ? p.hub_ring : p.ring).at(1)});
     std::string rules_qml, symbols, sld;
     int n = 0;
     for (const Marker& m : kinds) {
@@ -121,7 +119,7 @@ LayerStyle points_style() {
         rules_qml += "<rule key=\"k" + std::to_string(n) + "\" symbol=\"" + std::to_string(n) + "\" label=\"" +
                      m.label + "\" filter=\"" + esc + "\"/>";
         const std::vector<std::pair<std::string, std::string>> kv = {
-            {"name", m.shape}, {"color", m.fill.qml()}, {"outline_color", m.stroke.qml()},
+            {"name", m.shape}, {"color", qml_colour(m.fill)}, {"outline_color", qml_colour(m.stroke)},
             {"outline_width", num(m.stroke_px * kMmPerPx)}, {"outline_width_unit", "MM"},
             {"size", num(m.size_px * kMmPerPx)}, {"size_unit", "MM"}, {"outline_style", "solid"}};
         symbols += "<symbol type=\"marker\" name=\"" + std::to_string(n) + "\" alpha=\"1\" clip_to_extent=\"1\" "
@@ -142,20 +140,18 @@ LayerStyle points_style() {
     const std::string renderer = "<renderer-v2 type=\"RuleRenderer\" symbollevels=\"1\" enableorderby=\"0\" "
                                  "forceraster=\"0\"><rules key=\"root\">" + rules_qml + "</rules><symbols>" +
                                  symbols + "</symbols></renderer-v2>";
-    return {"points", qml_document(renderer, 0), sld_document("points", sld)};
+    const std::string name = t.of(Layer::points).name;
+    return {name, qml_document(renderer, 0), sld_document(name, sld)};
 }
 
 }  // namespace
 
 std::vector<LayerStyle> design_styles() {
-    return {
-        points_style(),
-        line_style("built", {{34, 34, 34}, 3.5, ""}),
-        line_style("tree", {{44, 123, 182}, 1.8, ""}),
-        line_style("loops", {{230, 97, 1}, 2.4, "7 4"}),
-        line_style("routes", {{184, 225, 134, 0.8}, 9, ""}),
-        line_style("unrouted_demands", {{215, 25, 28}, 1.2, "2 3"}),
-    };
+    const MapStyle& t = map_style();
+    std::vector<LayerStyle> out = {points_style()};
+    for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::routes, Layer::unrouted_demands})
+        out.push_back(line_style(t.of(l).name, Line(l == Layer::routes ? t.gis_routes : t.line(l))));
+    return out;
 }
 
 }  // namespace netplan

@@ -2,6 +2,7 @@
 
 #include "geodesy/antimeridian.h"
 #include "geodesy/link_lines.h"
+#include "maps/style.h"
 #include "reports/write_file.h"
 
 #include <nlohmann/json.hpp>
@@ -56,14 +57,20 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
                    const std::vector<bool>& on_loop) {
     const Points& p = in.points;
     const Geometry g(in);
+    const MapStyle& style = map_style();
+    // Each feature's layer by its one name, and by the older "stage" that readers of this file know.
+    auto kind = [&](Layer l, json props) {
+        const LayerName& n = style.of(l);
+        props["layer"] = n.name, props["stage"] = n.stage;
+        return props;
+    };
     json features = json::array();
     for (int i = 0; i < p.size(); ++i) {
-        json props = {{"stage", "point"},
-                      {"id", p.id[i]},
-                      {"sup", p.sup[i]},
-                      {"taille", p.taille[i]},
-                      {"hub", p.sup[i] == 1},
-                      {"on_loop", static_cast<bool>(on_loop[i])}};
+        json props = kind(Layer::points, {{"id", p.id[i]},
+                                          {"sup", p.sup[i]},
+                                          {"taille", p.taille[i]},
+                                          {"hub", p.sup[i] == 1},
+                                          {"on_loop", static_cast<bool>(on_loop[i])}});
         if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
         features.push_back(feature(g.point(i), std::move(props)));
     }
@@ -72,22 +79,21 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
         if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
         return props;
     };
-    auto links = [&](const Links& l, LinkSource from, const char* stage) {
+    auto links = [&](const Links& l, LinkSource from, Layer layer) {
         const std::vector<double> m = g.lengths_m(from, l.a, l.b, l.cost);
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
-                                       with_length({{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
-                                                    {"cost", l.cost[i]}}, m, i)));
+                                       with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i)));
     };
-    links(in.built, LinkSource::built, "built");
-    links(d.tree, LinkSource::candidates, "tree");
-    links(d.loops, LinkSource::candidates, "loop");
+    links(in.built, LinkSource::built, Layer::built);
+    links(d.tree, LinkSource::candidates, Layer::tree);
+    links(d.loops, LinkSource::candidates, Layer::loops);
     const Routes& r = d.routes;
     const std::vector<double> rm = g.lengths_m(LinkSource::network, r.point, r.predecessor, r.cost);
     for (int i = 0; i < r.size(); ++i)
         features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
-                                   with_length({{"stage", "route"}, {"point", r.point[i]},
-                                                {"predecessor", r.predecessor[i]}, {"cost", r.cost[i]}}, rm, i)));
+                                   with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
+                                                                 {"cost", r.cost[i]}}), rm, i)));
     write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
 }
 

@@ -3,6 +3,7 @@
 #include "common/union_find.h"
 #include "geodesy/link_lines.h"
 #include "inputs/gis/gdal_setup.h"
+#include "maps/style.h"
 #include "reports/gpkg_styles.h"
 
 #include <cpl_error.h>
@@ -176,8 +177,10 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
     const Places places(in, target, file.string());
     const bool coords = p.has_coordinates;
     Gpkg g(file, target);
+    const MapStyle& style = map_style();
+    auto name = [&](Layer l) { return style.of(l).name; };
 
-    OGRLayer* pts = g.layer("points", wkbPoint,
+    OGRLayer* pts = g.layer(name(Layer::points), wkbPoint,
                             {{"id", OFTInteger}, {"sup", OFTInteger}, {"taille", OFTInteger}, {"hub", OFTInteger},
                              {"on_loop", OFTInteger}, {"name", OFTString}},
                             {"hub", "on_loop"});
@@ -213,17 +216,17 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
         }
         g.commit();
     };
-    link_layer("built", LinkSource::built, in.built.a, in.built.b, in.built.cost, "id1", "id2", false);
-    link_layer("tree", LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, "id1", "id2", false);
-    link_layer("loops", LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, "id1", "id2", false);
-    link_layer("routes", LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, "point",
+    link_layer(name(Layer::built), LinkSource::built, in.built.a, in.built.b, in.built.cost, "id1", "id2", false);
+    link_layer(name(Layer::tree), LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, "id1", "id2", false);
+    link_layer(name(Layer::loops), LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, "id1", "id2", false);
+    link_layer(name(Layer::routes), LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, "point",
                "predecessor", true);
 
     // A demand is unrouted when its ends are one point, or the network does not join them (as
     // the summary counts them).
     netstage::UnionFind parts(p.size());
     for (int l = 0; l < d.network.size(); ++l) parts.unite(places.at(d.network.a[l]), places.at(d.network.b[l]));
-    OGRLayer* un = g.layer("unrouted_demands", wkbLineString,
+    OGRLayer* un = g.layer(name(Layer::unrouted_demands), wkbLineString,
                            {{"origin", OFTInteger}, {"destination", OFTInteger}, {"reason", OFTString}});
     g.begin();
     for (int k = 0; k < in.demands.size(); ++k) {

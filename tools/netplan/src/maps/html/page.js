@@ -8,6 +8,17 @@
   const P = D.points, n = P.id.length;
   const HUB = 1, ON_LOOP = 2, LARGE = 4;
 
+  // ---- the style table (see maps/style.h): every colour, width, dash, size and layer name ----------
+  const T = D.style, PAL = T.palette, PT = T.points, TX = T.text, LINE = T.lines;
+  const LAYER = Object.fromEntries(T.layers.map(l => [l.name, l]));
+  const at = (s, k) => Math.max(s[2], s[0] + s[1] * k);  // a length [base, per k, floor] at crowding k
+  // A line's width and dashes at crowding k: dashes shrink with the width.
+  const widthOf = (l, k) => at(l.width, k), dashOf = (l, k) => l.dash.map(d => d * (l.width[1] ? k : 1));
+  const rootStyle = document.documentElement.style;
+  for (const [k, v] of Object.entries(PAL)) rootStyle.setProperty('--np-' + k, v);
+  rootStyle.setProperty('--np-font', TX.font);
+  const upper = s => s.charAt(0).toUpperCase() + s.slice(1);
+
   // ---- numbers and text -------------------------------------------------------------------
   const formats = {};
   const fixed = (v, d) => (formats[d] = formats[d] ||
@@ -37,8 +48,9 @@
   let tmax = 1;
   for (let i = 0; i < n; i++) tmax = Math.max(tmax, P.taille[i]);
   // Marker sizes and stroke widths shrink where points are crowded on the screen.
-  const crowding = s => Math.min(1, Math.max(0.3, spacing0 * s / 14));
-  const radius = (i, k) => (0.9 + 1.1 * k) + (8 * k) * Math.sqrt(Math.max(P.taille[i], 0) / tmax);
+  const crowding = s => Math.min(1, Math.max(T.crowding.min_k, spacing0 * s / T.crowding.spacing_px));
+  const radius = (i, k) => at(PT.radius_min, k) + (at(PT.radius_max, k) - at(PT.radius_min, k)) * Math.sqrt(Math.max(P.taille[i], 0) / tmax);
+  const hubHalf = (i, k) => Math.max(radius(i, k), at(PT.hub_half, k));
 
   // ---- layers: one canvas each, redrawn when the view settles -------------------------------
   const Batch = L.Layer.extend({
@@ -101,10 +113,11 @@
   }
 
   // Links as one path per layer; a link shorter than a pixel is left to the points drawn over it.
+  // width(k) and dash(k): the line's at crowding k.
   function linkDrawer(ends, color, width, dash, bends) {
     return function (ctx, v) {
-      ctx.strokeStyle = color; ctx.lineWidth = Math.max(0.6, width * v.k); ctx.lineCap = 'round';
-      ctx.setLineDash(dash ? dash.map(d => d * v.k) : []);
+      ctx.strokeStyle = color; ctx.lineWidth = width(v.k); ctx.lineCap = 'round';
+      ctx.setLineDash(dash(v.k));
       ctx.beginPath();
       let drawn = 0;
       for (let e = 0; e < ends.length; e += 2) {
@@ -123,7 +136,7 @@
     };
   }
 
-  // Points by taille, the largest first; below about 1.5 px a point is a dot, one per pixel.
+  // Points by taille, the largest first; below PT.dot_radius a point is a dot, one per pixel.
   function pointDrawer(hubs) {
     const order = [];
     for (let i = 0; i < n; i++) if (((P.flags[i] & HUB) !== 0) === hubs) order.push(i);
@@ -137,19 +150,19 @@
         const on = (P.flags[i] & ON_LOOP) !== 0;
         let r = radius(i, v.k);
         if (hubs) {
-          r = Math.max(r, 2.5 + 3.5 * v.k);
-          ctx.fillStyle = '#7b3294'; ctx.strokeStyle = on ? '#fff' : '#d7191c'; ctx.lineWidth = 0.8 + 1.2 * v.k;
+          r = hubHalf(i, v.k);
+          ctx.fillStyle = PT.hub; ctx.strokeStyle = on ? PT.on_loop_ring : PT.off_loop_ring; ctx.lineWidth = at(PT.hub_ring, v.k);
           ctx.fillRect(x - r, y - r, 2 * r, 2 * r); ctx.strokeRect(x - r, y - r, 2 * r, 2 * r);
-        } else if (r < 1.5) {
+        } else if (r < PT.dot_radius) {
           const cell = (y | 0) * v.w + (x | 0);
           if (x >= 0 && y >= 0 && x < v.w && y < v.h) { if (taken[cell]) continue; taken[cell] = 1; }
           // Crowded: one pixel per point, off-loop points lighter, so the links show between.
-          ctx.fillStyle = on ? '#333' : 'rgba(215,25,28,0.55)';
+          ctx.fillStyle = on ? PT.dot_on_loop : PT.dot_off_loop;
           ctx.fillRect(x - 0.5, y - 0.5, 1, 1);
         } else {
           ctx.beginPath(); ctx.arc(x, y, r, 0, 2 * Math.PI);
-          ctx.fillStyle = on ? 'rgba(77,77,77,0.85)' : '#fff'; ctx.fill();
-          ctx.strokeStyle = on ? '#fff' : '#d7191c'; ctx.lineWidth = 0.4 + 0.7 * v.k; ctx.stroke();
+          ctx.fillStyle = on ? PT.on_loop : PT.off_loop; ctx.fill();
+          ctx.strokeStyle = on ? PT.on_loop_ring : PT.off_loop_ring; ctx.lineWidth = at(PT.ring, v.k); ctx.stroke();
         }
         drawn++;
       }
@@ -163,15 +176,15 @@
   // every 400 x 200 px of the view (the biggest hubs first), so that names never crowd it.
   function nameHubs(ctx, v, order) {
     const cells = new Map(), boxes = [], cell = 64, limit = Math.max(8, Math.round(v.w * v.h / 80000));
-    ctx.font = 'bold 11px "DejaVu Sans", Arial, sans-serif'; ctx.lineWidth = 3; ctx.lineJoin = 'round';
-    ctx.strokeStyle = 'rgba(251,251,248,0.9)'; ctx.fillStyle = '#4a1a5c'; ctx.setLineDash([]);
+    ctx.font = 'bold ' + (TX.label_px + TX.hub_label_extra_px) + 'px ' + TX.font; ctx.lineWidth = TX.halo_px; ctx.lineJoin = 'round';
+    ctx.strokeStyle = TX.halo; ctx.fillStyle = TX.hub_label; ctx.setLineDash([]);
     let named = 0;
     for (const i of order) {
       const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
       if (x < 0 || y < 0 || x > v.w || y > v.h) continue;
       const chars = Array.from(P.name[i]);  // code points, so no character is split
       const text = !chars.length ? String(P.id[i]) : chars.length > 40 ? chars.slice(0, 39).join('') + '\u2026' : P.name[i];
-      const r = Math.max(radius(i, v.k), 2.5 + 3.5 * v.k), w = ctx.measureText(text).width;
+      const r = hubHalf(i, v.k), w = ctx.measureText(text).width;
       const b = [x + r + 3, y - 7, x + r + 5 + w, y + 6];
       const keys = [];
       for (let cx = Math.floor(b[0] / cell); cx <= Math.floor(b[2] / cell); cx++)
@@ -193,8 +206,8 @@
   }
   function partDrawer(ctx, v) {
     if (D.parts.count < 2) return 0;
-    ctx.strokeStyle = '#6a51a3'; ctx.lineWidth = 1.2; ctx.setLineDash([6, 4]);
-    ctx.fillStyle = '#6a51a3'; ctx.font = '11px "DejaVu Sans", Arial, sans-serif';
+    ctx.strokeStyle = LINE.parts.colour; ctx.lineWidth = widthOf(LINE.parts, v.k); ctx.setLineDash(dashOf(LINE.parts, v.k));
+    ctx.fillStyle = LINE.parts.colour; ctx.font = TX.label_px + 'px ' + TX.font;
     let drawn = 0;
     partBox.forEach((b, k) => {
       const x = b.x0 * v.s - v.ox - 8, y = b.y0 * v.s - v.oy - 8;
@@ -210,10 +223,10 @@
   // Routes as a thin green casing, a little wider than the stroke of the link under it, so that
   // the stage's colour and dashes stay visible down the middle (as on design.svg); a routed link
   // drawn by two stages is cased as the first of built, tree, loop.
-  const L_ = D.links, WIDTH = {built: 3.2, tree: 1.8, loop: 2.4}, CASING = 1.4;
+  const L_ = D.links;
   function casingDrawer(routeBends) {
-    const stageOf = new Map(), ends = {built: [], tree: [], loop: []}, bent = {built: new Map(), tree: new Map(), loop: new Map()};
-    for (const stage of ['loop', 'tree', 'built'])
+    const stageOf = new Map(), ends = {built: [], tree: [], loops: []}, bent = {built: new Map(), tree: new Map(), loops: new Map()};
+    for (const stage of ['loops', 'tree', 'built'])
       for (let e = 0; e < L_[stage].ends.length; e += 2) stageOf.set(key(L_[stage].ends[e], L_[stage].ends[e + 1]), stage);
     for (let e = 0; e < D.routes.length; e += 2) {
       const stage = stageOf.get(key(D.routes[e], D.routes[e + 1])) || 'tree';
@@ -221,37 +234,43 @@
       if (routeBends.has(e / 2)) bent[stage].set(ends[stage].length / 2, routeBends.get(e / 2));
       ends[stage].push(D.routes[e], D.routes[e + 1]);
     }
-    const drawers = Object.keys(ends).map(stage => linkDrawer(ends[stage], '#5aae61', WIDTH[stage] + CASING, null, bent[stage]));
+    const drawers = Object.keys(ends).map(stage => linkDrawer(ends[stage], T.casing.colour,
+      k => widthOf(LINE[stage], k) + at(T.casing.extra, k), () => [], bent[stage]));
     return (ctx, v) => drawers.reduce((drawn, draw) => drawn + draw(ctx, v), 0);
   }
 
   const pane = (name, z) => { map.createPane(name).style.zIndex = z; return name; };
-  const bends = {built: bendsOf(L_.built.lines), tree: bendsOf(L_.tree.lines), loop: bendsOf(L_.loop.lines)};
-  const layers = {
-    'Parts': new Batch('Parts', pane('np-parts', 405), D.parts.count > 1 ? D.parts.count : 0, partDrawer),
-    'Routes': new Batch('Routes', pane('np-routes', 410), D.routes.length / 2, casingDrawer(bendsOf(D.route_lines))),
-    'Built links': new Batch('Built links', pane('np-built', 420), L_.built.ends.length / 2, linkDrawer(L_.built.ends, '#222', WIDTH.built, null, bends.built)),
-    'Tree': new Batch('Tree', pane('np-tree', 425), L_.tree.ends.length / 2, linkDrawer(L_.tree.ends, '#2c7bb6', WIDTH.tree, null, bends.tree)),
-    'Loops': new Batch('Loops', pane('np-loops', 430), L_.loop.ends.length / 2, linkDrawer(L_.loop.ends, '#e66101', WIDTH.loop, [7, 4], bends.loop)),
-    'Unrouted demands': new Batch('Unrouted demands', pane('np-unrouted', 435), D.unrouted.length,
-      linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), '#d7191c', 1.6, [3, 4], bendsOf(D.unrouted_lines))),
-    'Points': new Batch('Points', pane('np-points', 440), 0, pointDrawer(false)),
-    'Hubs': new Batch('Hubs', pane('np-hubs', 445), 0, pointDrawer(true))
+  const bends = {built: bendsOf(L_.built.lines), tree: bendsOf(L_.tree.lines), loops: bendsOf(L_.loops.lines)};
+  const stageDrawer = (stage, ends, bent) => linkDrawer(ends, LINE[stage].colour, k => widthOf(LINE[stage], k), k => dashOf(LINE[stage], k), bent);
+  // Keyed by the layers' names, in the table's order (bottom first).
+  const how = {
+    parts: [D.parts.count > 1 ? D.parts.count : 0, partDrawer],
+    routes: [D.routes.length / 2, casingDrawer(bendsOf(D.route_lines))],
+    built: [L_.built.ends.length / 2, stageDrawer('built', L_.built.ends, bends.built)],
+    tree: [L_.tree.ends.length / 2, stageDrawer('tree', L_.tree.ends, bends.tree)],
+    loops: [L_.loops.ends.length / 2, stageDrawer('loops', L_.loops.ends, bends.loops)],
+    unrouted_demands: [D.unrouted.length, stageDrawer('unrouted_demands', D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), bendsOf(D.unrouted_lines))],
+    points: [0, pointDrawer(false)],
+    hubs: [0, pointDrawer(true)]
   };
-  for (let i = 0; i < n; i++) (P.flags[i] & HUB ? layers['Hubs'] : layers['Points']).size++;
+  const layers = {};
+  T.layers.forEach((l, z) => {
+    layers[l.name] = new Batch(l.name, pane('np-' + l.name, 405 + 5 * z), how[l.name][0], how[l.name][1]);
+  });
+  for (let i = 0; i < n; i++) (P.flags[i] & HUB ? layers.hubs : layers.points).size++;
 
   // ---- details on hover and click -----------------------------------------------------------
   const routed = new Set();
   for (let e = 0; e < D.routes.length; e += 2) routed.add(key(D.routes[e], D.routes[e + 1]));
   function key(a, b) { return a < b ? a * n + b : b * n + a; }
-  const stages = [['built', 'Built links', 'existing (built) link'], ['tree', 'Tree', 'new tree link'], ['loop', 'Loops', 'new loop link']];
+  const stages = ['built', 'tree', 'loops'];
   let grid = null;  // built on the first hover: point and link positions bucketed at zoom 0
   function buildGrid() {
     const cell = spacing0 * 2, cells = new Map(), links = [];
     const at = (cx, cy) => cx * 1048576 + cy;
     const put = (cx, cy, item) => { const k = at(cx, cy); (cells.get(k) || cells.set(k, []).get(k)).push(item); };
     for (let i = 0; i < n; i++) put(Math.floor(px[i] / cell), Math.floor(py[i] / cell), i);
-    stages.forEach(([stage], si) => {
+    stages.forEach((stage, si) => {
       const ends = L_[stage].ends;
       for (let e = 0; e < ends.length; e += 2) {
         const a = ends[e], b = ends[e + 1], item = -1 - links.length, bent = bends[stage].get(e / 2);
@@ -291,13 +310,13 @@
     let best = null, bestD = Infinity, bestLink = null, bestLinkD = 5 / s;
     const visit = item => {
       if (item >= 0) {
-        if (!map.hasLayer(P.flags[item] & HUB ? layers['Hubs'] : layers['Points'])) return;
+        if (!map.hasLayer(P.flags[item] & HUB ? layers.hubs : layers.points)) return;
         const d = Math.hypot(px[item] - p.x, py[item] - p.y);
         if (d <= Math.max(reach, (radius(item, crowding(s)) + 2) / s) && d < bestD) { best = item; bestD = d; }
       } else {
         const [si, k] = grid.links[-1 - item];
-        if (!map.hasLayer(layers[stages[si][1]])) return;
-        const d = linkDist(p.x, p.y, stages[si][0], k);
+        if (!map.hasLayer(layers[stages[si]])) return;
+        const d = linkDist(p.x, p.y, stages[si], k);
         if (d < bestLinkD) { bestLink = item; bestLinkD = d; }
       }
     };
@@ -307,8 +326,8 @@
   }
   function pointText(i, full) {
     const f = P.flags[i], rows = ['<b>' + title(i) + '</b>',
-      (f & HUB ? 'hub (sup = 1)' : 'point') + (f & LARGE ? ', large' : ''),
-      'taille ' + count(P.taille[i]), f & ON_LOOP ? 'on a loop' : '<span style="color:#d7191c">on no loop</span>'];
+      (f & HUB ? LAYER.hubs.one + ' (sup = 1)' : LAYER.points.one) + (f & LARGE ? ', large' : ''),
+      'taille ' + count(P.taille[i]), f & ON_LOOP ? 'on a loop' : '<span style="color:' + PT.off_loop_ring + '">on no loop</span>'];
     if (D.parts.count > 1) rows.push('part ' + (P.part[i] + 1) + ' of ' + count(D.parts.count));
     if (full) {
       const mine = demandsOf[i] || [];
@@ -318,17 +337,17 @@
         rows.push((o === i ? 'to ' + title(d) : 'from ' + title(o)) + ': ' +
           (D.demands.routed[k] ? 'routed, distance ' + cost(D.demands.distance[k]) + ' over ' +
             count(D.demands.links[k]) + (D.demands.links[k] === 1 ? ' link' : ' links')
-            : '<span style="color:#d7191c">not routed</span>'));
+            : '<span style="color:' + LINE.unrouted_demands.colour + '">not routed</span>'));
       });
       if (mine.length > 50) rows.push('and ' + count(mine.length - 50) + ' more');
     }
     return rows.join('<br>');
   }
   function linkText(item) {
-    const [si, k] = grid.links[-1 - item], stage = stages[si], l = L_[stage[0]];
+    const [si, k] = grid.links[-1 - item], stage = stages[si], l = L_[stage];
     const a = l.ends[2 * k], b = l.ends[2 * k + 1];
-    const rows = ['<b>' + stage[2] + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k])];
-    const bent = bends[stage[0]].get(k);
+    const rows = ['<b>' + LAYER[stage].one + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k])];
+    const bent = bends[stage].get(k);
     if (D.geographic) rows.push('length ' + length(bent ? bent.km : haversine(a, b)));
     rows.push(routed.has(key(a, b)) ? 'used by routes' : 'used by no route');
     return rows.join('<br>');
@@ -464,15 +483,16 @@
     const line = (k, color) => '<polyline fill="none" stroke="' + color + '" stroke-width="1.6" points="' +
       curve.map(p => X(p[0]).toFixed(1) + ',' + Y(p[k]).toFixed(1)).join(' ') + '"/>';
     return '<svg class="np-chart" width="' + W + '" height="' + H + '">' +
-      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + (W - 6) + '" y2="' + Y(0) + '" stroke="#999"/>' +
-      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + l + '" y2="' + Y(1) + '" stroke="#999"/>' +
+      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + (W - 6) + '" y2="' + Y(0) + '" stroke="' + PAL.rule + '"/>' +
+      '<line x1="' + l + '" y1="' + Y(0) + '" x2="' + l + '" y2="' + Y(1) + '" stroke="' + PAL.rule + '"/>' +
       '<text x="' + (l - 4) + '" y="' + (Y(1) + 4) + '" text-anchor="end">100 %</text>' +
       '<text x="' + (l - 4) + '" y="' + (Y(0) + 4) + '" text-anchor="end">0 %</text>' +
       '<text x="' + l + '" y="' + (H - 6) + '">0</text>' +
       '<text x="' + (W - 6) + '" y="' + (H - 6) + '" text-anchor="end">' + cost(maxc) + '</text>' +
       '<text x="' + ((l + W) / 2) + '" y="' + (H - 6) + '" text-anchor="middle">loop cost</text>' +
-      line(1, '#333') + line(2, '#e66101') + '</svg>' +
-      '<p><span style="color:#333">&#9644; points</span> &nbsp; <span style="color:#e66101">&#9644; taille</span> on a loop, ' +
+      line(1, PAL.ink) + line(2, LINE.loops.colour) + '</svg>' +
+      '<p><span style="color:' + PAL.ink + '">&#9644; points</span> &nbsp; <span style="color:' + LINE.loops.colour +
+      '">&#9644; taille</span> on a loop, ' +
       'as the looping added its links</p>';
   }
   const S = D.summary, K = S.lengths_km;
@@ -484,8 +504,8 @@
       const share = (o) => count(o.on_loop) + ' of ' + count(o.total) + ' (' + pct(o.share) + ')';
       let html = '<h1>' + esc(D.title) + '</h1><p>' + esc(D.subtitle) + '</p>' +
         '<h2>Network</h2><table>' + row('points', count(S.points)) + row('hubs', count(S.hubs)) +
-        row('existing links', count(S.built)) + row('new tree links', count(S.tree)) + row('new loop links', count(S.loops)) +
-        row('links used by routes', count(S.routed_links)) + (D.parts.count > 1 ? row('separate parts', count(D.parts.count)) : '') + '</table>' +
+        row(LAYER.built.label, count(S.built)) + row(LAYER.tree.label, count(S.tree)) + row(LAYER.loops.label, count(S.loops)) +
+        row(LAYER.routes.label, count(S.routed_links)) + (D.parts.count > 1 ? row(LAYER.parts.label, count(D.parts.count)) : '') + '</table>' +
         '<h2>Cost <small>(' + esc(S.cost_unit.text) + ')</small></h2><table class="np-cost">' +
         row('existing' + (S.cost_unit.made && S.built > 0 ? " (input's units)" : ''), cost(S.cost.existing)) +
         row('new tree', cost(S.cost.tree)) + row('new loops', cost(S.cost.loops)) + row('<b>to build</b>', '<b>' + cost(S.cost.to_build) + '</b>') + '</table>' +
@@ -530,19 +550,32 @@
     onAdd: function () {
       const div = L.DomUtil.create('div', 'np-panel np-legend');
       L.DomEvent.disableClickPropagation(div); L.DomEvent.disableScrollPropagation(div);
-      const line = (style, text) => '<div><i style="border-top:' + style + '"></i>' + text + '</div>';
+      // Each mark drawn as a sparse view (k = 1) draws it, in a swatch of 34 x 14 px.
+      const entry = (mark, text) => '<div><svg class="np-swatch" width="34" height="14">' + mark + '</svg>' + text + '</div>';
+      const seg = (colour, width, dash) => '<line x1="3" y1="7" x2="31" y2="7" stroke-linecap="round" stroke="' + colour +
+        '" stroke-width="' + width + '"' + (dash.length ? ' stroke-dasharray="' + dash.join(' ') + '"' : '') + '/>';
+      const stage = name => seg(LINE[name].colour, widthOf(LINE[name], 1), dashOf(LINE[name], 1));
+      const h = at(PT.hub_half, 1), kind = (hub, on) => PT.kinds.find(m => m.hub === hub && m.on_loop === on).label;
+      const square = ring => '<rect x="' + (17 - h) + '" y="' + (7 - h) + '" width="' + 2 * h + '" height="' + 2 * h +
+        '" fill="' + PT.hub + '" stroke="' + ring + '" stroke-width="' + at(PT.hub_ring, 1) + '"/>';
+      const disc = (fill, ring) => '<circle cx="17" cy="7" r="' + (h - 1) + '" fill="' + fill + '" stroke="' + ring +
+        '" stroke-width="' + at(PT.ring, 1) + '"/>';
+      const muted = text => '<div style="color:' + PAL.muted + '">' + text + '</div>';
       div.innerHTML = '<details open><summary><b>Legend</b></summary>' +
-        line('3px solid #222', 'existing link (built = 1)') + line('2px solid #2c7bb6', 'new tree link') +
-        line('2px dashed #e66101', 'new loop link') +
-        line('2px solid #2c7bb6;box-shadow:0 0 0 1px #5aae61', 'green edge: used by routes (off at first)') +
-        line('2px dotted #d7191c', 'demand not routed') +
-        '<div><b class="sq"></b>hub (sup = 1) on a loop</div>' +
-        '<div><b class="sq" style="box-shadow:0 0 0 1.5px #d7191c"></b>hub on no loop (red ring)</div>' +
-        '<div><b class="dot" style="background:#4d4d4d"></b>point on a loop</div>' +
-        '<div><b class="dot" style="border:1.5px solid #d7191c;width:8px;height:8px"></b>point on no loop</div>' +
-        (D.parts.count > 1 ? '<div><b class="part"></b>a separate part of the network (' + count(D.parts.count) + ')</div>' : '') +
-        '<div style="color:#555">area of a point by its size (taille)</div>' +
-        (D.geographic ? '' : '<div style="color:#555">no coordinates in points.csv:<br>a layout of the network, not to scale</div>') +
+        entry(stage('built'), LAYER.built.one + ' (built = 1)') + entry(stage('tree'), LAYER.tree.one) +
+        entry(stage('loops'), LAYER.loops.one) +
+        entry(seg(T.casing.colour, widthOf(LINE.tree, 1) + at(T.casing.extra, 1), []) + stage('tree'),
+          LAYER.routes.one + ': a green edge (off at first)') +
+        entry(stage('unrouted_demands'), LAYER.unrouted_demands.one) +
+        entry(square(PT.on_loop_ring), kind(true, true) + ' (sup = 1)') +
+        entry(square(PT.off_loop_ring), kind(true, false) + ' (red ring)') +
+        entry(disc(PT.on_loop, PT.on_loop_ring), kind(false, true)) +
+        entry(disc(PT.off_loop, PT.off_loop_ring), kind(false, false)) +
+        (D.parts.count > 1 ? entry('<rect x="3" y="2" width="28" height="10" fill="none" stroke="' + LINE.parts.colour +
+          '" stroke-width="' + widthOf(LINE.parts, 1) + '" stroke-dasharray="' + dashOf(LINE.parts, 1).join(' ') + '"/>',
+          LAYER.parts.one + ' (' + count(D.parts.count) + ')') : '') +
+        muted('area of a point by its size (taille)') +
+        (D.geographic ? '' : muted('no coordinates in points.csv:<br>a layout of the network, not to scale')) +
         '</details>';
       return div;
     }
@@ -564,8 +597,8 @@
   if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);
   for (const name in layers) {
     const l = layers[name];
-    if (name !== 'Routes') l.addTo(map);  // off at first: the stages' own styles show whole
-    overlays[name + ' <span style="color:#777">(' + count(l.size) + ')</span>'] = l;
+    if (name !== 'routes') l.addTo(map);  // off at first: the stages' own styles show whole
+    overlays[upper(LAYER[name].label) + ' <span style="color:' + PAL.faint + '">(' + count(l.size) + ')</span>'] = l;
   }
   L.control.layers(null, overlays, {collapsed: false, position: 'topleft'}).addTo(map);
   // In a window too short for all of them, the legend opens folded rather than have it or the scale

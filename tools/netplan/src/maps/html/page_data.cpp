@@ -7,6 +7,7 @@
 #include "maps/layout.h"
 #include "maps/looping_text.h"
 #include "maps/numbers.h"
+#include "maps/style.h"
 
 #include <nlohmann/json.hpp>
 
@@ -109,6 +110,44 @@ std::vector<int> parts_of(const Positions& pos, const Links& network, std::vecto
     return part;
 }
 
+ordered_json scaled(const Scaled& s) { return {s.base, s.per_k, s.floor}; }
+
+ordered_json line_json(const LineStyle& l) {
+    return {{"colour", l.colour.css()}, {"width", scaled(l.width)}, {"dash", l.dash}};
+}
+
+// The style table as the page's script reads it: colours as CSS, lengths as [base, per k, floor].
+ordered_json style_json(const MapStyle& t) {
+    const Palette& c = t.palette;
+    const PointStyle& p = t.points;
+    const TextStyle& x = t.text;
+    ordered_json kinds = ordered_json::array(), layers = ordered_json::array();
+    for (const MarkerKind& k : p.kinds) kinds.push_back({{"hub", k.hub}, {"on_loop", k.on_loop}, {"label", k.label}});
+    for (const LayerName& l : t.layers) layers.push_back({{"name", l.name}, {"label", l.label}, {"one", l.one}});
+    ordered_json lines = ordered_json::object();
+    for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::unrouted_demands, Layer::parts})
+        lines[t.of(l).name] = line_json(t.line(l));
+    Colour halo = c.paper;
+    halo.alpha = x.halo_alpha;
+    return {
+        {"crowding", {{"spacing_px", t.crowding.spacing_px}, {"min_k", t.crowding.min_k}}},
+        {"palette", {{"paper", c.paper.css()}, {"panel", c.panel.css()}, {"shadow", c.shadow.css()}, {"ink", c.ink.css()},
+                     {"muted", c.muted.css()}, {"faint", c.faint.css()}, {"rule", c.rule.css()}, {"frame", c.frame.css()},
+                     {"link", c.link.css()}, {"highlight", c.highlight.css()}}},
+        {"text", {{"font", x.font}, {"label_px", x.label_px}, {"hub_label_extra_px", x.hub_label_extra_px},
+                  {"hub_label", x.hub_label.css()}, {"halo_px", x.halo_px}, {"halo", halo.css()}}},
+        {"points", {{"hub", p.hub.css()}, {"on_loop", p.on_loop.css()}, {"off_loop", p.off_loop.css()},
+                    {"on_loop_ring", p.on_loop_ring.css()}, {"off_loop_ring", p.off_loop_ring.css()},
+                    {"radius_min", scaled(p.radius_min)}, {"radius_max", scaled(p.radius_max)},
+                    {"hub_half", scaled(p.hub_half)}, {"ring", scaled(p.ring)}, {"hub_ring", scaled(p.hub_ring)},
+                    {"dot_radius", p.dot_radius}, {"dot_on_loop", p.dot_on_loop.css()},
+                    {"dot_off_loop", p.dot_off_loop.css()}, {"kinds", kinds}}},
+        {"lines", lines},
+        {"casing", {{"colour", t.casing.css()}, {"extra", scaled(t.casing_extra)}}},
+        {"layers", layers},
+    };
+}
+
 ordered_json share(int64_t on, int64_t total) {
     return {{"on_loop", on}, {"total", total}, {"share", total ? double(on) / double(total) : 0.0}};
 }
@@ -170,6 +209,7 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     }
 
     const Coverage& c = s.coverage;
+    const MapStyle& t = map_style();
     ordered_json curve = ordered_json::array();
     for (const CurvePoint& cp : s.coverage_curve)
         curve.push_back({cp.cost, cp.points_share, cp.taille_share});
@@ -186,9 +226,10 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
         {"scale", p.has_coordinates ? kGeoScale : kPlaneScale},
         {"tiles", tiles},
         {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
-        {"links", {{"built", link_columns(in.built, LinkSource::built, pos, lines)},
-                   {"tree", link_columns(d.tree, LinkSource::candidates, pos, lines)},
-                   {"loop", link_columns(d.loops, LinkSource::candidates, pos, lines)}}},
+        {"style", style_json(t)},
+        {"links", {{t.of(Layer::built).name, link_columns(in.built, LinkSource::built, pos, lines)},
+                   {t.of(Layer::tree).name, link_columns(d.tree, LinkSource::candidates, pos, lines)},
+                   {t.of(Layer::loops).name, link_columns(d.loops, LinkSource::candidates, pos, lines)}}},
         {"routes", routes},
         {"route_lines", route_lines.json()},
         {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},

@@ -21,7 +21,10 @@ struct PageOptions {
 
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
 //  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
-//  "links": {"built" | "tree" | "loop": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},
+//  "style": the style table (maps/style.h): {"crowding", "palette", "text", "points", "lines" by
+//  layer name, "casing", "layers": [{"name", "label", "one"}, ...] bottom first}, colours as CSS
+//  and lengths that shrink with crowding as [base, per k, floor],
+//  "links": {"built" | "tree" | "loops": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},
 //  "routes": [a0, b0, ...] (each link the routes use, once), "route_lines",
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
 //  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"},
