@@ -1,0 +1,13 @@
+// road_dispatch.h -- candidates along the roads (--roads) for a loaded input, in place of the
+// straight candidates.
+#pragma once
+
+#include "app/load_input.h"
+
+namespace netplan {
+
+// l.input's candidates and their lines from o.roads (roads/road_candidates.h); the road graph and
+// paths kept in l.roads (whose links and lines move into l.input), its report in l.notes and l.warnings.
+void take_road_candidates(LoadedInput& l, const GisOptions& o);
+
+}  // namespace netplan
