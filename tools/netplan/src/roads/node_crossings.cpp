@@ -15,6 +15,7 @@ namespace netplan {
 namespace {
 
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+constexpr double kAtEndM = 0.01;  // a meeting within a centimetre of a vertex is at the vertex
 using Box = CGAL::Box_intersection_d::Box_with_info_d<double, 2, size_t>;  // info: the segment's first vertex
 
 struct Cut {
@@ -43,9 +44,12 @@ void node_crossings(RoadLines& lines, long long max_crossings) {
     const auto point = [&](size_t v) { return K::Point_2(plane.x[v], plane.y[v]); };
     std::vector<Cut> cuts;
     long long crossings = 0;
+    // Where q is along segment v, 0 to 1; within kAtEndM of an end, that end.
     const auto along = [&](size_t v, const K::Point_2& q) {
         const double dx = plane.x[v + 1] - plane.x[v], dy = plane.y[v + 1] - plane.y[v], l2 = dx * dx + dy * dy;
-        return l2 > 0 ? std::clamp(((q.x() - plane.x[v]) * dx + (q.y() - plane.y[v]) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double t = l2 > 0 ? std::clamp(((q.x() - plane.x[v]) * dx + (q.y() - plane.y[v]) * dy) / l2, 0.0, 1.0) : 0.0;
+        const double l = std::sqrt(l2);
+        return t * l < kAtEndM ? 0.0 : (1 - t) * l < kAtEndM ? 1.0 : t;
     };
     const auto meet = [&](size_t a, size_t b, const K::Point_2& q) {
         const double ta = along(a, q), tb = along(b, q);
