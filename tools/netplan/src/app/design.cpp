@@ -105,7 +105,7 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         PageOptions page;
         page.tiles = r.tiles;
         page.cost_unit = cost_unit(r.gis.make_candidates ? &r.gis.candidates : nullptr);
-        if (r.gis.make_candidates && r.gis.roads.given()) page.cost_unit.text = "trench cost (per metre by road class)";
+        if (r.gis.make_candidates && r.gis.roads.given()) page.cost_unit.text = "trench cost";
         write_outputs(folder, o, page, r.gis.make_candidates, r.crs);
         const double bound_ms = r.looping.optimal ? 0 : 1000 * looped.looping.solver_seconds;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -
