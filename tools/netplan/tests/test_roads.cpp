@@ -373,4 +373,11 @@ TEST(RoadsCommand, RefusesBadInputNamingItsPlace) {
     }
 }
 
+TEST(RoadsCommand, RoadOptionsWithoutTheirsAreUsageErrors) {
+    expect_usage_errors({"--roads streets.osm", "--candidates --trench-costs costs.csv", "--candidates --max-stub-m 50",
+                         "--candidates --node-crossings", "--candidates --roads streets.osm --cost-per-km 2",
+                         "--candidates --roads streets.osm --max-stub-m -1",
+                         "--candidates --roads streets.osm --stub-cost-per-m nan"});
+}
+
 }  // namespace
