@@ -36,6 +36,7 @@ target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB
 # road class, sites joined to the roads by stubs, and shortest road paths between sites.
 target_sources(netplan_core PRIVATE
   src/candidates/road_dispatch.cpp
+  src/roads/loop_candidates.cpp
   src/roads/make_city.cpp
   src/roads/node_crossings.cpp
   src/roads/road_candidates.cpp
@@ -44,4 +45,5 @@ target_sources(netplan_core PRIVATE
   src/roads/road_search.cpp
   src/roads/snap_sites.cpp
   src/roads/trench_costs.cpp
+  src/roads/trenches.cpp
   src/roads/write_link_lines.cpp)

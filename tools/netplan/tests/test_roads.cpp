@@ -3,11 +3,13 @@
 // tree over the candidates is the minimum spanning tree of the complete graph of shortest trench
 // costs, every vertex of a candidate's line lies on a road, stubs reach the nearest road; noding
 // at crossings; the trench-cost table; and the command's refusals, each naming its place.
+#include "roads/loop_candidates.h"
 #include "roads/make_city.h"
 #include "roads/node_crossings.h"
 #include "roads/road_candidates.h"
 #include "roads/road_graph.h"
 #include "roads/trench_costs.h"
+#include "roads/trenches.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +81,25 @@ double to_roads_m(const Plane& pl, const RoadGraph& g, double lon, double lat) {
     return best;
 }
 
+// Shortest trench costs between all road vertices (Floyd-Warshall), row by row; without the
+// pieces left_out marks.
+std::vector<double> all_pairs(const RoadGraph& g, const std::vector<bool>* left_out = nullptr) {
+    const size_t V = g.vertices();
+    std::vector<double> D(V * V, kInf);
+    for (size_t v = 0; v < V; ++v) D[v * V + v] = 0;
+    for (size_t e = 0; e < g.pieces(); ++e) {
+        if (left_out && (*left_out)[e]) continue;
+        double& a = D[g.from[e] * V + g.to[e]];
+        a = std::min(a, g.cost[e]);
+        D[g.to[e] * V + g.from[e]] = a;
+    }
+    for (size_t k = 0; k < V; ++k)
+        for (size_t i = 0; i < V; ++i)
+            if (D[i * V + k] < kInf)
+                for (size_t j = 0; j < V; ++j) D[i * V + j] = std::min(D[i * V + j], D[i * V + k] + D[k * V + j]);
+    return D;
+}
+
 struct CityCase {
     const char* name;
     CityPlan plan;
@@ -124,19 +145,8 @@ TEST_P(RoadCandidatesVsBruteForce, PathsAreShortestAndTheTreeIsTheCompleteGraphs
     const netplan::RoadCandidates rc = netplan::make_road_candidates(p, {}, roads, ro, co, "sites");
     const RoadGraph& g = rc.graph;
 
-    // Shortest trench costs between all road vertices (Floyd-Warshall).
     const size_t V = g.vertices();
-    std::vector<double> D(V * V, kInf);
-    for (size_t v = 0; v < V; ++v) D[v * V + v] = 0;
-    for (size_t e = 0; e < g.pieces(); ++e) {
-        double& a = D[g.from[e] * V + g.to[e]];
-        a = std::min(a, g.cost[e]);
-        D[g.to[e] * V + g.from[e]] = a;
-    }
-    for (size_t k = 0; k < V; ++k)
-        for (size_t i = 0; i < V; ++i)
-            if (D[i * V + k] < kInf)
-                for (size_t j = 0; j < V; ++j) D[i * V + j] = std::min(D[i * V + j], D[i * V + k] + D[k * V + j]);
+    const std::vector<double> D = all_pairs(g);
     auto d = [&](size_t i, size_t j) { return D[rc.snaps.vertex[i] * V + rc.snaps.vertex[j]]; };
     auto same = [](double x, double y) { return std::abs(x - y) <= 1e-9 * std::max(1.0, std::abs(y)); };
 
@@ -207,6 +217,95 @@ RoadLines lines_of(const std::vector<std::vector<std::pair<double, double>>>& ls
         r.start.push_back(r.lon.size()), r.cls.push_back(0), r.fid.push_back(long(r.cls.size()));
     }
     return r;
+}
+
+// The rows of the candidates that Kruskal's tree takes (ties by row).
+std::vector<int> tree_rows(const netplan::RoadCandidates& rc, size_t n) {
+    std::vector<int> order(rc.links.size()), rows;
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return rc.links.cost[a] < rc.links.cost[b]; });
+    Forest f(n + 1);
+    for (int r : order)
+        if (f.join(rc.links.a[r], rc.links.b[r])) rows.push_back(r);
+    return rows;
+}
+
+TEST_P(RoadCandidatesVsBruteForce, LoopCandidatesShareNoTreeTrenchAndSpanTheRestOfTheRoads) {
+    const CityCase& c = GetParam();
+    const RoadLines lines = netplan::make_city(c.plan);
+    const Points p = netplan::make_city_sites(lines, c.sites, 40.0, c.plan.seed);
+    netplan::CandidateOptions co;
+    co.neighbours = c.neighbours;
+    const netplan::RoadCandidates rc =
+        netplan::make_road_candidates(p, {}, netplan::build_road_graph(lines), {}, co, "sites");
+    const RoadGraph& g = rc.graph;
+    // The tree's trenches, and its ends: its sites' road vertices and the junctions it passes.
+    const netplan::Trenches t = netplan::trenches_of(rc, tree_rows(rc, p.id.size()));
+    std::vector<bool> tree(g.pieces(), false);
+    std::vector<int> degree(g.vertices(), 0);
+    for (uint32_t e : t.piece) tree[e] = true, ++degree[g.from[e]], ++degree[g.to[e]];
+    std::set<uint32_t> at(rc.snaps.vertex.begin(), rc.snaps.vertex.end());
+    for (uint32_t v = 0; v < g.vertices(); ++v)
+        if (degree[v] >= 3) at.insert(v);
+    const std::vector<uint32_t> ends(at.begin(), at.end());
+    const std::vector<netplan::LoopCandidate> loops = netplan::loop_candidates(g, tree, ends);
+
+    const size_t V = g.vertices();
+    const std::vector<double> D = all_pairs(g, &tree);
+    std::vector<std::tuple<double, int, int>> chosen, complete;
+    for (const netplan::LoopCandidate& l : loops) {
+        uint32_t x = ends[l.from];
+        double cost = 0;
+        for (uint32_t e : l.path) {
+            EXPECT_FALSE(tree[e]) << "loop " << l.from << "-" << l.to << " runs in the tree's trench " << e;
+            ASSERT_TRUE(g.from[e] == x || g.to[e] == x) << "loop " << l.from << "-" << l.to << " breaks at piece " << e;
+            x = g.from[e] == x ? g.to[e] : g.from[e];
+            cost += g.cost[e];
+        }
+        EXPECT_EQ(x, ends[l.to]);
+        EXPECT_NEAR(l.cost, cost, 1e-9 * cost);
+        EXPECT_GE(l.cost, D[ends[l.from] * V + ends[l.to]] * (1 - 1e-12));
+        chosen.emplace_back(l.cost, int(l.from), int(l.to));
+    }
+    for (size_t i = 0; i < ends.size(); ++i)
+        for (size_t j = i + 1; j < ends.size(); ++j)
+            if (D[ends[i] * V + ends[j]] < kInf) complete.emplace_back(D[ends[i] * V + ends[j]], int(i), int(j));
+    const auto [got, got_links] = mst(chosen, ends.size());
+    const auto [best, best_links] = mst(complete, ends.size());
+    EXPECT_EQ(got_links, best_links);
+    EXPECT_NEAR(got, best, 1e-9 * std::max(1.0, best));
+    // Dug once: the tree's trenches cost what the tree's links carry, less what they share.
+    EXPECT_LE(t.cost, t.links_cost * (1 + 1e-12));
+    EXPECT_GE(t.sharing(), 1.0);
+}
+
+TEST(Trenches, TwoSitesBehindAThirdDigTheSharedStreetOnce) {
+    // One street east-west, sites 1, 2, 3 beside it 10 m to the north, in that order along it.
+    const RoadLines street = lines_of({{{8.0, 49.0}, {8.001, 49.0}, {8.002, 49.0}, {8.003, 49.0}, {8.004, 49.0}}});
+    Points p;
+    p.has_coordinates = true;
+    for (int k = 0; k < 3; ++k)
+        p.id.push_back(k + 1), p.sup.push_back(0), p.taille.push_back(1), p.lon.push_back(8.0005 + 0.0015 * k),
+            p.lat.push_back(49.00009);
+    netplan::CandidateOptions co;
+    co.neighbours = 2;
+    const netplan::RoadCandidates rc = netplan::make_road_candidates(p, {}, netplan::build_road_graph(street), {}, co, "sites");
+    int r12 = -1, r13 = -1, r23 = -1;
+    for (int r = 0; r < rc.links.size(); ++r)
+        (rc.links.b[r] == 2 ? r12 : rc.links.a[r] == 1 ? r13 : r23) = r;
+    ASSERT_TRUE(r12 >= 0 && r13 >= 0 && r23 >= 0);
+    const netplan::Trenches t = netplan::trenches_of(rc, {r12, r13});
+    EXPECT_NEAR(t.km * 1000, rc.road_m[r13], 1e-6);  // 1 to 2 lies within 1 to 3
+    EXPECT_NEAR(t.links_km * 1000, rc.road_m[r12] + rc.road_m[r13], 1e-6);
+    EXPECT_NEAR(t.cost, rc.links.cost[r13], 1e-6);
+    EXPECT_NEAR(t.sharing(), (rc.road_m[r12] + rc.road_m[r13]) / rc.road_m[r13], 1e-9);
+    const std::set<uint32_t> near(rc.path.begin() + rc.path_start[r12], rc.path.begin() + rc.path_start[r12 + 1]);
+    for (size_t k = 0; k < t.piece.size(); ++k) EXPECT_EQ(t.links[k], near.count(t.piece[k]) ? 2u : 1u) << k;
+    ASSERT_EQ(t.by_class.size(), 1u);
+    EXPECT_NEAR(t.by_class[0].km, t.km, 1e-12);
+    const netplan::Trenches all = netplan::trenches_of(rc, {r12, r13, r23});
+    EXPECT_NEAR(all.km, t.km, 1e-12);  // 2 to 3 lies within 1 to 3 too
+    EXPECT_THROW(netplan::trenches_of(rc, {3}), std::out_of_range);
 }
 
 TEST(RoadGraph, NodedAtSharedVerticesAndWithCrossingsWhereLinesMeet) {

@@ -13,17 +13,20 @@ using Heap = std::priority_queue<Entry, std::vector<Entry>, std::greater<Entry>>
 
 }  // namespace
 
-SearchGraph::SearchGraph(const RoadGraph& g, const SiteSnaps& s)
+SearchGraph::SearchGraph(const RoadGraph& g, const SiteSnaps& s, const std::vector<bool>* left_out)
     : g_(g), s_(s), nv_(uint32_t(g.vertices())), np_(uint32_t(g.pieces())) {
     const uint32_t n = vertices();
+    auto kept = [&](uint32_t e) { return !left_out || !(*left_out)[e]; };
     start_.assign(size_t(n) + 1, 0);
-    for (uint32_t e = 0; e < np_; ++e) ++start_[g.from[e] + 1], ++start_[g.to[e] + 1];
+    for (uint32_t e = 0; e < np_; ++e)
+        if (kept(e)) ++start_[g.from[e] + 1], ++start_[g.to[e] + 1];
     for (uint32_t i = 0; i < sites(); ++i) ++start_[s.vertex[i] + 1], ++start_[nv_ + i + 1];
     for (uint32_t x = 0; x < n; ++x) start_[x + 1] += start_[x];
     head_.resize(start_[n]), edge_.resize(start_[n]);
     std::vector<uint32_t> at(start_.begin(), start_.end() - 1);
     auto arc = [&](uint32_t x, uint32_t y, uint32_t e) { head_[at[x]] = y, edge_[at[x]++] = e; };
-    for (uint32_t e = 0; e < np_; ++e) arc(g.from[e], g.to[e], e), arc(g.to[e], g.from[e], e);
+    for (uint32_t e = 0; e < np_; ++e)
+        if (kept(e)) arc(g.from[e], g.to[e], e), arc(g.to[e], g.from[e], e);
     for (uint32_t i = 0; i < sites(); ++i) arc(s.vertex[i], nv_ + i, np_ + i), arc(nv_ + i, s.vertex[i], np_ + i);
 }
 
@@ -33,16 +36,20 @@ uint32_t SearchGraph::other_end(uint32_t e, uint32_t x) const {
     return x == nv_ + i ? s_.vertex[i] : nv_ + i;
 }
 
-std::vector<uint32_t> nearest_sites(const SearchGraph& g) {
+Regions regions(const SearchGraph& g) {
     const uint32_t n = g.vertices();
-    std::vector<double> dist(n, std::numeric_limits<double>::infinity());
-    std::vector<uint32_t> site(n, kNoSite);
+    Regions out;
+    std::vector<double>& dist = out.dist;
+    std::vector<uint32_t>& site = out.site;
+    dist.assign(n, std::numeric_limits<double>::infinity());
+    site.assign(n, kNoSite);
+    out.via.assign(n, UINT32_MAX);
     Heap heap;
     // A road vertex where sites join is their first site's, at cost 0 (the stubs cost nothing).
     for (uint32_t i = 0; i < g.sites(); ++i) {
         const uint32_t v = g.site_vertex(i), r = g.other_end(g.roads().pieces() + i, v);
         dist[v] = 0, site[v] = i;
-        if (site[r] == kNoSite) dist[r] = 0, site[r] = i, heap.push({0.0, r});
+        if (site[r] == kNoSite) dist[r] = 0, site[r] = i, out.via[r] = g.roads().pieces() + i, heap.push({0.0, r});
     }
     std::vector<bool> done(n, false);
     while (!heap.empty()) {
@@ -57,11 +64,11 @@ std::vector<uint32_t> nearest_sites(const SearchGraph& g) {
             // Ties go to the smaller site; costs are positive, so every tie is seen before y is settled.
             if (e < dist[y] || (e == dist[y] && site[x] < site[y])) {
                 if (e < dist[y]) heap.push({e, y});
-                dist[y] = e, site[y] = site[x];
+                dist[y] = e, site[y] = site[x], out.via[y] = g.edge(a);
             }
         }
     }
-    return site;
+    return out;
 }
 
 std::vector<std::pair<uint32_t, uint32_t>> touching_regions(const SearchGraph& g, const std::vector<uint32_t>& nearest) {

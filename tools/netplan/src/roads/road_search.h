@@ -19,7 +19,8 @@ inline constexpr uint32_t kNoSite = UINT32_MAX;
 // pieces; piece_count + i is site i's stub.
 class SearchGraph {
 public:
-    SearchGraph(const RoadGraph& g, const SiteSnaps& s);
+    // With left_out, the pieces it marks are no part of the graph.
+    SearchGraph(const RoadGraph& g, const SiteSnaps& s, const std::vector<bool>* left_out = nullptr);
     const RoadGraph& roads() const { return g_; }
     uint32_t sites() const { return uint32_t(s_.vertex.size()); }
     uint32_t vertices() const { return nv_ + sites(); }
@@ -40,9 +41,17 @@ private:
     std::vector<uint32_t> start_, head_, edge_;
 };
 
-// Each vertex's site of least trench cost (ties: the site first in input order); kNoSite where
-// no site reaches.
-std::vector<uint32_t> nearest_sites(const SearchGraph& g);
+// The regions of one search from all sites at once: each vertex's site of least trench cost
+// (ties: the site first in input order; kNoSite where no site reaches), that cost, and the arc's
+// edge it was reached by on a shortest path from that site (UINT32_MAX at the sites' own vertices
+// and where no site reaches).
+struct Regions {
+    std::vector<uint32_t> site;
+    std::vector<double> dist;
+    std::vector<uint32_t> via;
+};
+Regions regions(const SearchGraph& g);
+inline std::vector<uint32_t> nearest_sites(const SearchGraph& g) { return regions(g).site; }
 
 // The pairs of sites (smaller first, sorted, each once) whose regions touch: the two ends of a
 // piece, or one road vertex's sites, have different nearest sites. A minimum spanning tree of these
