@@ -203,6 +203,11 @@ TEST_P(RoadCandidatesVsBruteForce, PathsAreShortestAndTheTreeIsTheCompleteGraphs
     for (size_t i = 0; i < n; ++i)
         EXPECT_NEAR(rc.snaps.stub_m[i], to_roads_m(pl, roads, p.lon[i], p.lat[i]), 1e-3 + 1e-4 * rc.snaps.stub_m[i]) << i;
     EXPECT_EQ(rc.report.shared_positions >= 2 * (c.twins > 0), true);
+    // A river without a bridge leaves the sites beyond it on a part of their own, and says so.
+    const std::vector<std::string> w = netplan::road_warnings(rc.report, "streets");
+    const bool cut = c.plan.river_row >= 0 && c.plan.bridges == 0;
+    EXPECT_EQ(rc.report.off_main.empty(), !cut);
+    EXPECT_EQ(!w.empty() && w[0].find("sites join parts of the road graph that no road joins") != std::string::npos, cut);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cities, RoadCandidatesVsBruteForce, ::testing::ValuesIn(kCities),

@@ -1,5 +1,6 @@
 #include "candidates/road_dispatch.h"
 
+#include "digest/sha256.h"
 #include "geodesy/link_lines.h"
 
 namespace netplan {
@@ -15,6 +16,9 @@ void take_road_candidates(LoadedInput& l, const GisOptions& o) {
     l.input.candidates = std::move(rc->links);
     l.input.candidate_lines = std::move(rc->lines);
     keep_first_lines(l.input);
+    // The street map and the trench costs are inputs of the design as much as the sites.
+    for (const std::string& f : {o.roads.file, o.roads.trench_costs})
+        if (!f.empty()) l.input.files.push_back({f, digest_file(f)});
     for (const std::string& line : road_report_lines(rc->report)) l.notes.push_back("roads      " + line);
     for (const std::string& w : road_warnings(rc->report, o.roads.file)) l.input.warnings.push_back(w);
     l.roads = std::move(rc);

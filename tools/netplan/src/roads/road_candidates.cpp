@@ -32,13 +32,15 @@ void fill_report(RoadReport& rep, const RoadGraph& g, const SiteSnaps& s, const 
     rep.road_km = 0;
     for (double m : g.metres) rep.road_km += m / 1000;
     std::vector<uint32_t> part = road_parts(g, rep.parts);
-    std::vector<uint32_t> sites_on(rep.parts, 0);
-    for (uint32_t v : s.vertex) ++sites_on[part[v]];
+    std::vector<uint32_t> sites_on(rep.parts, 0), hubs_on(rep.parts, 0);
+    for (size_t i = 0; i < s.vertex.size(); ++i) ++sites_on[part[s.vertex[i]]], hubs_on[part[s.vertex[i]]] += p.sup[i] == 1;
+    const bool hubs = std::any_of(hubs_on.begin(), hubs_on.end(), [](uint32_t h) { return h > 0; });
     rep.site_parts = uint32_t(std::count_if(sites_on.begin(), sites_on.end(), [](uint32_t c) { return c > 0; }));
     const uint32_t main = uint32_t(std::max_element(sites_on.begin(), sites_on.end()) - sites_on.begin());
     std::vector<uint32_t> seen(g.vertices(), 0);
     for (size_t i = 0; i < s.vertex.size(); ++i) {
         if (part[s.vertex[i]] != main) rep.off_main.push_back(p.id[i]);
+        if (hubs && hubs_on[part[s.vertex[i]]] == 0) rep.no_hub.push_back(p.id[i]);
         if (seen[s.vertex[i]]++ == 1) rep.shared_positions += 2;
         else if (seen[s.vertex[i]] > 2) ++rep.shared_positions;
         rep.stub_m += s.stub_m[i];
@@ -149,13 +151,26 @@ std::vector<std::string> road_report_lines(const RoadReport& r) {
     return {a, b};
 }
 
+namespace {
+
+std::string first_ids(const std::vector<int>& ids) {
+    std::string s;
+    for (size_t i = 0; i < ids.size() && i < 5; ++i) s += (i ? ", " : "") + std::to_string(ids[i]);
+    return s + (ids.size() > 5 ? ", ..." : "");
+}
+
+}  // namespace
+
 std::vector<std::string> road_warnings(const RoadReport& r, const std::string& roads_file) {
-    if (r.off_main.empty()) return {};
-    std::string ids;
-    for (size_t i = 0; i < r.off_main.size() && i < 5; ++i) ids += (i ? ", " : "") + std::to_string(r.off_main[i]);
-    return {roads_file + ": " + std::to_string(r.off_main.size()) + " sites join parts of the road graph that no road "
-            "joins to the part most sites are on, so no candidate reaches them from there (points " + ids +
-            (r.off_main.size() > 5 ? ", ..." : "") + ")"};
+    std::vector<std::string> w;
+    if (!r.off_main.empty())
+        w.push_back(roads_file + ": " + std::to_string(r.off_main.size()) + " sites join parts of the road graph that "
+                    "no road joins to the part most sites are on, so no candidate reaches them from there (points " +
+                    first_ids(r.off_main) + ")");
+    if (!r.no_hub.empty())
+        w.push_back(roads_file + ": " + std::to_string(r.no_hub.size()) + " sites join parts of the road graph that "
+                    "hold no hub (points " + first_ids(r.no_hub) + ")");
+    return w;
 }
 
 }  // namespace netplan

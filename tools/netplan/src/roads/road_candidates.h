@@ -23,6 +23,7 @@ struct RoadReport {
     uint32_t parts = 0;                // of the road graph
     uint32_t site_parts = 0;           // parts that sites join
     std::vector<int> off_main;         // ids of the sites not on the part most sites join
+    std::vector<int> no_hub;           // ids of the sites on parts without a hub, when hubs there are
     double stub_m = 0, stub_cost = 0, longest_stub_m = 0;
     int longest_stub_id = 0;
     int shared_positions = 0;          // sites whose road position another site has
@@ -58,7 +59,8 @@ RoadGraph read_road_graph(const RoadOptions& r, long long max_features, RoadRepo
 
 // The lines of the report, for the terminal: the graph, its parts, the stubs.
 std::vector<std::string> road_report_lines(const RoadReport& r);
-// Its warnings: sites on parts of the road graph that no road joins to the part most sites are on.
+// Its warnings: sites on parts of the road graph that no road joins to the part most sites are on,
+// and sites on parts that hold no hub (sup 1) when other parts do.
 std::vector<std::string> road_warnings(const RoadReport& r, const std::string& roads_file);
 
 }  // namespace netplan
