@@ -446,6 +446,45 @@ TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
     EXPECT_EQ(read(c.s / "out" / "network.geojson"), read(c.s / "out2" / "network.geojson"));
 }
 
+TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {
+    // Two residential ways sharing node 2, a footway, a river (no highway tag) and a way of an
+    // unknown class: only the two streets are dug, joined at their shared node.
+    Scratch s;
+    std::string osm = "<?xml version='1.0' encoding='UTF-8'?>\n<osm version='0.6' generator='test'>\n";
+    const double nodes[][2] = {{8.400, 49.000}, {8.401, 49.000}, {8.402, 49.000}, {8.401, 49.001}, {8.400, 49.001}};
+    for (int k = 0; k < 5; ++k)
+        osm += "<node id='" + std::to_string(k + 1) + "' version='1' lon='" + std::to_string(nodes[k][0]) +
+               "' lat='" + std::to_string(nodes[k][1]) + "'/>\n";
+    auto way = [&](int id, std::vector<int> refs, const std::string& tag) {
+        osm += "<way id='" + std::to_string(id) + "' version='1'>";
+        for (int r : refs) osm += "<nd ref='" + std::to_string(r) + "'/>";
+        osm += tag + "</way>\n";
+    };
+    way(10, {1, 2, 3}, "<tag k='highway' v='residential'/>");
+    way(11, {2, 4}, "<tag k='highway' v='residential'/><tag k='name' v='Cross Street'/>");
+    way(12, {4, 5}, "<tag k='highway' v='footway'/>");
+    way(13, {1, 5}, "<tag k='waterway' v='river'/>");
+    way(14, {3, 4}, "<tag k='highway' v='proposed'/>");
+    write(s / "town.osm", osm + "</osm>\n");
+    fs::create_directories(s / "in");
+    write(s / "in" / "points.csv", "id,sup,taille,lon,lat\n1,1,5,8.4001,49.0001\n2,0,5,8.4021,49.0001\n3,0,5,8.4011,49.0009\n");
+    const Outcome r = netplan_test::netplan("candidates " + q(s / "in") + " --roads " + q(s / "town.osm") + " --out " +
+                                            q(s / "links.geojson"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("2 road lines (2 features of classes not dug left out): 6 vertices, 5 pieces"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("in 1 part, sites on 1"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;
+    // Site 2 is beyond the end of its street and joins it at node 3, the others split theirs. Site 1
+    // to site 3 turns at node 2: its line bends there.
+    const nlohmann::json links = nlohmann::json::parse(read(s / "links.geojson"));
+    ASSERT_EQ(links["features"].size(), 3u);
+    bool turned = false;
+    for (const auto& f : links["features"])
+        for (const auto& v : f["geometry"]["coordinates"]) turned |= v[0] == 8.401 && v[1] == 49.0;
+    EXPECT_TRUE(turned) << links.dump();
+}
+
 TEST(RoadsCommand, RefusesBadInputNamingItsPlace) {
     CityFiles c;
     CityFiles::write_points(c.s / "far.csv", c.sites, "99,0,1,8.5,49.1\n");
