@@ -421,7 +421,7 @@ TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
     CityFiles c;
     const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("road lines (1 features of classes not dug left out)"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("road lines (1 features of classes not dug left out: footway 1)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("stubs "), std::string::npos) << r.output;
     const RoadGraph roads = netplan::build_road_graph(c.lines);
     const Plane pl(8.40, 49.0);
@@ -471,7 +471,7 @@ TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {
     const Outcome r = netplan_test::netplan("candidates " + q(s / "in") + " --roads " + q(s / "town.osm") + " --out " +
                                             q(s / "links.geojson"));
     ASSERT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find("2 road lines (2 features of classes not dug left out): 6 vertices, 5 pieces"), std::string::npos)
+    EXPECT_NE(r.output.find("2 road lines (2 features of classes not dug left out: footway 1, proposed 1): 6 vertices, 5 pieces"), std::string::npos)
         << r.output;
     EXPECT_NE(r.output.find("in 1 part, sites on 1"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("warning"), std::string::npos) << r.output;

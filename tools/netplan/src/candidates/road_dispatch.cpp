@@ -12,6 +12,7 @@ void take_road_candidates(LoadedInput& l, const GisOptions& o) {
         make_road_candidates(l.input.points, l.input.built, std::move(g), o.roads, o.candidates, l.places.points));
     rc->report.lines = report.lines;
     rc->report.left_out = report.left_out;
+    rc->report.left_out_by_class = std::move(report.left_out_by_class);
     // The rows and lines move into the input; rc keeps each row's path.
     l.input.candidates = std::move(rc->links);
     l.input.candidate_lines = std::move(rc->lines);

@@ -57,6 +57,9 @@ RoadGraph read_road_graph(const RoadOptions& r, long long max_features, RoadRepo
     if (r.node_crossings) node_crossings(lines, max_features);
     report.lines = lines.size();
     for (const auto& [c, n] : lines.left_out) report.left_out += n;
+    report.left_out_by_class = lines.left_out;
+    std::stable_sort(report.left_out_by_class.begin(), report.left_out_by_class.end(),
+                     [](const auto& a, const auto& b) { return a.second > b.second; });
     return build_road_graph(lines);
 }
 
@@ -142,9 +145,15 @@ RoadCandidates make_road_candidates(const Points& p, const Links& built, RoadGra
 
 std::vector<std::string> road_report_lines(const RoadReport& r) {
     char a[512], b[512];
-    std::snprintf(a, sizeof a, "%zu road lines (%lld features of classes not dug left out): %zu vertices, %zu pieces, "
+    std::string classes;
+    for (size_t k = 0; k < r.left_out_by_class.size() && k < 5; ++k)
+        classes += (k ? ", " : ": ") + (r.left_out_by_class[k].first.empty() ? "no class" : r.left_out_by_class[k].first) +
+                   " " + std::to_string(r.left_out_by_class[k].second);
+    if (r.left_out_by_class.size() > 5) classes += ", ...";
+    std::snprintf(a, sizeof a, "%zu road lines (%lld features of classes not dug left out%s): %zu vertices, %zu pieces, "
                   "%.1f km in %u part%s, sites on %u",
-                  r.lines, r.left_out, r.vertices, r.pieces, r.road_km, r.parts, r.parts == 1 ? "" : "s", r.site_parts);
+                  r.lines, r.left_out, classes.c_str(), r.vertices, r.pieces, r.road_km, r.parts, r.parts == 1 ? "" : "s",
+                  r.site_parts);
     std::snprintf(b, sizeof b, "stubs %.3f km costing %.0f, longest %.1f m (point %d); %d sites share a road "
                   "position; %zu pairs of touching regions", r.stub_m / 1000, r.stub_cost, r.longest_stub_m,
                   r.longest_stub_id, r.shared_positions, r.touching);

@@ -18,6 +18,7 @@ namespace netplan {
 struct RoadReport {
     size_t lines = 0;                  // road lines dug along
     long long left_out = 0;            // features of classes not dug
+    std::vector<std::pair<std::string, long long>> left_out_by_class;  // most first
     size_t vertices = 0, pieces = 0;   // of the road graph, sites' splits included
     double road_km = 0;
     uint32_t parts = 0;                // of the road graph
@@ -54,7 +55,7 @@ RoadCandidates make_road_candidates(const Points& p, const Links& built, RoadGra
 
 // The road graph of r.file (see read_road_lines, build_road_graph), with r.trench_costs or the
 // default table; lines that cross are noded with r.node_crossings. Fills the report's lines,
-// left_out.
+// left_out and left_out_by_class.
 RoadGraph read_road_graph(const RoadOptions& r, long long max_features, RoadReport& report);
 
 // The lines of the report, for the terminal: the graph, its parts, the stubs.
