@@ -45,5 +45,6 @@ target_sources(netplan_core PRIVATE
   src/roads/road_search.cpp
   src/roads/snap_sites.cpp
   src/roads/trench_costs.cpp
+  src/roads/trench_cuts.cpp
   src/roads/trenches.cpp
   src/roads/write_link_lines.cpp)

@@ -9,6 +9,7 @@
 #include "roads/road_candidates.h"
 #include "roads/road_graph.h"
 #include "roads/trench_costs.h"
+#include "roads/trench_cuts.h"
 #include "roads/trenches.h"
 #include "support.h"
 
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -282,6 +284,84 @@ TEST_P(RoadCandidatesVsBruteForce, LoopCandidatesShareNoTreeTrenchAndSpanTheRest
     // Dug once: the tree's trenches cost what the tree's links carry, less what they share.
     EXPECT_LE(t.cost, t.links_cost * (1 + 1e-12));
     EXPECT_GE(t.sharing(), 1.0);
+}
+
+TEST_P(RoadCandidatesVsBruteForce, TrenchCutsAgreeWithCuttingEachTrenchInTurn) {
+    const CityCase& c = GetParam();
+    const RoadLines lines = netplan::make_city(c.plan);
+    const Points p = netplan::make_city_sites(lines, c.sites, 40.0, c.plan.seed);
+    netplan::CandidateOptions co;
+    co.neighbours = std::max(c.neighbours, 2);
+    const netplan::RoadCandidates rc =
+        netplan::make_road_candidates(p, {}, netplan::build_road_graph(lines), {}, co, "sites");
+    const RoadGraph& g = rc.graph;
+    // A network: the tree and every third candidate beside it, as loops.
+    std::vector<int> rows = tree_rows(rc, p.id.size());
+    const std::set<int> in_tree(rows.begin(), rows.end());
+    for (int r = 0; r < rc.links.size(); r += 3)
+        if (!in_tree.count(r)) rows.push_back(r);
+    const netplan::Trenches t = netplan::trenches_of(rc, rows);
+    const netplan::TrenchCuts cuts = netplan::trench_cuts(g, t.piece, rc.snaps.vertex);
+
+    // Brute force: the parts of the trench graph without each trench in turn.
+    const size_t V = g.vertices();
+    auto parts_without = [&](int64_t cut) {
+        Forest f(V);
+        for (uint32_t e : t.piece)
+            if (int64_t(e) != cut) f.join(int(g.from[e]), int(g.to[e]));
+        std::vector<int> label(V);
+        for (size_t v = 0; v < V; ++v) label[v] = f.find(int(v));
+        return label;
+    };
+    auto count = [](const std::vector<int>& label) { return std::set<int>(label.begin(), label.end()).size(); };
+    const std::vector<int> base = parts_without(-1);
+    std::vector<std::vector<int>> signature(V);
+    std::vector<uint32_t> bridges;
+    for (uint32_t e : t.piece) {
+        const std::vector<int> l = parts_without(e);
+        if (count(l) > count(base)) bridges.push_back(e);
+        for (size_t v = 0; v < V; ++v) signature[v].push_back(l[v]);
+    }
+    EXPECT_EQ(cuts.bridges, bridges);
+    // Two vertices are in one loop when no cut parts them; each part's main loop holds the most sites.
+    std::map<std::vector<int>, std::vector<uint32_t>> loops;  // by signature: the vertices
+    for (size_t v = 0; v < V; ++v) loops[signature[v]].push_back(uint32_t(v));
+    std::map<int, std::tuple<int, uint32_t, const std::vector<int>*>> main_of;  // part: (-sites, smallest vertex, loop)
+    for (const auto& [sig, vs] : loops) {
+        if (vs.size() < 2) continue;
+        int sites = 0;
+        for (uint32_t w : rc.snaps.vertex) sites += std::find(vs.begin(), vs.end(), w) != vs.end();
+        const auto key = std::make_tuple(-sites, vs.front(), &sig);
+        auto [it, fresh] = main_of.try_emplace(base[vs.front()], key);
+        if (!fresh && std::make_pair(-sites, vs.front()) < std::make_pair(std::get<0>(it->second), std::get<1>(it->second)))
+            it->second = key;
+    }
+    int secure = 0;
+    for (size_t i = 0; i < p.id.size(); ++i) {
+        const uint32_t v = rc.snaps.vertex[i];
+        auto it = main_of.find(base[v]);
+        const bool want = it != main_of.end() && *std::get<2>(it->second) == signature[v];
+        EXPECT_EQ(cuts.secure[i], want) << "site " << p.id[i];
+        secure += want;
+    }
+    EXPECT_NEAR(cuts.secure_share(), double(secure) / double(p.id.size()), 1e-12);
+}
+
+TEST(TrenchCuts, TwoTrenchesBetweenTheSameVerticesAreALoopAndATailIsNot) {
+    // A to B twice (two lines over one stretch), then B to C and C to D: sites at A, C and D.
+    const RoadGraph g = netplan::build_road_graph(lines_of({{{8.0, 49.0}, {8.001, 49.0}},
+                                                            {{8.0, 49.0}, {8.001, 49.0}},
+                                                            {{8.001, 49.0}, {8.002, 49.0}, {8.003, 49.0}}}));
+    ASSERT_EQ(g.pieces(), 4u);
+    const uint32_t a = g.from[0], c = g.to[2], d = g.to[3];
+    const netplan::TrenchCuts cuts = netplan::trench_cuts(g, {0, 1, 2, 3, 3}, {a, c, d});
+    EXPECT_EQ(cuts.bridges, (std::vector<uint32_t>{2, 3}));
+    EXPECT_EQ(cuts.secure, (std::vector<bool>{true, false, false}));
+    EXPECT_NEAR(cuts.secure_share(), 1.0 / 3, 1e-12);
+    // Without a loop no site is secure; an empty network has no bridge.
+    EXPECT_EQ(netplan::trench_cuts(g, {0, 2}, {a, c}).secure, (std::vector<bool>{false, false}));
+    EXPECT_TRUE(netplan::trench_cuts(g, {}, {a}).bridges.empty());
+    EXPECT_THROW(netplan::trench_cuts(g, {9}, {a}), std::out_of_range);
 }
 
 TEST(Trenches, TwoSitesBehindAThirdDigTheSharedStreetOnce) {
