@@ -37,8 +37,7 @@ Input read_inputs(const DesignRequest& r, Progress& p) {
     p.done(std::to_string(in.points.size()) + " points, " +
            std::to_string(in.built.size() + in.candidates.size()) + " links, " +
            std::to_string(in.demands.size()) + " demands");
-    if (!p.quiet())
-        for (const std::string& n : loaded.notes) std::fprintf(stderr, "netplan: %s\n", n.c_str());
+    for (const std::string& n : loaded.notes) p.note(n);
     for (const std::string& w : loaded.warnings) p.warn(w);
     return in;
 }
