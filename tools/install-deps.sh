@@ -10,7 +10,8 @@
 # Selenium, and for the Python binding's tests Debian's Python 3 with
 # numpy, NetworkX, pytest, and pip and setuptools for its offline install. --example installs only
 # what building and running netplan needs; --bench adds Google Benchmark and Boost Graph
-# (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
+# (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh);
+# --streets adds osmium-tool and python-osmnx-doc (the street map of README.md's streets example).
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils pkg-config libcli11-dev libcsv-dev nlohmann-json3-dev libssl-dev
@@ -25,6 +26,7 @@ for opt in "$@"; do
     --example) example=1 ;;
     --bench) pkgs+=(libbenchmark-dev libboost-graph-dev) ;;
     --fuzz) pkgs+=(clang libclang-rt-14-dev) ;;
+    --streets) pkgs+=(osmium-tool python-osmnx-doc) ;;
     *) echo "install-deps.sh: unknown option $opt" >&2; exit 2 ;;
   esac
 done

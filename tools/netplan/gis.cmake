@@ -32,3 +32,19 @@ target_sources(netplan_core PRIVATE
   src/reports/write_gpkg.cpp)
 target_include_directories(netplan_core PRIVATE ${GEOGRAPHICLIB_INCLUDE_DIR} ${NANOFLANN_INCLUDE_DIR} ${PROJECT_SOURCE_DIR})
 target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB_LIBRARY} Threads::Threads CLI11::CLI11)
+# Candidate links along the streets (roads/): the road graph from a street map, trench costs by
+# road class, sites joined to the roads by stubs, and shortest road paths between sites.
+target_sources(netplan_core PRIVATE
+  src/candidates/road_dispatch.cpp
+  src/roads/loop_candidates.cpp
+  src/roads/make_city.cpp
+  src/roads/node_crossings.cpp
+  src/roads/road_candidates.cpp
+  src/roads/road_graph.cpp
+  src/roads/road_lines.cpp
+  src/roads/road_search.cpp
+  src/roads/snap_sites.cpp
+  src/roads/trench_costs.cpp
+  src/roads/trench_cuts.cpp
+  src/roads/trenches.cpp
+  src/roads/write_link_lines.cpp)

@@ -4,6 +4,7 @@
 #include "app/load_input.h"
 #include "app/out_file.h"
 #include "reports/links_csv.h"
+#include "roads/write_link_lines.h"
 
 #include <CLI/CLI.hpp>
 
@@ -24,7 +25,8 @@ CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
     c->add_option("INPUT", r.input, "the input: its points, and any built links")->required();
     c->add_option("--out", r.out_file,
                   "the links.csv to write (parents are created), written whole at the end; never over a "
-                  "folder, a link, a device or the input's own files")
+                  "folder, a link, a device or the input's own files; a name ending in .geojson writes the "
+                  "links as lines (along their roads with --roads), to be read as a folder's links file")
         ->required();
     c->add_flag("--overwrite", r.overwrite, "replace --out when it is a regular file already");
     r.gis.make_candidates = true;
@@ -33,7 +35,9 @@ CLI::App* add_candidates_command(CLI::App& app, CandidatesRequest& r) {
 }
 
 int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
-    const std::vector<std::filesystem::path> inputs = input_files(r.input);
+    std::vector<std::filesystem::path> inputs = input_files(r.input);
+    for (const std::string& f : {r.gis.roads.file, r.gis.roads.trench_costs})
+        if (!f.empty()) inputs.push_back(f);
     if (const auto why = unsafe_out_file(r.out_file, r.overwrite, inputs)) {
         std::fprintf(err, "netplan: error: %s\n", why->c_str());
         return 2;
@@ -43,11 +47,15 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
         const LoadedInput l = load_input(r.input, r.gis);
         for (const std::string& w : l.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
         const auto t1 = std::chrono::steady_clock::now();
-        write_out_file(r.out_file, r.overwrite, inputs,
-                       [&](std::FILE* f) { return put_links_csv(f, l.input.built, l.input.candidates); });
+        // A GeoJSON keeps each link's line (the roads it runs along); a links.csv only its ends.
+        const bool lines = std::filesystem::path(r.out_file).extension() == ".geojson";
+        write_out_file(r.out_file, r.overwrite, inputs, [&](std::FILE* f) {
+            return lines ? put_link_lines_geojson(f, l.input) : put_links_csv(f, l.input.built, l.input.candidates);
+        });
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
+        for (const std::string& n : l.notes) std::fprintf(out, "%s\n", n.c_str());
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
         return 0;
     } catch (const std::bad_alloc&) {

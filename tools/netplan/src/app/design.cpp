@@ -37,6 +37,7 @@ Input read_inputs(const DesignRequest& r, Progress& p) {
     p.done(std::to_string(in.points.size()) + " points, " +
            std::to_string(in.built.size() + in.candidates.size()) + " links, " +
            std::to_string(in.demands.size()) + " demands");
+    for (const std::string& n : loaded.notes) p.note(n);
     for (const std::string& w : loaded.warnings) p.warn(w);
     return in;
 }
@@ -103,6 +104,7 @@ int run_design(const DesignRequest& r, std::FILE* out, std::FILE* err) {
         PageOptions page;
         page.tiles = r.tiles;
         page.cost_unit = cost_unit(r.gis.make_candidates ? &r.gis.candidates : nullptr);
+        if (r.gis.make_candidates && r.gis.roads.given()) page.cost_unit.text = "trench cost";
         write_outputs(folder, o, page, r.gis.make_candidates, r.crs);
         const double bound_ms = looped.after_stages_ms;
         o.s.ms.netplan_ms = std::chrono::duration<double, std::milli>(Clock::now() - t0).count() -

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "candidates/candidate_options.h"
+#include "roads/road_options.h"
 
 namespace CLI {
 class App;
@@ -19,9 +20,11 @@ struct GisOptions {
     long long max_features = kDefaultMaxFeatures;  // the most features one GIS layer may hold
     bool make_candidates = false; // design: the candidates come from the points' coordinates
     CandidateOptions candidates;
+    RoadOptions roads;            // --roads: the candidates run along a street map
 };
 
-// --snap-m, --max-features, and with_candidates: --neighbours, --max-km, --cost-fixed, --cost-per-km.
+// --snap-m, --max-features, and with_candidates: --neighbours, --max-km, --cost-fixed, --cost-per-km
+// and the road options (--roads ...).
 void add_gis_options(CLI::App& cmd, GisOptions& o, bool with_candidates);
 
 }  // namespace netplan

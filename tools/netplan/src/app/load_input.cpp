@@ -1,6 +1,7 @@
 #include "app/load_input.h"
 
 #include "candidates/make_candidates.h"
+#include "candidates/road_dispatch.h"
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/gis/read_gis.h"
 #include "inputs/input_error.h"
@@ -36,7 +37,8 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
             throw InputError(input, 0, 0, "holds " + std::to_string(in.candidates.size()) +
                                               " candidate links already, and the candidate links are to "
                                               "be made from the points (allowed: built links only, or none)");
-        in.candidates = make_candidates(in.points, in.built, o.candidates);
+        if (o.roads.given()) take_road_candidates(l, o);
+        else in.candidates = make_candidates(in.points, in.built, o.candidates);
     }
     l.warnings = input_warnings(in, l.places);
     return l;

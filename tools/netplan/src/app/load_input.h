@@ -5,6 +5,9 @@
 #include "app/gis_options.h"
 #include "app/input_warnings.h"
 #include "inputs/network.h"
+#include "roads/road_candidates.h"
+
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -15,6 +18,8 @@ struct LoadedInput {
     Input input;
     InputPlaces places;                 // of the points, links and demands, for messages
     std::vector<std::string> warnings;  // input_warnings(), once the input is complete
+    std::vector<std::string> notes;     // what the reading made, one line each (the roads with --roads)
+    std::shared_ptr<const RoadCandidates> roads;  // with --roads: the road graph and each candidate's path
 };
 
 // A folder of points.csv, links.csv and demands.csv goes to the CSV reader (line and column in its

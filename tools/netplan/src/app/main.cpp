@@ -147,6 +147,7 @@ int main(int argc, char** argv) {
     netplan::add_gis_options(*design, req.gis, true);
     design->add_flag("--candidates", req.gis.make_candidates,
                      "make the candidate links from the points' coordinates (the input has none)");
+    design->get_option("--roads")->needs("--candidates");
     netplan::CandidatesRequest cand;
     CLI::App* candidates = netplan::add_candidates_command(app, cand);
     try {

@@ -28,6 +28,10 @@ StageHook Progress::hook() {
     };
 }
 
+void Progress::note(const std::string& text) {
+    if (!quiet_) std::fprintf(err_, "netplan: %s\n", text.c_str());
+}
+
 void Progress::warn(const std::string& text) {
     if (!quiet_) std::fprintf(err_, "netplan: warning: %s\n", text.c_str());
 }

@@ -21,6 +21,8 @@ public:
     StageHook hook();
     // A warning, unless quiet.
     void warn(const std::string& text);
+    // A line of what a step found (the roads read), unless quiet.
+    void note(const std::string& text);
     bool quiet() const { return quiet_; }
 
 private:

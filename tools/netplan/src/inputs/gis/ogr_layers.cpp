@@ -50,6 +50,8 @@ const char* format_name(const std::string& driver) {
     return nullptr;
 }
 
+}  // namespace
+
 GDALDatasetUniquePtr open_vector(const std::string& file) {
     // An absolute path of a file that exists: GDAL takes no part of it for a virtual file system
     // (/vsicurl/...), an address or a driver prefix (GPKG:...).
@@ -77,8 +79,6 @@ GDALDatasetUniquePtr open_vector(const std::string& file) {
                                          ", or a folder of points, links and demands files");
     return ds;
 }
-
-}  // namespace
 
 const char* const kAllowedDrivers[] = {"GPKG", "ESRI Shapefile", "GeoJSON", "CSV", "FlatGeobuf", "OSM", nullptr};
 

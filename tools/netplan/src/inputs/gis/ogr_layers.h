@@ -31,6 +31,10 @@ bool is_csv_folder(const std::string& input, bool complete);
 extern const char* const kAllowedDrivers[];
 std::string allowed_formats();  // "GeoPackage, Shapefile, ..." for messages
 
+// One GIS file, by its absolute path, with the allowed drivers only. Throws InputError when it is no
+// regular file, or is in a format not allowed or unreadable.
+GDALDatasetUniquePtr open_vector(const std::string& file);
+
 // `input` is a GIS file (a GeoPackage with layers points and, optionally, links and demands, or
 // any file OGR reads whose only layer is the points) or a folder whose files named points, links
 // and demands (any extension OGR reads; a Shapefile's side files are ignored) hold one layer each.
