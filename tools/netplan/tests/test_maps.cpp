@@ -5,8 +5,8 @@
 #include "maps/layout.h"
 #include "maps/numbers.h"
 #include "maps/write_svg.h"
-#include "reports/coverage_curve.h"
-#include "stages/analysis.h"
+#include "measures/coverage_curve.h"
+#include "measures/analysis.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 
 #include "geodesy/link_lines.h"
 #include "inputs/network.h"
-#include "stages/demand_paths.h"
+#include "measures/demand_paths.h"
 
 #include <filesystem>
 

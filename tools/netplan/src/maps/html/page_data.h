@@ -6,7 +6,7 @@
 #include "maps/cost_unit.h"
 #include "maps/layout.h"
 #include "reports/summary.h"
-#include "stages/demand_paths.h"
+#include "measures/demand_paths.h"
 #include "stages/stages.h"
 
 #include <string>

@@ -1,6 +1,6 @@
-#include "stages/parts.h"
+#include "measures/parts.h"
 
-#include "stages/analysis.h"
+#include "measures/analysis.h"
 
 #include "common/union_find.h"
 

@@ -1,5 +1,6 @@
-#include "app/interrupt.h"
+#include "folder/interrupt.h"
 
+#include <atomic>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -16,6 +17,8 @@ struct State {
     std::vector<std::pair<std::filesystem::path, bool>> registry;
     std::string say;
 };
+
+std::atomic<bool> caught{false};
 
 State& state() {
     static State* s = new State;
@@ -50,6 +53,7 @@ void watch_interrupts() {
         int sig = 0;
         while (sigwait(&set, &sig) != 0) {
         }
+        caught.store(true);
         auto lock = interrupt_lock();  // held to the exit: nothing is renamed or removed after it
         clean_up();
         const std::string& say = state().say;
@@ -59,6 +63,8 @@ void watch_interrupts() {
         _exit(130);
     }).detach();
 }
+
+bool interrupt_requested() { return caught.load(); }
 
 void remove_on_interrupt(const std::filesystem::path& path, bool whole) {
     state().registry.emplace_back(path, whole);

@@ -14,6 +14,9 @@ namespace netplan {
 // other thread starts.
 void watch_interrupts();
 
+// True once watch_interrupts caught a signal: polled by the design core (Hooks::interrupted).
+bool interrupt_requested();
+
 // While a path is registered an interrupt removes it: `whole`, a folder with everything in it;
 // otherwise a file, or a folder only when it is empty (a parent folder the run created).
 void remove_on_interrupt(const std::filesystem::path& path, bool whole);
