@@ -122,14 +122,14 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
         poll(h);
         write(f.file(name));
     };
-    step("tree.csv", [&](const auto& p) { write_links_csv(p, d.tree, &in); });
-    step("loops.csv", [&](const auto& p) { write_links_csv(p, d.loops, &in); });
-    step("routes.csv", [&](const auto& p) { write_routes_csv(p, d.routes, &in); });
-    step("demand_report.csv", [&](const auto& p) { write_demand_report_csv(p, in.demands, m.paths); });
-    step("network.geojson", [&](const auto& p) { write_geojson(p, in, d, m.on_loop); });
-    step("design.svg", [&](const auto& p) { write_svg(p, in, d, m.on_loop, s, m.plane, page.cost_unit); });
-    step("design.html", [&](const auto& p) { write_html(p, in, d, m.on_loop, m.paths, s, m.plane, page); });
-    step("design.gpkg", [&](const auto& p) { write_gpkg(p, in, d, m.on_loop, o.crs); });
+    step("tree.csv", [&](const auto& p) { write_tree_csv(p, m); });
+    step("loops.csv", [&](const auto& p) { write_loops_csv(p, m); });
+    step("routes.csv", [&](const auto& p) { write_routes_csv(p, m); });
+    step("demand_report.csv", [&](const auto& p) { write_demand_report_csv(p, m); });
+    step("network.geojson", [&](const auto& p) { write_geojson(p, m); });
+    step("design.svg", [&](const auto& p) { write_svg(p, m, page.cost_unit); });
+    step("design.html", [&](const auto& p) { write_html(p, m, page); });
+    step("design.gpkg", [&](const auto& p) { write_gpkg(p, m, o.crs); });
     // Candidates made from the points, kept as the links.csv that gives this design again.
     step("candidates.csv", [&](const auto& p) { write_file(p, links_csv(in.built, in.candidates)); });
     const double bound_ms = m.asked.looping.optimal ? 0 : 1000 * s.looping.solver_seconds;
@@ -151,7 +151,7 @@ std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequ
 std::string summary_json(const MeasuredDesign& m) { return summary_text(m.summary); }
 
 std::string page_html(const MeasuredDesign& m, const std::optional<TileSource>& tiles) {
-    return html_page(m.in, m.design, m.on_loop, m.paths, m.summary, m.plane, page_options(m, tiles));
+    return html_page(m, page_options(m, tiles));
 }
 
 CandidateLinks candidate_links(const DesignRequest& r, const Hooks& h) {

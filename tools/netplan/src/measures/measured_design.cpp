@@ -17,9 +17,9 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     m.paths = demand_paths(i.points, g.routes, i.demands);
     m.lengths_m = row_lengths(i, g);
     m.routed = routed_links(g.routes, m.at);
+    m.parts = point_parts(i.points, m.at, g.network);
     m.plane = network_layout(i.points, g.network);
-    m.summary = summarize(m.asked.source, i, g, m.asked.table, m.on_loop, m.paths, m.routed,
-                          stage_lengths_km(i, m.lengths_m, m.routed));
+    m.summary = summarize(m);
     m.summary.looping = looping;
     CommandOptions& c = m.summary.command;
     c.optimal = m.asked.looping.optimal;

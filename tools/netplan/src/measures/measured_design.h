@@ -6,6 +6,7 @@
 #include "inputs/network.h"
 #include "maps/layout.h"
 #include "measures/demand_paths.h"
+#include "measures/parts.h"
 #include "measures/routed_links.h"
 #include "measures/row_lengths.h"
 #include "measures/summary.h"
@@ -36,6 +37,7 @@ struct MeasuredDesign {
     std::vector<DemandPath> paths;    // per demand, input order
     RowLengths lengths_m;             // per row of each stage, with coordinates
     RoutedLinks routed;
+    PointParts parts;                 // of the network, point by point
     PlaneLayout plane;  // the stress layout both maps place points by without coordinates, else empty
     // Counts, exact costs and their doubles, parts, sub-networks, coverage, demands counted, lengths
     // per stage in km, the coverage curve and the looping's report; its command options hold the
@@ -49,6 +51,10 @@ struct MeasuredDesign {
         return it == at.end() ? -1 : it->second;
     }
 };
+
+// The figures of a design from what is measured on it; the looping and the command options are the
+// caller's (measure_design sets them).
+Summary summarize(const MeasuredDesign& m);
 
 // Measures `d`, designed from `in` as `asked` says, once.
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping);

@@ -62,9 +62,4 @@ struct Summary {
     CommandOptions command;
 };
 
-// The figures of a design from what is measured on it; command and looping are the caller's.
-Summary summarize(const std::string& input_dir, const Input& in, const Design& d, const LoopingTable& table,
-                  const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths,
-                  const RoutedLinks& routed, const std::optional<StageLengthsKm>& lengths_km);
-
 }  // namespace netplan
