@@ -57,7 +57,10 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
                      l.candidates.size(), l.points, l.built.size(), ms(t0, t1));
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
+        if (interrupt_requested()) end_interrupted();
         return 0;
+    } catch (const Interrupted&) {
+        end_interrupted();  // nothing is written yet
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {

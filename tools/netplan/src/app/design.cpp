@@ -10,6 +10,7 @@
 #include <new>
 
 namespace netplan {
+namespace {
 
 Hooks progress_hooks(Progress& p) {
     Hooks h;
@@ -20,6 +21,8 @@ Hooks progress_hooks(Progress& p) {
     h.interrupted = interrupt_requested;
     return h;
 }
+
+}  // namespace
 
 int run_design(const DesignCommand& c, std::FILE* out, std::FILE* err) {
     try {
@@ -38,7 +41,10 @@ int run_design(const DesignCommand& c, std::FILE* out, std::FILE* err) {
             for (const std::string& f : folder->files()) names += (names.empty() ? "" : ", ") + f;
             std::fprintf(out, "outputs    %s/ (%s)\n", c.output.out_dir.c_str(), names.c_str());
         }
+        if (interrupt_requested()) end_interrupted();
         return 0;
+    } catch (const Interrupted&) {
+        end_interrupted();  // the output folder, unwound, is gone already
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {
