@@ -34,7 +34,7 @@ Summary summarize(const MeasuredDesign& m) {
     s.loops_cost = s.loops_sum.value();
     s.routed_cost = s.routed_sum.value();
     s.parts = network_parts(m.parts);
-    for (const Subnetwork& n : subnetworks(in.points, d, in.built, m.on_loop))
+    for (const Subnetwork& n : subnetworks(in.points, m.at, d, in.built, m.on_loop))
         if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
     s.coverage = coverage(in.points, m.on_loop, table[NETSTAGE2_LARGE_SIZE]);
     s.routed = count_demands(in.demands, m.paths);
