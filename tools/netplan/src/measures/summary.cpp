@@ -42,7 +42,7 @@ Summary summarize(const MeasuredDesign& m) {
     s.options = options_of(table);
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
-    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
+    s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops);
     return s;
 }
 
