@@ -132,6 +132,8 @@ TEST(Core, HostTablesDesignAsTheirCsvFolder) {
         for (const auto& f : files_in(s / c.name / "csv"))
             if (f != ".netplan-stamp.json")
                 EXPECT_EQ(read(s / c.name / "csv" / f), read(s / c.name / "host" / f)) << c.name << " " << f;
+        if (c.candidates)  // `netplan candidates` makes the links this design was made from
+            EXPECT_EQ(netplan::candidates_csv(from_host), read(s / c.name / "csv" / "candidates.csv"));
     }
 }
 
