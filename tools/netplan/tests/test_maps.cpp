@@ -5,8 +5,8 @@
 #include "maps/layout.h"
 #include "maps/numbers.h"
 #include "maps/write_svg.h"
-#include "reports/coverage_curve.h"
-#include "stages/analysis.h"
+#include "measures/coverage_curve.h"
+#include "measures/analysis.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -119,7 +119,7 @@ TEST(CoverageCurve, FollowsTheLoopsInTheirOrder) {
     built.add(14, 15, 1), built.add(15, 16, 1), built.add(16, 14, 1);
     tree.add(10, 11, 1), tree.add(11, 12, 1), tree.add(12, 13, 1), tree.add(13, 14, 1);
     loops.add(10, 12, 2.5), loops.add(12, 14, 0.25), loops.add(12, 14, 0.25);
-    const std::vector<CurvePoint> c = coverage_curve(p, built, tree, loops);
+    const std::vector<CurvePoint> c = coverage_curve(p, index_of(p), built, tree, loops);
     ASSERT_EQ(c.size(), 4u);
     const double want_cost[] = {0, 2.5, 2.75, 3.0};
     const double want_points[] = {3 / 7., 6 / 7., 1, 1}, want_taille[] = {6 / 10., 9 / 10., 1, 1};
@@ -146,12 +146,12 @@ TEST(CoverageCurve, EndsAtTheDesignedNetworkAndKeepsItsEnds) {
         network.append(tree);
         network.append(loops);
         const Coverage want = coverage(p, on_a_loop(p, network), 10000);
-        const std::vector<CurvePoint> all = coverage_curve(p, built, tree, loops);
+        const std::vector<CurvePoint> all = coverage_curve(p, index_of(p), built, tree, loops);
         ASSERT_EQ(all.size(), size_t(loops.size()) + 1);
         EXPECT_DOUBLE_EQ(all.back().points_share, double(want.points_on_loop) / n);
         EXPECT_DOUBLE_EQ(all.back().taille_share, want.taille ? double(want.taille_on_loop) / want.taille : 0.0);
         for (size_t k = 1; k < all.size(); ++k) EXPECT_GE(all[k].points_share, all[k - 1].points_share);
-        const std::vector<CurvePoint> few = coverage_curve(p, built, tree, loops, 5);
+        const std::vector<CurvePoint> few = coverage_curve(p, index_of(p), built, tree, loops, 5);
         ASSERT_EQ(few.size(), 5u);
         EXPECT_EQ(few.front().cost, all.front().cost);
         EXPECT_EQ(few.back().points_share, all.back().points_share);
@@ -330,9 +330,11 @@ TEST(MapSvg, CrowdedPointsByCellsRingedByTheirShare) {
             on_loop.push_back(rng() % 5 != 0);
             off += on_loop.back() ? 0 : 1;
         }
-        const Design d;
-        Summary sum;
-        write_svg(s / "map.svg", in, d, on_loop, sum, PlaneLayout{}, CostUnit{});
+        MeasuredDesign m;  // the flags drawn, not measured on a network
+        m.in = in;
+        m.on_loop = on_loop;
+        m.at = index_of(in.points);
+        write_svg(s / "map.svg", m, CostUnit{});
         const std::string svg = read(s / "map.svg");
         const std::string map = svg.substr(0, svg.find("<rect x=\"906.0\""));  // the legend's box
         int markers = 0, whole_red = 0;

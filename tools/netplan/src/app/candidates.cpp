@@ -1,8 +1,10 @@
 #include "app/candidates.h"
 
-#include "app/input_files.h"
-#include "app/load_input.h"
-#include "app/out_file.h"
+#include "core/load_input.h"
+#include "core/netplan.h"
+#include "folder/input_files.h"
+#include "folder/interrupt.h"
+#include "folder/out_file.h"
 #include "reports/links_csv.h"
 #include "roads/write_link_lines.h"
 
@@ -44,8 +46,13 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
     }
     try {
         const auto t0 = std::chrono::steady_clock::now();
-        const LoadedInput l = load_input(r.input, r.gis);
-        for (const std::string& w : l.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
+        Hooks hooks;
+        hooks.warn = [err](const std::string& w) { std::fprintf(err, "netplan: warning: %s\n", w.c_str()); };
+        hooks.interrupted = interrupt_requested;
+        DesignRequest d;
+        d.input = r.input;
+        d.gis = r.gis;
+        const CandidateLinks l = candidate_links(d, hooks);
         const auto t1 = std::chrono::steady_clock::now();
         // A GeoJSON keeps each link's line (the roads it runs along); a links.csv only its ends.
         const bool lines = std::filesystem::path(r.out_file).extension() == ".geojson";
@@ -57,7 +64,10 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
                      l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
         for (const std::string& n : l.notes) std::fprintf(out, "%s\n", n.c_str());
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
+        if (interrupt_requested()) end_interrupted();
         return 0;
+    } catch (const Interrupted&) {
+        end_interrupted();  // nothing is written yet
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {

@@ -23,7 +23,7 @@ json coordinates(const LonLatPath& p) {
 
 class Geometry {
 public:
-    explicit Geometry(const Input& in) : p_(in.points), paths_(in) {}
+    explicit Geometry(const MeasuredDesign& m) : p_(m.in.points), paths_(m.in, m.at) {}
     json point(int i) const {
         if (!p_.has_coordinates) return nullptr;
         return {{"type", "Point"}, {"coordinates", {p_.lon[i], p_.lat[i]}}};
@@ -37,11 +37,6 @@ public:
         for (const LonLatPath& part : parts) c.push_back(coordinates(part));
         return {{"type", "MultiLineString"}, {"coordinates", std::move(c)}};
     }
-    std::vector<double> lengths_m(LinkSource s, const std::vector<int>& a, const std::vector<int>& b,
-                                  const std::vector<double>& cost) const {
-        return paths_.lengths_m(s, a, b, cost);
-    }
-
 private:
     const Points& p_;
     LinkPaths paths_;
@@ -53,10 +48,12 @@ json feature(json geometry, json properties) {
 
 }  // namespace
 
-void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,
-                   const std::vector<bool>& on_loop) {
+void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) {
+    const Input& in = md.in;
+    const Design& d = md.design;
+    const std::vector<bool>& on_loop = md.on_loop;
     const Points& p = in.points;
-    const Geometry g(in);
+    const Geometry g(md);
     const MapStyle& style = map_style();
     // Each feature's layer by its one name, and by the older "stage" that readers of this file know.
     auto kind = [&](Layer l, json props) {
@@ -79,17 +76,16 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
         if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
         return props;
     };
-    auto links = [&](const Links& l, LinkSource from, Layer layer) {
-        const std::vector<double> m = g.lengths_m(from, l.a, l.b, l.cost);
+    auto links = [&](const Links& l, LinkSource from, Layer layer, const std::vector<double>& m) {
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
                                        with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i)));
     };
-    links(in.built, LinkSource::built, Layer::built);
-    links(d.tree, LinkSource::candidates, Layer::tree);
-    links(d.loops, LinkSource::candidates, Layer::loops);
+    links(in.built, LinkSource::built, Layer::built, md.lengths_m.built);
+    links(d.tree, LinkSource::candidates, Layer::tree, md.lengths_m.tree);
+    links(d.loops, LinkSource::candidates, Layer::loops, md.lengths_m.loops);
     const Routes& r = d.routes;
-    const std::vector<double> rm = g.lengths_m(LinkSource::network, r.point, r.predecessor, r.cost);
+    const std::vector<double>& rm = md.lengths_m.routes;
     for (int i = 0; i < r.size(); ++i)
         features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
                                    with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},

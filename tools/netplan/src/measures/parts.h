@@ -5,6 +5,7 @@
 #include "inputs/network.h"
 #include "stages/stages.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -17,6 +18,15 @@ struct Parts {
 };
 Parts network_parts(const Points& points, const Links& network);
 
+// The same parts point by point: each point's part, numbered by size (largest first; parts of one
+// size in the order of their union-find roots), and the size of each.
+struct PointParts {
+    std::vector<int> part;  // per point, input order
+    std::vector<int> size;  // per part, descending
+};
+PointParts point_parts(const Points& points, const std::unordered_map<int, int>& at, const Links& network);
+Parts network_parts(const PointParts& p);
+
 // A sub-network as Bouclage numbers it: a connected part of the current (built + tree) and
 // available links, numbered by the first appearance of its points in the available links, then
 // the current ones. It is looped when it has more than two points and a current link; its stop
@@ -26,7 +36,7 @@ struct Subnetwork {
     int points = 0, on_loop = 0;  // on_loop: its points on a loop of the designed network
     bool looped = false;
 };
-std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,
-                                    const std::vector<bool>& on_loop);
+std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_map<int, int>& at, const Design& d,
+                                    const Links& built, const std::vector<bool>& on_loop);
 
 }  // namespace netplan
