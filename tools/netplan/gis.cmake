@@ -30,7 +30,7 @@ target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB
 # Candidate links along the streets (roads/): the road graph from a street map, trench costs by
 # road class, sites joined to the roads by stubs, and shortest road paths between sites.
 target_sources(netplan_core PRIVATE
-  src/candidates/road_dispatch.cpp
+  src/core/road_dispatch.cpp
   src/roads/loop_candidates.cpp
   src/roads/make_city.cpp
   src/roads/node_crossings.cpp

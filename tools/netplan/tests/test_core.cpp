@@ -191,7 +191,7 @@ TEST(Core, InterruptedStopsTheRunAndWritesNothing) {
     netplan::Hooks count;
     count.interrupted = [&] { return ++polls, false; };
     netplan::DesignRequest r = request(kFixture);
-    r.looping.optimal = true;
+    r.looping.method = "optimal";
     const netplan::MeasuredDesign m = netplan::design(r, count);
     const int design_polls = polls;
     netplan::write_outputs(m, o, count);

@@ -7,7 +7,7 @@
 #include "reports/gpkg_styles.h"
 #include "reports/write_geojson.h"
 #include "reports/write_gpkg.h"
-#include "stages/demand_paths.h"
+#include "measures/measured_design.h"
 #include "support.h"
 
 #include <gdal_priv.h>
@@ -62,30 +62,31 @@ struct Outputs {
 // for points by cells.
 Outputs write_all(const Scratch& s) {
     const SmallDesign x;
-    Summary sum;
+    MeasuredDesign m = measure_design(DesignAsked{}, x.in, x.d, planning::LoopingReport{});
+    m.on_loop = x.on_loop;  // the flags drawn
     Outputs o;
-    write_svg(s / "design.svg", x.in, x.d, x.on_loop, sum, PlaneLayout{}, CostUnit{});
+    write_svg(s / "design.svg", m, CostUnit{});
     o.svg = read(s / "design.svg");
-    o.page = json::parse(page_data(x.in, x.d, x.on_loop, demand_paths(x.in.points, x.d.routes, x.in.demands), sum,
-                                   PlaneLayout{}, PageOptions{}));
+    o.page = json::parse(page_data(m, PageOptions{}));
     for (const LayerStyle& st : design_styles()) o.styles += st.layer + "\n" + st.qml + st.sld;
-    write_geojson(s / "network.geojson", x.in, x.d, x.on_loop);
+    write_geojson(s / "network.geojson", m);
     o.geojson = read(s / "network.geojson");
-    write_gpkg(s / "design.gpkg", x.in, x.d, x.on_loop, "input");
+    write_gpkg(s / "design.gpkg", m, "input");
     GDALDatasetUniquePtr ds(GDALDataset::Open((s / "design.gpkg").c_str(), GDAL_OF_VECTOR));
     for (OGRLayer* l : ds->GetLayers()) o.gpkg_layers.insert(l->GetName());
     o.gpkg_layers.erase("layer_styles");
 
-    Input crowd;
-    crowd.points.has_coordinates = true;
+    MeasuredDesign crowd;  // the flags drawn, not measured on a network
+    Points& p = crowd.in.points;
+    p.has_coordinates = true;
     const int side = 180;
-    std::vector<bool> on_loop;
     for (int i = 0; i < side * side; ++i) {
-        crowd.points.id.push_back(i + 1), crowd.points.sup.push_back(i % 997 == 0 ? 1 : 0), crowd.points.taille.push_back(1 + i % 50);
-        crowd.points.lon.push_back(8 + 2.0 * (i % side) / side), crowd.points.lat.push_back(50 + 1.3 * (i / side) / side);
-        on_loop.push_back(i % 3 != 0);
+        p.id.push_back(i + 1), p.sup.push_back(i % 997 == 0 ? 1 : 0), p.taille.push_back(1 + i % 50);
+        p.lon.push_back(8 + 2.0 * (i % side) / side), p.lat.push_back(50 + 1.3 * (i / side) / side);
+        crowd.on_loop.push_back(i % 3 != 0);
     }
-    write_svg(s / "crowded.svg", crowd, Design{}, on_loop, sum, PlaneLayout{}, CostUnit{});
+    crowd.at = index_of(p);
+    write_svg(s / "crowded.svg", crowd, CostUnit{});
     o.crowded_svg = read(s / "crowded.svg");
     return o;
 }

@@ -17,6 +17,7 @@ Hooks progress_hooks(Progress& p) {
     h.start = [&p](const std::string& what) { p.start(what); };
     h.done = [&p](const std::string& what) { p.done(what); };
     h.warn = [&p](const std::string& text) { p.warn(text); };
+    h.note = [&p](const std::string& text) { p.note(text); };
     h.stage = p.hook();
     h.interrupted = interrupt_requested;
     return h;

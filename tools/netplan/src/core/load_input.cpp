@@ -1,7 +1,7 @@
 #include "core/load_input.h"
 
 #include "candidates/make_candidates.h"
-#include "candidates/road_dispatch.h"
+#include "core/road_dispatch.h"
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/gis/read_gis.h"
 #include "inputs/input_error.h"

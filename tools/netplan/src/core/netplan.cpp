@@ -42,6 +42,8 @@ LoadedInput read(const DesignRequest& r, const Hooks& h) {
     const Input& in = l.input;
     done(h, std::to_string(in.points.size()) + " points, " + std::to_string(in.built.size() + in.candidates.size()) +
                 " links, " + std::to_string(in.demands.size()) + " demands");
+    if (h.note)
+        for (const std::string& n : l.notes) h.note(n);
     if (h.warn)
         for (const std::string& w : l.warnings) h.warn(w);
     return l;
@@ -51,6 +53,7 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
     PageOptions page;
     page.tiles = tiles;
     page.cost_unit = cost_unit(m.asked.gis.make_candidates ? &m.asked.gis.candidates : nullptr);
+    if (m.asked.gis.make_candidates && m.asked.gis.roads.given()) page.cost_unit.text = "trench cost";
     return page;
 }
 

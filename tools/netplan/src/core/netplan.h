@@ -22,6 +22,7 @@ struct Hooks {
     std::function<void(const std::string& what)> start;  // a step begins ("reading IN")
     std::function<void(const std::string& what)> done;   // it ends, with its figures ("" for none)
     std::function<void(const std::string& text)> warn;   // an input warning, naming its place
+    std::function<void(const std::string& text)> note;   // what the reading made (the roads' report lines)
     StageHook stage;                                      // each library call's start and end
     // The input is read and checked, before the stages run (netplan opens its output folder here,
     // so that an OUT_DIR that may not be replaced is refused before the design's work).

@@ -2,7 +2,7 @@
 // straight candidates.
 #pragma once
 
-#include "app/load_input.h"
+#include "core/load_input.h"
 
 namespace netplan {
 

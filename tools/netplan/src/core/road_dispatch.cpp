@@ -1,4 +1,4 @@
-#include "candidates/road_dispatch.h"
+#include "core/road_dispatch.h"
 
 #include "digest/sha256.h"
 #include "geodesy/link_lines.h"
