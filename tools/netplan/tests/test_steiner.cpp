@@ -179,6 +179,7 @@ TEST(SteinerTree, AgainstTheIntegerProgram) {
         EXPECT_LE(r.lower_bound, *opt + 1e-6);
         EXPECT_LE(*opt, r.cost + 1e-6);
         ++proven;
+        if (getenv("STEINER_DEBUG")) std::printf("%s n=%d m=%zu t=%zu start %.1f improved %.1f opt %.1f bound %.2f passes %d\n", c.name.c_str(), c.g.n, c.g.edges.size(), c.g.terminals.size(), r.start_cost, r.cost, *opt, r.lower_bound, r.passes);
         sum_opt += *opt, sum_tree += r.cost, sum_bound += r.lower_bound;
         if (*opt > 0) {
             worst_tree = std::max(worst_tree, r.cost / *opt);

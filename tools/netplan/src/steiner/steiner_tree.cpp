@@ -1,7 +1,7 @@
 #include "steiner/steiner_tree.h"
 
 #include "steiner/dual_ascent.h"
-#include "steiner/key_path_exchange.h"
+#include "steiner/key_moves.h"
 #include "steiner/mehlhorn.h"
 #include "steiner/reductions.h"
 #include "steiner/steiner_vertices.h"
@@ -45,7 +45,7 @@ SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>
         std::vector<int> next = mst_prune(g, adj, tree_vertices(g, tree));
         if (const double c = tree_cost(g, next); cheaper(c, cost)) tree = std::move(next), cost = c, better = true;
         int made = 0;
-        next = key_path_exchange(g, adj, tree, made);
+        next = key_moves(g, adj, tree, made);
         if (const double c = tree_cost(g, next); made > 0 && cheaper(c, cost))
             tree = std::move(next), cost = c, better = true;
         next = steiner_vertex_moves(g, adj, tree, made);
