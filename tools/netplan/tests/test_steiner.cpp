@@ -8,7 +8,7 @@
 #include "steiner/steiner_tree.h"
 #include "steiner/tree.h"
 
-#include "common/union_find.h"
+#include "tools/netplan/bench/street_grid.h"
 
 #include <coin/Cbc_C_Interface.h>
 #include <gtest/gtest.h>
@@ -86,33 +86,6 @@ std::optional<double> exact_cost(const st::Graph& g, double seconds = 60) {
     return Cbc_getObjValue(cbc);
 }
 
-// A street grid of w x h junctions: each street present with probability keep, cost 1 .. 20
-// (ties on purpose); terminals drawn from the largest connected part.
-st::Graph street_grid(int w, int h, double keep, int terminals, unsigned seed) {
-    std::mt19937 rng(seed);
-    std::uniform_real_distribution<double> unit(0, 1);
-    std::uniform_int_distribution<int> cost(1, 20);
-    st::Graph g;
-    g.n = w * h;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (x + 1 < w && unit(rng) < keep) g.edges.push_back({y * w + x, y * w + x + 1, double(cost(rng))});
-            if (y + 1 < h && unit(rng) < keep) g.edges.push_back({y * w + x, (y + 1) * w + x, double(cost(rng))});
-        }
-    netstage::UnionFind uf(g.n);
-    for (const st::Edge& e : g.edges) uf.unite(e.u, e.v);
-    int big = 0;
-    for (int x = 0; x < g.n; ++x)
-        if (uf.size_of_root(uf.find(x)) > uf.size_of_root(uf.find(big))) big = x;
-    std::vector<int> part;
-    for (int x = 0; x < g.n; ++x)
-        if (uf.same(x, big)) part.push_back(x);
-    std::shuffle(part.begin(), part.end(), rng);
-    part.resize(std::min<std::size_t>(part.size(), static_cast<std::size_t>(terminals)));
-    g.terminals = part;
-    return g;
-}
-
 // A connected random graph: a random spanning tree plus extra edges, real costs in [0, 10).
 st::Graph random_graph(int n, int extra, int terminals, unsigned seed) {
     std::mt19937 rng(seed);
@@ -152,7 +125,7 @@ std::vector<Case> seeded_cases() {
     std::vector<Case> cases;
     for (unsigned s = 0; s < 40; ++s) {
         const int w = 5 + s % 4, h = 5 + (s / 4) % 3;
-        cases.push_back({"grid" + std::to_string(s), street_grid(w, h, 0.85, 3 + s % 8, 100 + s)});
+        cases.push_back({"grid" + std::to_string(s), netplan::bench::street_grid(w, h, 0.85, 3 + s % 8, 100 + s)});
     }
     for (unsigned s = 0; s < 30; ++s)
         cases.push_back({"random" + std::to_string(s), random_graph(12 + s % 14, 10 + s % 20, 2 + s % 7, 500 + s)});
@@ -179,7 +152,6 @@ TEST(SteinerTree, AgainstTheIntegerProgram) {
         EXPECT_LE(r.lower_bound, *opt + 1e-6);
         EXPECT_LE(*opt, r.cost + 1e-6);
         ++proven;
-        if (getenv("STEINER_DEBUG")) std::printf("%s n=%d m=%zu t=%zu start %.1f improved %.1f opt %.1f bound %.2f passes %d\n", c.name.c_str(), c.g.n, c.g.edges.size(), c.g.terminals.size(), r.start_cost, r.cost, *opt, r.lower_bound, r.passes);
         sum_opt += *opt, sum_tree += r.cost, sum_bound += r.lower_bound;
         if (*opt > 0) {
             worst_tree = std::max(worst_tree, r.cost / *opt);
@@ -195,6 +167,108 @@ TEST(SteinerTree, AgainstTheIntegerProgram) {
                 proven, near_tree, near_bound, worst_tree, worst_bound, sum_tree / sum_opt, sum_bound / sum_opt);
     EXPECT_LE(sum_tree, 1.02 * sum_opt);
     EXPECT_GE(sum_bound, 0.95 * sum_opt);
+}
+
+// The reductions keep the optimum's cost: the reduced problem's optimum plus the fixed cost is
+// the original's; dual ascent bounds both.
+TEST(SteinerTree, ReductionsKeepTheOptimum) {
+    for (const Case& c : seeded_cases()) {
+        SCOPED_TRACE(c.name);
+        const st::Reduced red = st::reduce(c.g);
+        EXPECT_NO_THROW(st::check_graph(red.graph));
+        EXPECT_LE(red.graph.edges.size(), c.g.edges.size());
+        const std::optional<double> opt = exact_cost(c.g), reduced = exact_cost(red.graph);
+        ASSERT_TRUE(opt && reduced);
+        EXPECT_NEAR(red.fixed_cost + *reduced, *opt, 1e-6);
+        EXPECT_LE(st::dual_ascent(c.g, 0).lower_bound, *opt + 1e-6);
+    }
+}
+
+// Small cases whose answer is known without a solver.
+TEST(SteinerTree, KnownAnswers) {
+    // Two terminals: the shortest path, and dual ascent proves it.
+    st::Graph path{5, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {0, 4, 2}, {4, 3, 2.5}}, {0, 3}};
+    st::SteinerResult r = st::steiner_tree(path, std::vector<int>{3, 4});
+    EXPECT_DOUBLE_EQ(r.cost, 3);
+    EXPECT_EQ(r.edges, (std::vector<int>{0, 1, 2}));
+    EXPECT_NEAR(r.lower_bound, 3, 1e-6);
+    // A star through a non-terminal centre beats every tree on the terminals alone.
+    st::Graph star{4, {{0, 3, 1}, {1, 3, 1}, {2, 3, 1}, {0, 1, 1.9}, {1, 2, 1.9}, {0, 2, 1.9}}, {0, 1, 2}};
+    r = st::steiner_tree(star, std::vector<int>{3, 4});
+    EXPECT_DOUBLE_EQ(r.cost, 3);
+    EXPECT_EQ(r.edges, (std::vector<int>{0, 1, 2}));
+    // Every vertex a terminal: a minimum spanning tree (here 1 + 2 + 3 of the square with a diagonal).
+    st::Graph all{4, {{0, 1, 1}, {1, 2, 2}, {2, 3, 3}, {3, 0, 4}, {0, 2, 5}}, {0, 1, 2, 3}};
+    r = st::steiner_tree(all, std::nullopt);
+    EXPECT_DOUBLE_EQ(r.cost, 6);
+    // No terminal or one: the empty tree, bound 0; free edges: cost 0 and gap 0.
+    st::Graph one{3, {{0, 1, 1}, {1, 2, 1}}, {1}};
+    r = st::steiner_tree(one, std::vector<int>{0, 1});
+    EXPECT_TRUE(r.edges.empty());
+    EXPECT_EQ(r.cost, 0);
+    EXPECT_EQ(r.lower_bound, 0);
+    one.terminals.clear();
+    EXPECT_TRUE(st::steiner_tree(one, std::nullopt).edges.empty());
+    st::Graph free_edges{3, {{0, 1, 0}, {1, 2, 0}, {0, 2, 0}}, {0, 2}};
+    r = st::steiner_tree(free_edges, std::nullopt);
+    EXPECT_EQ(st::tree_fault(free_edges, r.edges), "");
+    EXPECT_EQ(st::steiner_report(r).gap_percent, 0);
+    // A starting tree with a dangling non-terminal branch is pruned before it is improved.
+    st::Graph dangling{4, {{0, 1, 1}, {1, 2, 1}, {1, 3, 5}}, {0, 2}};
+    r = st::steiner_tree(dangling, std::vector<int>{0, 1, 2});
+    EXPECT_EQ(r.edges, (std::vector<int>{0, 1}));
+    EXPECT_DOUBLE_EQ(r.start_cost, 2);
+}
+
+// The same input gives the same tree, on a grid full of equal costs.
+TEST(SteinerTree, SameInputSameTree) {
+    const st::Graph g = netplan::bench::street_grid(30, 30, 0.9, 60, 7);
+    const st::SteinerResult a = st::steiner_tree(g, std::nullopt), b = st::steiner_tree(g, std::nullopt);
+    EXPECT_EQ(a.edges, b.edges);
+    EXPECT_EQ(a.lower_bound, b.lower_bound);
+}
+
+// Bad graphs and starting trees are refused with a message naming the edge or terminal.
+TEST(SteinerTree, RefusesBadInput) {
+    const st::Graph good{4, {{0, 1, 1}, {1, 2, 1}, {2, 3, 1}, {3, 0, 1}}, {0, 2}};
+    struct Bad {
+        std::string what;
+        st::Graph g;
+        std::optional<std::vector<int>> start;
+        std::string message;
+    };
+    auto with = [&](auto change) {
+        st::Graph g = good;
+        change(g);
+        return g;
+    };
+    constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<Bad> cases{
+        {"negative count", with([](st::Graph& g) { g.n = -1; }), std::nullopt, "-1 vertices"},
+        {"end outside", with([](st::Graph& g) { g.edges[2].v = 4; }), std::nullopt, "edge 2 (2, 4): an end outside"},
+        {"loop", with([](st::Graph& g) { g.edges[1].v = 1; }), std::nullopt, "edge 1 (1, 1): joins a vertex to itself"},
+        {"negative cost", with([](st::Graph& g) { g.edges[3].cost = -1; }), std::nullopt, "edge 3 (3, 0): cost"},
+        {"cost not a number", with([](st::Graph& g) { g.edges[0].cost = nan; }), std::nullopt, "edge 0 (0, 1): cost"},
+        {"terminal outside", with([](st::Graph& g) { g.terminals.push_back(9); }), std::nullopt, "terminal 2 (vertex 9): outside"},
+        {"terminal twice", with([](st::Graph& g) { g.terminals.push_back(0); }), std::nullopt,
+         "terminal 2 (vertex 0): listed already as terminal 0"},
+        {"terminals apart", with([](st::Graph& g) { g.edges.resize(1); }), std::nullopt, "no path joins vertices 0 and 2"},
+        {"start id outside", good, std::vector<int>{0, 7}, "starting tree: tree edge 1 (edge id 7): no such edge"},
+        {"start id twice", good, std::vector<int>{0, 0}, "starting tree: tree edge 1 (edge id 0): listed twice"},
+        {"start cycle", good, std::vector<int>{0, 1, 2, 3}, "starting tree: tree edge 3 (edge id 3): closes a cycle"},
+        {"start misses a terminal", good, std::vector<int>{0}, "starting tree: terminal 1 (vertex 2) is not joined"},
+        {"start with a stray edge", with([](st::Graph& g) { g.n = 6, g.edges.push_back({4, 5, 1}); }),
+         std::vector<int>{0, 1, 4}, "starting tree: tree edge 2 (edge id 4) is not joined"},
+    };
+    for (const Bad& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            st::steiner_tree(c.g, c.start);
+            ADD_FAILURE() << "accepted";
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
 }
 
 }  // namespace

@@ -54,13 +54,16 @@ SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>
     }
     r.edges = std::move(tree);
     r.cost = cost;
+    const auto t1 = std::chrono::steady_clock::now();
     if (g.terminals.size() >= 2) {
         const Reduced red = reduce(g);
         const DualAscent da = dual_ascent(red.graph, options.bound_seconds);
         r.lower_bound = std::min(red.fixed_cost + da.lower_bound, r.cost);
         r.bound_complete = da.complete;
     }
-    r.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    const auto t2 = std::chrono::steady_clock::now();
+    r.seconds = std::chrono::duration<double>(t2 - t0).count();
+    r.bound_seconds = std::chrono::duration<double>(t2 - t1).count();
     return r;
 }
 

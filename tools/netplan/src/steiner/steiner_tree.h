@@ -26,6 +26,7 @@ struct SteinerResult {
     bool bound_complete = true;
     int passes = 0;
     double seconds = 0;       // improvement and bound together
+    double bound_seconds = 0; // of which the reductions and the dual ascent
 };
 
 // Throws std::invalid_argument for a graph check_graph refuses, terminals no path joins, or a

@@ -22,8 +22,13 @@ constexpr int kMaxStar = 6;  // cheapest edges tried from a vertex off the tree
 // The tree edge between neighbours x and y of the path.
 int path_edge(const RootedTree& t, int x, int y) { return t.parent[x] == y ? t.parent_edge[x] : t.parent_edge[y]; }
 
+// The subtree of t joining the star's tree vertices, and the star, make a small graph; its
+// minimum spanning tree replaces that subtree when it costs less (the rest of the tree is
+// untouched, so the result is a tree).
 void insertions(const Graph& g, const Adjacency& adj, const RootedTree& t, std::vector<Move>& moves) {
     std::vector<std::tuple<double, int, int>> star;  // (cost, edge, tree vertex)
+    std::vector<std::pair<double, int>> local;       // (cost, edge) of the small graph
+    std::vector<int> vertices, sub_edges;
     for (int v = 0; v < g.n; ++v) {
         if (t.on(v)) continue;
         star.clear();
@@ -35,29 +40,54 @@ void insertions(const Graph& g, const Adjacency& adj, const RootedTree& t, std::
         if (star.size() < 2) continue;
         std::sort(star.begin(), star.end());
         if (star.size() > kMaxStar) star.resize(kMaxStar);
-        Move best;
-        for (std::size_t i = 0; i < star.size(); ++i)
-            for (std::size_t j = i + 1; j < star.size(); ++j) {
-                const auto [ci, ei, ti] = star[i];
-                const auto [cj, ej, tj] = star[j];
-                if (ti == tj) continue;
-                const std::vector<int> path = tree_path(t, ti, tj, kMaxPathEdges);
-                if (path.empty()) continue;
-                int dearest = -1;
-                for (std::size_t k = 0; k + 1 < path.size(); ++k) {
-                    const int e = path_edge(t, path[k], path[k + 1]);
-                    if (dearest < 0 || g.edges[e].cost > g.edges[dearest].cost) dearest = e;
-                }
-                const double gain = g.edges[dearest].cost - ci - cj;
-                if (gain <= best.gain + 1e-9 * (1 + g.edges[dearest].cost)) continue;
-                best.gain = gain;
-                best.vertex = v;
-                best.add = {ei, ej};
-                best.drop = {dearest};
-                best.touched = path;
-                best.touched.push_back(v);
-            }
-        if (best.vertex >= 0) moves.push_back(std::move(best));
+        vertices.assign(1, v);
+        sub_edges.clear();
+        local.clear();
+        for (const auto& [c, e, x] : star) {
+            const std::vector<int> path = tree_path(t, std::get<2>(star[0]), x, kMaxPathEdges);
+            if (path.empty()) continue;
+            local.push_back({c, e});
+            vertices.insert(vertices.end(), path.begin(), path.end());
+            for (std::size_t k = 0; k + 1 < path.size(); ++k) sub_edges.push_back(path_edge(t, path[k], path[k + 1]));
+        }
+        if (local.size() < 2) continue;
+        std::sort(vertices.begin(), vertices.end());
+        vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
+        std::sort(sub_edges.begin(), sub_edges.end());
+        sub_edges.erase(std::unique(sub_edges.begin(), sub_edges.end()), sub_edges.end());
+        double before = 0;
+        for (int e : sub_edges) {
+            before += g.edges[e].cost;
+            local.push_back({g.edges[e].cost, e});
+        }
+        std::sort(local.begin(), local.end());
+        std::vector<int> up(vertices.size());
+        for (std::size_t i = 0; i < up.size(); ++i) up[i] = static_cast<int>(i);
+        auto find = [&](int x) {
+            int i = static_cast<int>(std::lower_bound(vertices.begin(), vertices.end(), x) - vertices.begin());
+            while (up[i] != i) i = up[i] = up[up[i]];
+            return i;
+        };
+        Move m;
+        m.vertex = v;
+        double after = 0;
+        std::vector<int> kept;
+        for (const auto& [c, e] : local) {
+            const int a = find(g.edges[e].u), b = find(g.edges[e].v);
+            if (a == b) continue;
+            up[a] = b;
+            after += c;
+            kept.push_back(e);
+        }
+        m.gain = before - after;
+        if (m.gain <= 1e-9 * (1 + before)) continue;
+        std::sort(kept.begin(), kept.end());
+        for (int e : sub_edges)
+            if (!std::binary_search(kept.begin(), kept.end(), e)) m.drop.push_back(e);
+        for (const auto& [c, e, x] : star)
+            if (std::binary_search(kept.begin(), kept.end(), e)) m.add.push_back(e);
+        m.touched = vertices;
+        moves.push_back(std::move(m));
     }
 }
 

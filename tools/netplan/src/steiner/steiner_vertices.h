@@ -1,6 +1,7 @@
 // steiner_vertices.h -- one pass of Steiner-vertex insertion and elimination.
-// Insertion: a vertex off the tree joined to two tree vertices closes a cycle with the tree path
-// between them; the dearest edge of that path goes when the two new edges cost less.
+// Insertion: a vertex off the tree joined to tree vertices closes cycles with the tree paths
+// between them; the vertex joins the tree when the minimum spanning tree of those paths and its
+// edges costs less than the paths.
 // Elimination: a non-terminal tree vertex goes with its tree edges when edges between tree
 // vertices on either side of it join its branches again for less.
 // Tree paths are walked up to kMaxPathEdges edges; longer ones are not tried. The moves of a pass
