@@ -45,10 +45,13 @@ Adjacency adjacency(const Graph& g) {
     }
     for (int x = 0; x < g.n; ++x) a.start[x + 1] += a.start[x];
     a.edge.resize(2 * g.edges.size());
+    a.to.resize(2 * g.edges.size());
+    a.cost.resize(2 * g.edges.size());
     std::vector<int> fill(a.start.begin(), a.start.end() - 1);
     for (int i = 0; i < static_cast<int>(g.edges.size()); ++i) {
-        a.edge[fill[g.edges[i].u]++] = i;
-        a.edge[fill[g.edges[i].v]++] = i;
+        const Edge& e = g.edges[i];
+        a.edge[fill[e.u]] = i, a.to[fill[e.u]] = e.v, a.cost[fill[e.u]++] = e.cost;
+        a.edge[fill[e.v]] = i, a.to[fill[e.v]] = e.u, a.cost[fill[e.v]++] = e.cost;
     }
     return a;
 }

@@ -25,9 +25,11 @@ constexpr long long kMaxVertices = 1LL << 29, kMaxEdges = 1LL << 29;
 // 0 .. n-1 or listed twice. A graph without terminals is accepted (its tree is empty).
 void check_graph(const Graph& g);
 
-// The edges at each vertex, in increasing edge id: ids edge[start[x]] .. edge[start[x + 1] - 1].
+// The edges at each vertex, in increasing edge id: ids edge[start[x]] .. edge[start[x + 1] - 1],
+// their other ends to[...] and costs cost[...] beside them.
 struct Adjacency {
-    std::vector<int> start, edge;
+    std::vector<int> start, edge, to;
+    std::vector<double> cost;
     int other(const Graph& g, int e, int x) const { return g.edges[e].u == x ? g.edges[e].v : g.edges[e].u; }
 };
 Adjacency adjacency(const Graph& g);

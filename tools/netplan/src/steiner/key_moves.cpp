@@ -1,6 +1,7 @@
 #include "steiner/key_moves.h"
 
 #include "steiner/key_pass.h"
+#include "steiner/pairing_heap.h"
 
 #include <algorithm>
 #include <functional>
@@ -26,14 +27,14 @@ void eliminations(KeyPass& pass) {
 }
 
 // Key paths bottom-up. The boundary edges of the regions below each key vertex are kept in one
-// heap by their connection's length, merged smaller into larger on the way up; an edge whose two
+// heap by their connection's length, melded on the way up; an edge whose two
 // regions are both below goes for good.
 void exchanges(const Graph& g, KeyPass& pass) {
     const KeyPaths& kp = pass.paths();
     const RootedTree& rt = pass.tree();
     const Voronoi& vor = pass.regions();
-    using Entry = std::pair<double, int>;
-    std::vector<std::vector<Entry>> heap(static_cast<std::size_t>(g.n));
+    PairingHeaps heaps;
+    std::vector<int> heap(static_cast<std::size_t>(g.n), -1);  // of each key vertex but the root
     // boundary[first[b]] .. : edges with one end in the region of tree vertex b.
     std::vector<int> first(static_cast<std::size_t>(g.n) + 1, 0), boundary;
     for (const Edge& e : g.edges) {
@@ -53,28 +54,32 @@ void exchanges(const Graph& g, KeyPass& pass) {
             boundary[fill[b]++] = e;
         }
     }
-    auto push_region = [&](std::vector<Entry>& h, int b) {
+    auto is_key = [&](int x) { return x == rt.root || pass.terminal()[x] || pass.degree()[x] >= 3; };
+    // The key path whose inner vertex x is, -1 at key vertices.
+    auto inner_of = [&](int x) { return is_key(x) ? -1 : kp.path_of[x]; };
+    // An edge between the regions of b and of a vertex on the same key path as b joins two regions
+    // that are on one side of every key path it could replace: it is not pushed.
+    auto push_region = [&](int& h, int b) {
+        const int q = inner_of(b);
         for (int i = first[b]; i < first[b + 1]; ++i) {
             const Edge& ed = g.edges[boundary[i]];
-            h.push_back({vor.dist[ed.u] + ed.cost + vor.dist[ed.v], boundary[i]});
-            std::push_heap(h.begin(), h.end(), std::greater<>());
+            const int other = vor.base[ed.u] == b ? vor.base[ed.v] : vor.base[ed.u];
+            if (q >= 0 ? inner_of(other) == q || other == kp.lower[q] || other == kp.upper[q]
+                       : inner_of(other) == kp.path_of[b])
+                continue;
+            h = heaps.meld(h, heaps.make(vor.dist[ed.u] + ed.cost + vor.dist[ed.v], boundary[i]));
         }
     };
     std::vector<int> drop(1), roots(1);
     for (auto it = rt.order.rbegin(); it != rt.order.rend(); ++it) {
         const int v = *it;
         if (v == rt.root || (!pass.terminal()[v] && pass.degree()[v] < 3)) continue;
-        std::vector<Entry>& h = heap[v];
+        int& h = heap[v];
         push_region(h, v);
         for (int i = pass.below_start()[v]; i < pass.below_start()[v + 1]; ++i) {
             const int q = pass.below()[i];
-            std::vector<Entry>& child = heap[kp.lower[q]];
-            if (child.size() > h.size()) std::swap(child, h);
-            for (const Entry& x : child) {
-                h.push_back(x);
-                std::push_heap(h.begin(), h.end(), std::greater<>());
-            }
-            std::vector<Entry>().swap(child);
+            h = heaps.meld(h, heap[kp.lower[q]]);
+            heap[kp.lower[q]] = -1;
             for (int j = kp.start[q]; j < kp.start[q + 1]; ++j) push_region(h, kp.inner[j]);
         }
         const int p = kp.path_of[v];
@@ -87,14 +92,11 @@ void exchanges(const Graph& g, KeyPass& pass) {
             }
             return true;
         };
-        while (!h.empty() && inside(h.front().second)) {
-            std::pop_heap(h.begin(), h.end(), std::greater<>());
-            h.pop_back();
-        }
+        while (h >= 0 && inside(heaps.value(h))) h = heaps.pop(h);
         int outside = -1;
-        if (!h.empty()) {
-            const Edge& ed = g.edges[h.front().second];
-            if (pass.usable(ed.u) && pass.usable(ed.v)) outside = h.front().second;
+        if (h >= 0) {
+            const Edge& ed = g.edges[heaps.value(h)];
+            if (pass.usable(ed.u) && pass.usable(ed.v)) outside = heaps.value(h);
         }
         drop[0] = p;
         roots[0] = v;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <queue>
 #include <tuple>
 #include <utility>
 
@@ -61,7 +60,8 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
         if (dirty_path_[p]) return false;
     ++stamp_;
     roots_ = &roots;
-    std::vector<int> freed;
+    std::vector<int>& freed = freed_list_;
+    freed.clear();
     double dropped = 0;
     for (int p : drop) {
         dropped += kp_.cost[p];
@@ -76,27 +76,32 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
     }
     // The part a vertex outside the freed regions may connect to, -1 when it may not be used.
     auto outside_part = [&](int y) { return usable(y) ? part_of(vor_.base[y]) : -1; };
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
-    std::vector<int> touched;
+    std::vector<std::pair<double, int>>& heap = heap_;  // (distance, vertex), a binary min-heap
+    heap.clear();
+    auto push = [&](double d, int x) {
+        heap.push_back({d, x});
+        std::push_heap(heap.begin(), heap.end(), std::greater<>());
+    };
+    std::vector<int>& touched = touched_;
+    touched.clear();
     for (int b : freed)
         for (int j = region_first_[b]; j < region_first_[b + 1]; ++j) {
             const int x = region_member_[j];
             touched.push_back(x);
             for (int a = adj_.start[x]; a < adj_.start[x + 1]; ++a) {
-                const int e = adj_.edge[a];
-                const int y = adj_.other(g_, e, x);
+                const int e = adj_.edge[a], y = adj_.to[a];
                 if (in_freed(y)) continue;
                 const int part = outside_part(y);
-                const double d = vor_.dist[y] + g_.edges[e].cost;
+                const double d = vor_.dist[y] + adj_.cost[a];
                 if (part < 0 || d >= dist_[x]) continue;
                 dist_[x] = d, part_[x] = part, via_[x] = e;
-                heap.push({d, x});
+                push(d, x);
             }
         }
     // Connections: (cost, edge, part, part of the other end, the end x in the freed regions or
     // on the first part's side).
-    std::vector<std::tuple<double, int, int, int, int>> links;
+    std::vector<Link>& links = links_;
+    links.clear();
     if (outside >= 0) {
         const Edge& ed = g_.edges[outside];
         const int a = outside_part(ed.u), b = outside_part(ed.v);
@@ -104,21 +109,21 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
             links.emplace_back(vor_.dist[ed.u] + ed.cost + vor_.dist[ed.v], outside, a, b, ed.u);
     }
     while (!heap.empty()) {
-        const auto [d, x] = heap.top();
-        heap.pop();
+        const auto [d, x] = heap.front();
+        std::pop_heap(heap.begin(), heap.end(), std::greater<>());
+        heap.pop_back();
         if (settled_[x]) continue;
         if (d >= dropped) break;
         settled_[x] = 1;
         for (int a = adj_.start[x]; a < adj_.start[x + 1]; ++a) {
-            const int e = adj_.edge[a];
-            const int y = adj_.other(g_, e, x);
-            const double c = g_.edges[e].cost;
+            const int e = adj_.edge[a], y = adj_.to[a];
+            const double c = adj_.cost[a];
             if (in_freed(y)) {
                 if (settled_[y]) {
                     if (part_[y] != part_[x]) links.emplace_back(d + c + dist_[y], e, part_[x], part_[y], x);
                 } else if (d + c < dist_[y]) {
                     dist_[y] = d + c, part_[y] = part_[x], via_[y] = e;
-                    heap.push({d + c, y});
+                    push(d + c, y);
                 }
             } else if (const int part = outside_part(y); part >= 0 && part != part_[x]) {
                 links.emplace_back(d + c + vor_.dist[y], e, part_[x], part, x);
@@ -128,7 +133,8 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
     // Kruskal over the parts.
     std::sort(links.begin(), links.end());
     const int parts = static_cast<int>(roots.size()) + 1;
-    std::vector<int> up(static_cast<std::size_t>(parts));
+    std::vector<int>& up = up_;
+    up.resize(static_cast<std::size_t>(parts));
     for (int i = 0; i < parts; ++i) up[i] = i;
     auto find = [&](int i) {
         while (up[i] != i) i = up[i] = up[up[i]];
@@ -136,7 +142,8 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
     };
     double added = 0;
     int joined = 1;
-    std::vector<std::tuple<double, int, int, int, int>> chosen;
+    std::vector<Link>& chosen = chosen_;
+    chosen.clear();
     for (const auto& l : links) {
         const auto [c, e, pa, pb, x] = l;
         const int a = find(pa), b = find(pb);
@@ -185,6 +192,7 @@ bool KeyPass::try_move(const std::vector<int>& drop, int freed_key, const std::v
         part_[x] = via_[x] = -1;
         settled_[x] = 0;
     }
+    touched.clear();
     return better;
 }
 

@@ -12,6 +12,8 @@
 #include "steiner/rooted_tree.h"
 #include "steiner/voronoi.h"
 
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace netplan::steiner {
@@ -64,6 +66,12 @@ private:
     std::vector<int> part_, via_;
     std::vector<char> settled_;
     const std::vector<int>* roots_ = nullptr;
+    // Scratch of try_move, kept between calls. A link: (cost, edge, part, part of the other end,
+    // the end in the freed regions or on the first part's side).
+    using Link = std::tuple<double, int, int, int, int>;
+    std::vector<int> freed_list_, touched_, up_;
+    std::vector<std::pair<double, int>> heap_;
+    std::vector<Link> links_, chosen_;
     int moves_ = 0;
 };
 

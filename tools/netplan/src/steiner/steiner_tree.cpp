@@ -38,10 +38,11 @@ SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>
     }
     r.start_cost = tree_cost(g, tree);
     double cost = r.start_cost;
-    // Each move keeps one tree holding every terminal and lowers its cost; a round that lowers
-    // nothing ends the search.
+    // Each move keeps one tree holding every terminal and lowers its cost; a round that lowers it
+    // by less than options.min_pass_gain ends the search.
     for (bool better = g.terminals.size() >= 2; better && r.passes < options.max_passes; ++r.passes) {
         better = false;
+        const double before = cost;
         std::vector<int> next = mst_prune(g, adj, tree_vertices(g, tree));
         if (const double c = tree_cost(g, next); cheaper(c, cost)) tree = std::move(next), cost = c, better = true;
         int made = 0;
@@ -49,8 +50,10 @@ SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>
         if (const double c = tree_cost(g, next); made > 0 && cheaper(c, cost))
             tree = std::move(next), cost = c, better = true;
         next = steiner_vertex_moves(g, adj, tree, made);
+
         if (const double c = tree_cost(g, next); made > 0 && cheaper(c, cost))
             tree = std::move(next), cost = c, better = true;
+        better = better && before - cost > options.min_pass_gain * before;
     }
     r.edges = std::move(tree);
     r.cost = cost;

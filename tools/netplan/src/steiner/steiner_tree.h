@@ -15,6 +15,7 @@ namespace netplan::steiner {
 
 struct SteinerOptions {
     int max_passes = 1000;      // rounds of all the local searches
+    double min_pass_gain = 1e-4;  // a round saving less than this share of the cost is the last
     double bound_seconds = 0;   // limit of the dual ascent, <= 0 for none (the bound holds anyway)
 };
 

@@ -1,8 +1,8 @@
 #include "steiner/voronoi.h"
 
-#include <functional>
-#include <queue>
-#include <utility>
+#include "steiner/indexed_heap.h"
+
+#include <algorithm>
 
 namespace netplan::steiner {
 
@@ -11,30 +11,30 @@ Voronoi voronoi(const Graph& g, const Adjacency& adj, const std::vector<int>& ba
     r.dist.assign(static_cast<std::size_t>(g.n), kUnreached);
     r.base.assign(static_cast<std::size_t>(g.n), -1);
     r.pred.assign(static_cast<std::size_t>(g.n), -1);
-    using Item = std::pair<double, int>;
-    std::priority_queue<Item, std::vector<Item>, std::greater<Item>> heap;
-    for (int b : bases) {
-        if (r.base[b] >= 0) continue;
-        r.dist[b] = 0;
-        r.base[b] = b;
-        heap.push({0.0, b});
-    }
+    IndexedHeap heap(g.n);
     std::vector<char> done(static_cast<std::size_t>(g.n), 0);
-    while (!heap.empty()) {
-        const auto [d, x] = heap.top();
-        heap.pop();
-        if (done[x]) continue;
+    auto settle = [&](int x) {
         done[x] = 1;
+        const double d = r.dist[x];
         for (int i = adj.start[x]; i < adj.start[x + 1]; ++i) {
-            const int e = adj.edge[i];
-            const int y = adj.other(g, e, x);
-            const double dy = d + g.edges[e].cost;
+            const int y = adj.to[i];
+            const double dy = d + adj.cost[i];
             if (done[y] || dy >= r.dist[y]) continue;
             r.dist[y] = dy;
             r.base[y] = r.base[x];
-            r.pred[y] = e;
-            heap.push({dy, y});
+            r.pred[y] = adj.edge[i];
+            heap.push_or_lower(y, dy);
         }
+    };
+    // The bases first, in id order (all at distance 0), then the heap.
+    std::vector<int> sorted(bases);
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    for (int b : sorted) r.dist[b] = 0, r.base[b] = b;
+    for (int b : sorted) settle(b);
+    while (!heap.empty()) {
+        const int x = heap.pop();
+        if (!done[x]) settle(x);
     }
     return r;
 }

@@ -17,8 +17,8 @@ struct Voronoi {
     std::vector<int> pred;     // the edge towards the base, -1 at bases and unreached vertices
 };
 
-// Ties go to the vertex settled first, vertices being settled by (distance, id): the same input
-// gives the same regions. Along pred every vertex keeps its base, so a region's pred edges form a
+// Ties go to the vertex settled first, the bases by id, then the others by (distance, id): the
+// same input gives the same regions. Along pred every vertex keeps its base, so a region's pred edges form a
 // shortest-path tree rooted at its base.
 Voronoi voronoi(const Graph& g, const Adjacency& adj, const std::vector<int>& bases);
 
