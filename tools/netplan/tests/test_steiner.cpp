@@ -129,6 +129,8 @@ std::vector<Case> seeded_cases() {
     }
     for (unsigned s = 0; s < 30; ++s)
         cases.push_back({"random" + std::to_string(s), random_graph(12 + s % 14, 10 + s % 20, 2 + s % 7, 500 + s)});
+    for (unsigned s = 0; s < 6; ++s)
+        cases.push_back({"city" + std::to_string(s), netplan::bench::street_grid(9 + s % 3, 10, 0.9, 8 + s, 900 + s)});
     return cases;
 }
 
@@ -169,10 +171,27 @@ TEST(SteinerTree, AgainstTheIntegerProgram) {
     EXPECT_GE(sum_bound, 0.95 * sum_opt);
 }
 
+// Larger grids, where many moves are made in one pass: every tree is one tree holding the
+// terminals, with terminal leaves, no dearer than where it started and no cheaper than the bound.
+TEST(SteinerTree, ManyMovesAPassKeepATree) {
+    for (unsigned s = 0; s < 60; ++s) {
+        SCOPED_TRACE(s);
+        const st::Graph g = netplan::bench::street_grid(20 + s % 20, 25, 0.8 + 0.005 * (s % 30), 5 + 3 * s, 2000 + s);
+        const st::Adjacency adj = st::adjacency(g);
+        const std::vector<int> start = st::mehlhorn_tree(g, adj, g.terminals);
+        const st::SteinerResult r = st::steiner_tree(g, start);
+        EXPECT_EQ(st::tree_fault(g, r.edges), "");
+        EXPECT_TRUE(leaves_are_terminals(g, r.edges));
+        EXPECT_LE(r.cost, st::tree_cost(g, start) + 1e-9);
+        EXPECT_LE(r.lower_bound, r.cost + 1e-9);
+    }
+}
+
 // The reductions keep the optimum's cost: the reduced problem's optimum plus the fixed cost is
 // the original's; dual ascent bounds both.
 TEST(SteinerTree, ReductionsKeepTheOptimum) {
     for (const Case& c : seeded_cases()) {
+        if (c.name.rfind("city", 0) == 0) continue;  // two programs each: too slow for a test
         SCOPED_TRACE(c.name);
         const st::Reduced red = st::reduce(c.g);
         EXPECT_NO_THROW(st::check_graph(red.graph));
