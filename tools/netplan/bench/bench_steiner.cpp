@@ -6,6 +6,7 @@
 
 #include "steiner/mehlhorn.h"
 #include "steiner/steiner_tree.h"
+#include "steiner/tree_report.h"
 #include "steiner/tree.h"
 
 #include <benchmark/benchmark.h>

@@ -6,7 +6,9 @@
 #include "steiner/mehlhorn.h"
 #include "steiner/reductions.h"
 #include "steiner/steiner_tree.h"
+#include "steiner/tree_report.h"
 #include "steiner/tree.h"
+#include "steiner/tree_links.h"
 
 #include "tools/netplan/bench/street_grid.h"
 
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -187,6 +190,49 @@ TEST(SteinerTree, ManyMovesAPassKeepATree) {
     }
 }
 
+// A tree cut into links at its key vertices: each link a path of tree edges between two key
+// vertices through non-terminals of degree two, every tree edge in one link, the junctions exactly
+// the non-terminals of degree three or more.
+TEST(SteinerTree, LinksBetweenKeyVertices) {
+    for (unsigned s = 0; s < 20; ++s) {
+        SCOPED_TRACE(s);
+        const st::Graph g = netplan::bench::street_grid(15, 15, 0.9, 4 + 2 * s, 3000 + s);
+        const st::Adjacency adj = st::adjacency(g);
+        const st::SteinerResult r = st::steiner_tree(g, std::nullopt);
+        const st::TreeLinks tl = st::tree_links(g, adj, r.edges);
+        std::vector<int> degree(g.n, 0);
+        for (int e : r.edges) ++degree[g.edges[e].u], ++degree[g.edges[e].v];
+        const std::vector<char> terminal = st::terminal_mask(g);
+        std::vector<int> junctions;
+        for (int x = 0; x < g.n; ++x)
+            if (!terminal[x] && degree[x] >= 3) junctions.push_back(x);
+        EXPECT_EQ(tl.junctions, junctions);
+        auto key = [&](int x) { return terminal[x] || degree[x] >= 3; };
+        std::vector<int> all;
+        double sum = 0;
+        for (const st::TreeLink& l : tl.links) {
+            ASSERT_FALSE(l.edges.empty());
+            EXPECT_TRUE(key(l.from) && key(l.to));
+            int at = l.from;
+            double cost = 0;
+            for (std::size_t i = 0; i < l.edges.size(); ++i) {
+                const st::Edge& e = g.edges[l.edges[i]];
+                ASSERT_TRUE(e.u == at || e.v == at);
+                at = e.u == at ? e.v : e.u;
+                cost += e.cost;
+                if (i + 1 < l.edges.size()) EXPECT_FALSE(key(at));
+            }
+            EXPECT_EQ(at, l.to);
+            EXPECT_DOUBLE_EQ(l.cost, cost);
+            sum += cost;
+            all.insert(all.end(), l.edges.begin(), l.edges.end());
+        }
+        std::sort(all.begin(), all.end());
+        EXPECT_EQ(all, r.edges);
+        EXPECT_NEAR(sum, r.cost, 1e-9);
+    }
+}
+
 // The reductions keep the optimum's cost: the reduced problem's optimum plus the fixed cost is
 // the original's; dual ascent bounds both.
 TEST(SteinerTree, ReductionsKeepTheOptimum) {
@@ -245,6 +291,39 @@ TEST(SteinerTree, SameInputSameTree) {
     const st::SteinerResult a = st::steiner_tree(g, std::nullopt), b = st::steiner_tree(g, std::nullopt);
     EXPECT_EQ(a.edges, b.edges);
     EXPECT_EQ(a.lower_bound, b.lower_bound);
+}
+
+// The summary's figures and the terminal's line.
+TEST(SteinerTree, ReportLine) {
+    struct Line {
+        st::SteinerResult r;
+        std::string text;
+    };
+    auto result = [](double cost, double bound, bool complete) {
+        st::SteinerResult r;
+        r.cost = cost, r.lower_bound = bound, r.bound_complete = complete, r.seconds = 1.5;
+        return r;
+    };
+    const std::vector<Line> lines{
+        {result(12, 12, true), "tree       steiner: trenches cost 12, the cheapest possible, 1.50 s\n"},
+        {result(101.4275, 100, true),
+         "tree       steiner: trenches cost at most 1.4% above the cheapest possible (101.427, bound 100), 1.50 s\n"},
+        {result(100.05, 100, false),
+         "tree       steiner: trenches cost at most 0.05% above the cheapest possible (100.05, bound 100), "
+         "bound stopped by its time limit, 1.50 s\n"},
+        {result(0, 0, true), "tree       steiner: trenches cost 0, the cheapest possible, 1.50 s\n"},
+    };
+    for (const Line& l : lines) {
+        char* buf = nullptr;
+        std::size_t size = 0;
+        std::FILE* out = open_memstream(&buf, &size);
+        st::print_tree_line(out, st::steiner_report(l.r));
+        std::fclose(out);
+        EXPECT_EQ(std::string(buf, size), l.text);
+        std::free(buf);
+    }
+    EXPECT_NEAR(st::steiner_report(result(101.4275, 100, true)).gap_percent, 1.4275, 1e-9);
+    EXPECT_DOUBLE_EQ(st::steiner_report(result(5, 0, true)).gap_percent, 100);
 }
 
 // Bad graphs and starting trees are refused with a message naming the edge or terminal.

@@ -70,14 +70,4 @@ SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>
     return r;
 }
 
-SteinerReport steiner_report(const SteinerResult& r) {
-    SteinerReport rep;
-    rep.cost = r.cost;
-    rep.lower_bound = r.lower_bound;
-    rep.gap_percent = r.lower_bound > 0 ? (r.cost > r.lower_bound ? 100.0 * (r.cost - r.lower_bound) / r.lower_bound : 0.0)
-                                        : (r.cost > 0 ? 100.0 : 0.0);
-    rep.seconds = r.seconds;
-    return rep;
-}
-
 }  // namespace netplan::steiner

@@ -1,8 +1,8 @@
 // steiner_tree.h -- a cheap Steiner tree in a graph and a proven lower bound on the cheapest one.
-// The tree starts from a given tree (or Mehlhorn's) and is improved by local search until no move
-// helps: the minimum spanning tree of its vertices with non-terminal leaves pruned, key-path
-// exchange and Steiner-vertex insertion and elimination. The bound is dual ascent after the
-// reductions.
+// The tree starts from a given tree (or Mehlhorn's) and is improved by rounds of local search
+// until a round saves little (SteinerOptions::min_pass_gain): the minimum spanning tree of its
+// vertices with non-terminal leaves pruned, key-vertex elimination, key-path exchange, and
+// Steiner-vertex insertion and elimination. The bound is dual ascent after the reductions.
 #pragma once
 
 #include "steiner/graph.h"
@@ -35,15 +35,5 @@ struct SteinerResult {
 // same input gives the same tree: every choice is broken by vertex or edge id.
 SteinerResult steiner_tree(const Graph& g, const std::optional<std::vector<int>>& start,
                            const SteinerOptions& options = {});
-
-// The tree's line of a run's summary: how it was found, its cost, the bound and the gap.
-struct SteinerReport {
-    std::string method = "steiner";
-    double cost = 0;
-    double lower_bound = 0;
-    double gap_percent = 0;   // 100 (cost - bound) / bound; 0 for a free tree, 100 when bound is 0
-    double seconds = 0;
-};
-SteinerReport steiner_report(const SteinerResult& r);
 
 }  // namespace netplan::steiner
