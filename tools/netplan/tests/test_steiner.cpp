@@ -293,6 +293,19 @@ TEST(SteinerTree, SameInputSameTree) {
     EXPECT_EQ(a.lower_bound, b.lower_bound);
 }
 
+// A time limit stops the dual ascent early: its bound is weaker but holds, and says so.
+TEST(SteinerTree, TimeLimitWeakensTheBound) {
+    const st::Graph g = netplan::bench::street_grid(60, 60, 0.95, 400, 11);
+    st::SteinerOptions limited;
+    limited.bound_seconds = 1e-9;
+    const st::SteinerResult full = st::steiner_tree(g, std::nullopt), cut = st::steiner_tree(g, std::nullopt, limited);
+    EXPECT_TRUE(full.bound_complete);
+    EXPECT_FALSE(cut.bound_complete);
+    EXPECT_EQ(cut.edges, full.edges);
+    EXPECT_LT(cut.lower_bound, full.lower_bound);
+    EXPECT_FALSE(st::steiner_report(cut).bound_complete);
+}
+
 // The summary's figures and the terminal's line.
 TEST(SteinerTree, ReportLine) {
     struct Line {

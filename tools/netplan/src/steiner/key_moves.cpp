@@ -11,6 +11,7 @@ namespace netplan::steiner {
 
 namespace {
 
+// Each non-terminal key vertex, top-down, with the key paths at it.
 void eliminations(KeyPass& pass) {
     const KeyPaths& kp = pass.paths();
     std::vector<int> drop, roots;
@@ -27,8 +28,8 @@ void eliminations(KeyPass& pass) {
 }
 
 // Key paths bottom-up. The boundary edges of the regions below each key vertex are kept in one
-// heap by their connection's length, melded on the way up; an edge whose two
-// regions are both below goes for good.
+// heap by the length of their connection, melded on the way up; an edge whose two regions are
+// both below goes for good.
 void exchanges(const Graph& g, KeyPass& pass) {
     const KeyPaths& kp = pass.paths();
     const RootedTree& rt = pass.tree();

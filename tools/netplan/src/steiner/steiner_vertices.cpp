@@ -93,7 +93,7 @@ void insertions(const Graph& g, const Adjacency& adj, const RootedTree& t, std::
 
 void eliminations(const Graph& g, const Adjacency& adj, const RootedTree& t, const std::vector<char>& in_edge,
                   const std::vector<char>& terminal, const std::vector<int>& degree, std::vector<Move>& moves) {
-    // (x, cost, edge): a tree edge-free link between tree vertices whose tree path runs through
+    // (x, cost, edge): an edge off the tree between tree vertices whose tree path runs through
     // the non-terminal x of degree three or more.
     std::vector<std::tuple<int, double, int>> through;
     for (int e = 0; e < static_cast<int>(g.edges.size()); ++e) {
