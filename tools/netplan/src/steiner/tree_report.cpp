@@ -1,0 +1,30 @@
+#include "steiner/tree_report.h"
+
+namespace netplan::steiner {
+
+SteinerReport steiner_report(const SteinerResult& r, const std::string& method) {
+    SteinerReport rep;
+    rep.method = method;
+    rep.cost = r.cost;
+    rep.lower_bound = r.lower_bound;
+    rep.gap_percent = r.lower_bound > 0 ? (r.cost > r.lower_bound ? 100.0 * (r.cost - r.lower_bound) / r.lower_bound : 0.0)
+                      : r.cost > 0      ? 100.0
+                                        : 0.0;
+    rep.seconds = r.seconds;
+    rep.bound_complete = r.bound_complete;
+    return rep;
+}
+
+void print_tree_line(std::FILE* out, const SteinerReport& r) {
+    std::fprintf(out, "tree       %s: ", r.method.c_str());
+    if (r.gap_percent <= 0)
+        std::fprintf(out, "trenches cost %.6g, the cheapest possible", r.cost);
+    else
+        std::fprintf(out, r.gap_percent < 0.1
+                              ? "trenches cost at most %.2g%% above the cheapest possible (%.6g, bound %.6g)"
+                              : "trenches cost at most %.1f%% above the cheapest possible (%.6g, bound %.6g)",
+                     r.gap_percent, r.cost, r.lower_bound);
+    std::fprintf(out, "%s, %.2f s\n", r.bound_complete ? "" : ", bound stopped by its time limit", r.seconds);
+}
+
+}  // namespace netplan::steiner
