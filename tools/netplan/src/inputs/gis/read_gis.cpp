@@ -162,7 +162,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
     // An empty layer is refused as such, before its attributes (a GeoJSON file without features has none).
     l.layer->ResetReading();
     if (!OGRFeatureUniquePtr(l.layer->GetNextFeature()))
-        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + rules::kNoPoint);
     FeatureFields f(l, {{&kPoints[kId], true, true}, {&kPoints[kSup], true}, {&kPoints[kTaille], true},
                         {&kPoints[kLon], false}, {&kPoints[kLat], false}, {&kPoints[kName], false}});
     // Without an id attribute, a layer whose feature ids have a column of their own (a GeoPackage's,
@@ -213,7 +213,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
         }
         if (f.has(NAME)) p.name.push_back(f.text(NAME));
     });
-    if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+    if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + rules::kNoPoint);
 }
 
 // A link line as read: its ends snapped to points, and its vertices between them in WGS 84.
