@@ -490,7 +490,7 @@ const GisFault kFaults[] = {
          g.sql("UPDATE points SET id = 4294967296 WHERE id = 3");
      },
      "in.gpkg", ": layer 'points', feature 4294967296: has the feature id 4294967296 (id), which is the point's id "
-                "and is outside the 32-bit range (allowed: -2147483648 to 2147483647)"},
+                "and is out of range (allowed: a whole number from -2147483648 to 2147483647)"},
     // A Shapefile's number field holding '2x': GDAL reads 2 and warns.
     {"shapefile_number_with_a_letter",
      [](const Scratch& s) {

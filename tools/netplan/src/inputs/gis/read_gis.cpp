@@ -185,7 +185,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
             id = f.whole(ID);
         } else if (feat.GetFID() < std::numeric_limits<int32_t>::min() || feat.GetFID() > std::numeric_limits<int32_t>::max()) {
             f.fail("has the feature id " + std::to_string(feat.GetFID()) + " (" + fid_column + "), which is the "
-                   "point's id and is outside the 32-bit range (allowed: -2147483648 to 2147483647)");
+                   "point's id and is out of range (allowed: " + kIdAllowed + ")");
         } else {
             id = static_cast<int>(feat.GetFID());
         }
