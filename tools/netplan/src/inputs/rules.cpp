@@ -49,7 +49,7 @@ std::optional<std::string> whole_of(const Value& v, int& out) {
     if (is_empty(v)) return "is empty";
     switch (v.kind) {
     case Value::text: {
-        if (auto e = parse_int32(std::string(v.written), out)) return e->fault;
+        if (auto e = parse_int32(v.written, out)) return e->fault;
         return std::nullopt;
     }
     case Value::integer:

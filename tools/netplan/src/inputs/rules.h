@@ -49,7 +49,7 @@ enum PointColumn { kId, kSup, kTaille, kLon, kLat, kName };
 inline constexpr std::array<Column, 6> kPoints{{
     {"id", Kind::whole, true, kIdAllowed},
     {"sup", Kind::whole, true, "0 or 1, 1 for a hub", sup},
-    {"taille", Kind::whole, true, "a whole number from 0 to 2147483647", taille},
+    {"taille", Kind::whole, true, "a whole number, 0 or more, up to 2147483647", taille},
     {"lon", Kind::number, false, kLonAllowed, nullptr, longitude},
     {"lat", Kind::number, false, kLatAllowed, nullptr, latitude},
     {"name", Kind::text, false, "UTF-8 text without NUL"},
