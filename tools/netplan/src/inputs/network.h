@@ -37,6 +37,11 @@ struct Links {
         for (int i = 0; i < o.size(); ++i) add(o.a[i], o.b[i], o.cost[i]);
     }
     int size() const { return static_cast<int>(a.size()); }
+    double total_cost() const {
+        double s = 0.0;
+        for (double c : cost) s += c;
+        return s;
+    }
 };
 
 struct Demands {
