@@ -13,7 +13,6 @@ namespace netplan::rules {
 namespace {
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
-constexpr size_t kWrittenShown = 60;  // a longer value is not repeated in a message
 
 std::string shortest(double v) {
     char b[32];
@@ -25,11 +24,8 @@ std::string shortest(double v) {
 std::optional<std::string> written(const Value& v) {
     switch (v.kind) {
     case Value::text: {
-        const std::string_view t = v.written;
-        if (t.size() > kWrittenShown || !is_utf8(t) ||
-            std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-            return std::nullopt;
-        return std::string(t);
+        if (!is_printable(v.written)) return std::nullopt;
+        return std::string(v.written);
     }
     case Value::integer: return std::to_string(v.whole);
     case Value::real: return shortest(v.number);
