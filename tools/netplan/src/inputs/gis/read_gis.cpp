@@ -191,7 +191,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
         }
         if (auto first = ids.add(id, feat.GetFID())) {
             const std::string where = "in feature " + std::to_string(*first);
-            if (f.has(ID)) f.fail_repeated(ID, where);
+            if (f.has(ID)) f.check(ID, [&](const Value& v) { return repeated(v, where); });
             f.fail(repeated(Value::of_integer(id), where));
         }
         p.id.push_back(id);
@@ -318,7 +318,7 @@ void read_links(const GisLayer& l, const rules::PointIds& ids, double snap_m, lo
             b = f.whole(ID2);
         }
         const double cost = f.number(COST);
-        if (auto why = total.add(cost, Value::of_real(cost))) f.fail(*why);
+        f.check(COST, [&](const Value& v) { return total.add(cost, v); });
         const int built = f.whole(BUILT);
         LinkGeometry line;
         if (by_ids) line.a = a, line.b = b;
