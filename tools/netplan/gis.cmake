@@ -13,15 +13,15 @@ target_sources(netplan_core PRIVATE
   src/candidates/local_projection.cpp
   src/candidates/make_candidates.cpp
   src/candidates/nearest_neighbours.cpp
-  src/geodesy/antimeridian.cpp
-  src/geodesy/geodesic.cpp
-  src/geodesy/link_lines.cpp
-  src/geodesy/link_lengths.cpp
-  src/inputs/gis/gdal_setup.cpp
-  src/inputs/gis/ogr_fields.cpp
-  src/inputs/gis/ogr_layers.cpp
-  src/inputs/gis/read_gis.cpp
-  src/inputs/gis/snap_ends.cpp
+  src/inputs/antimeridian.cpp
+  src/base/geodesic.cpp
+  src/inputs/link_lines.cpp
+  src/base/link_lengths.cpp
+  src/base/gdal_setup.cpp
+  src/gis/ogr_fields.cpp
+  src/gis/ogr_layers.cpp
+  src/gis/read_gis.cpp
+  src/gis/snap_ends.cpp
   src/inputs/read_host_tables.cpp
   src/inputs/rules.cpp
   src/reports/gpkg_styles.cpp

@@ -1,7 +1,7 @@
 // The maps' own work at 10^4 and 10^5 points: the stress layout of a network without coordinates
 // (a spanning tree of a jittered grid plus one link in twenty more, like a looped design), and the
 // loop coverage curve over 10% of the links added as loops.
-#include "maps/layout.h"
+#include "measures/layout.h"
 #include "measures/analysis.h"
 #include "measures/coverage_curve.h"
 

@@ -1,7 +1,7 @@
 // The candidates left after the tree (not_in_tree) at 10^6 candidate links over 2 * 10^5 points,
 // against the std::map bookkeeping it replaced, with the Kruskal call that precedes it for scale;
 // and the exact sum of those 10^6 costs (CostSum), as the summary takes it.
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 #include "stages/tree_split.h"
 
 #include <netstage/netstage1.h>

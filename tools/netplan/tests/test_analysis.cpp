@@ -1,6 +1,6 @@
 // What the design achieved as the summary reports it: points on a loop, parts, sub-networks,
 // demand paths, the candidates left after the tree, and exact cost sums.
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 #include "measures/analysis.h"
 #include "measures/demand_paths.h"
 #include "measures/parts.h"

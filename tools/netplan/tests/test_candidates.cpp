@@ -5,7 +5,7 @@
 #include "candidates/local_projection.h"
 #include "candidates/make_candidates.h"
 #include "candidates/parallel.h"
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

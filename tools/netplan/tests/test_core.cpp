@@ -3,7 +3,7 @@
 #include "support.h"
 
 #include "core/netplan.h"
-#include "reports/write_file.h"
+#include "base/write_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

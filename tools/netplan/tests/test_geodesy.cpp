@@ -1,8 +1,8 @@
 // Geodesic lengths on WGS 84 against published values, and the length_m the outputs carry.
-#include "geodesy/antimeridian.h"
-#include "geodesy/geodesic.h"
-#include "geodesy/link_lengths.h"
-#include "geodesy/link_lines.h"
+#include "inputs/antimeridian.h"
+#include "base/geodesic.h"
+#include "base/link_lengths.h"
+#include "inputs/link_lines.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // design.gpkg against the CSV outputs of the same run; link lines through every output; design.gpkg
 // in another coordinate system; `netplan candidates` and `design --candidates`; the bundled example
 // as a GeoPackage and from its points alone.
-#include "geodesy/geodesic.h"
-#include "geodesy/link_lengths.h"
+#include "base/geodesic.h"
+#include "base/link_lengths.h"
 #include "gis_fixtures.h"
 #include "support.h"
 

@@ -2,8 +2,8 @@
 // coverage curve, links across ±180°, the points of a crowded map, and what both maps say of costs
 // and the looping.
 #include "maps/cost_unit.h"
-#include "maps/layout.h"
-#include "maps/numbers.h"
+#include "measures/layout.h"
+#include "base/numbers.h"
 #include "maps/write_svg.h"
 #include "measures/coverage_curve.h"
 #include "measures/analysis.h"

@@ -2,7 +2,7 @@
 // with --overwrite, never when it is a folder netplan must not replace; parents created, the
 // umask honoured, nothing left behind by a failed or interrupted run, and nothing lost that is
 // saved into it while it is replaced.
-#include "digest/sha256.h"
+#include "base/sha256.h"
 #include "support.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // styles carry its colours, widths, dashes and labels, follow it when it changes, and every
 // output names each layer as the table does.
 #include "maps/html/page_data.h"
-#include "maps/style.h"
+#include "style/style.h"
 #include "maps/write_svg.h"
 #include "reports/gpkg_styles.h"
 #include "reports/write_geojson.h"

@@ -3,8 +3,8 @@
 // large sub-network, and the command line's own messages.
 #include "support.h"
 
-#include "digest/sha256.h"
-#include "reports/write_file.h"
+#include "base/sha256.h"
+#include "base/write_file.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -2,7 +2,7 @@
 // title's folder name.
 #include "maps/folder_name.h"
 #include "maps/map_labels.h"
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 #include "maps/xml_text.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // netplan -- the design command of a backhaul network: tree, loops and routes from CSV inputs.
 #include "app/candidates.h"
 #include "app/design.h"
-#include "maps/html/tile_source.h"
+#include "base/tile_source.h"
 #include "app/design_help.h"
 #include "folder/interrupt.h"
 #include "app/number_checks.h"

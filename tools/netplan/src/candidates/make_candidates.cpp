@@ -4,7 +4,7 @@
 #include "candidates/local_projection.h"
 #include "candidates/nearest_neighbours.h"
 #include "candidates/parallel.h"
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,7 +1,7 @@
 // make_candidates.h -- candidate links made from the points' coordinates.
 #pragma once
 
-#include "candidates/candidate_options.h"
+#include "inputs/candidate_options.h"
 #include "inputs/network.h"
 
 namespace netplan {

@@ -2,8 +2,8 @@
 
 #include "candidates/make_candidates.h"
 #include "core/road_dispatch.h"
-#include "inputs/gis/ogr_layers.h"
-#include "inputs/gis/read_gis.h"
+#include "gis/ogr_layers.h"
+#include "gis/read_gis.h"
 #include "inputs/input_error.h"
 #include "inputs/read_host_tables.h"
 #include "inputs/read_input.h"

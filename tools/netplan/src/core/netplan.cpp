@@ -7,7 +7,7 @@
 #include "planning/design_looping.h"
 #include "reports/links_csv.h"
 #include "reports/summary.h"
-#include "reports/write_file.h"
+#include "base/write_file.h"
 #include "reports/write_geojson.h"
 #include "reports/write_gpkg.h"
 #include "reports/write_tables.h"

@@ -6,7 +6,7 @@
 #include "folder/out_dir.h"
 #include "inputs/gis_options.h"
 #include "inputs/host_tables.h"  // HostTables: a network handed over as columns
-#include "maps/html/tile_source.h"
+#include "base/tile_source.h"
 #include "measures/measured_design.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #include "core/road_dispatch.h"
 
-#include "digest/sha256.h"
-#include "geodesy/link_lines.h"
+#include "base/sha256.h"
+#include "inputs/link_lines.h"
 
 namespace netplan {
 

@@ -1,8 +1,8 @@
 #include "folder/stamp.h"
 
 #include "folder/folder_entry.h"
-#include "digest/sha256.h"
-#include "reports/write_file.h"
+#include "base/sha256.h"
+#include "base/write_file.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // csv_table.h -- a CSV file read whole with libcsv, each row with the line it starts on.
 #pragma once
 
-#include "digest/sha256.h"
+#include "base/sha256.h"
 
 #include <string>
 #include <vector>

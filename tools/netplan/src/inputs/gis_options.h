@@ -3,8 +3,8 @@
 // keywords).
 #pragma once
 
-#include "candidates/candidate_options.h"
-#include "roads/road_options.h"
+#include "inputs/candidate_options.h"
+#include "inputs/road_options.h"
 
 namespace netplan {
 

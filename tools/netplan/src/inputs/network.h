@@ -2,7 +2,7 @@
 // points of the three libraries.
 #pragma once
 
-#include "digest/sha256.h"
+#include "base/sha256.h"
 
 #include <bit>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #include "inputs/input_error.h"
 #include "inputs/left_out.h"
 #include "inputs/rules.h"
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cmath>

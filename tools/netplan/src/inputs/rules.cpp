@@ -1,7 +1,7 @@
 #include "inputs/rules.h"
 
 #include "inputs/fields.h"
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <charconv>

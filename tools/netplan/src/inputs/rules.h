@@ -5,7 +5,7 @@
 #pragma once
 
 #include "inputs/network.h"
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // cost_unit.h -- what both maps say the costs are counted in.
 #pragma once
 
-#include "candidates/candidate_options.h"
+#include "inputs/candidate_options.h"
 
 #include <string>
 

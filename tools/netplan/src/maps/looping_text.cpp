@@ -1,6 +1,6 @@
 #include "maps/looping_text.h"
 
-#include "maps/numbers.h"
+#include "base/numbers.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "maps/map_frame.h"
 
-#include "maps/layout.h"
+#include "measures/layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,18 +14,6 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr double kKmPerDegree = 6371.0088 * kPi / 180.0;  // on the mean Earth sphere
 
 }  // namespace
-
-PlaneLayout network_layout(const Points& p, const Links& links) {
-    if (p.has_coordinates) return {};
-    std::unordered_map<int, int> at;
-    for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
-    std::vector<int> a, b;
-    for (int e = 0; e < links.size(); ++e) {
-        auto x = at.find(links.a[e]), y = at.find(links.b[e]);
-        if (x != at.end() && y != at.end()) a.push_back(x->second), b.push_back(y->second);
-    }
-    return stress_layout(p.size(), a, b);
-}
 
 MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin, double max_aspect,
                    const std::vector<std::pair<double, double>>& also) {

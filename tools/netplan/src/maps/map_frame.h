@@ -3,7 +3,7 @@
 #pragma once
 
 #include "inputs/network.h"
-#include "maps/layout.h"
+#include "measures/layout.h"
 
 #include <utility>
 #include <vector>
@@ -27,15 +27,10 @@ constexpr double kMaxAspect = 1.4;  // a map at most this many times as high as 
 // Geographic: an equirectangular projection about the latitude midway between the northernmost and
 // southernmost points, where a pixel is as long east-west as north-south; that is where the scale
 // bar is true. The frame keeps the aspect of the data, at most `max_aspect` times as high as wide.
-// Without coordinates: `plane`, from network_layout. A margin of `margin` pixels is kept on every
+// Without coordinates: `plane`, the measured design's network_layout. A margin of `margin` pixels is kept on every
 // side.
 // `also`: more places (lon, lat) the frame holds, the vertices of bent links (geographic only).
 MapFrame fit_frame(const Points& p, const PlaneLayout& plane, double width, double margin,
                    double max_aspect = kMaxAspect, const std::vector<std::pair<double, double>>& also = {});
-
-// The stress layout of the points (input order) over `links`, which name points by id (links to
-// unknown ids are left out): what both maps show when points.csv has no coordinates. Empty when it
-// has them. Computed once per run and handed to both maps.
-PlaneLayout network_layout(const Points& p, const Links& links);
 
 }  // namespace netplan

@@ -1,6 +1,6 @@
 #include "maps/map_labels.h"
 
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,16 +1,16 @@
 #include "maps/write_svg.h"
 
-#include "geodesy/antimeridian.h"
-#include "geodesy/link_lines.h"
+#include "inputs/antimeridian.h"
+#include "inputs/link_lines.h"
 #include "maps/cost_unit.h"
 #include "maps/folder_name.h"
 #include "maps/looping_text.h"
 #include "maps/map_frame.h"
 #include "maps/map_labels.h"
-#include "maps/numbers.h"
-#include "maps/style.h"
+#include "base/numbers.h"
+#include "style/style.h"
 #include "maps/svg_doc.h"
-#include "reports/write_file.h"
+#include "base/write_file.h"
 
 #include <algorithm>
 #include <cmath>

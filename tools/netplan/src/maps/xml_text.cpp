@@ -1,6 +1,6 @@
 #include "maps/xml_text.h"
 
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 namespace netplan {
 

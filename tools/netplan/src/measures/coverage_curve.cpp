@@ -1,7 +1,7 @@
 #include "measures/coverage_curve.h"
 
 #include "common/union_find.h"
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 
 #include <cstdint>
 #include <unordered_map>

@@ -1,7 +1,7 @@
 #include "measures/measured_design.h"
 
-#include "maps/map_frame.h"
 #include "measures/analysis.h"
+#include "measures/layout.h"
 
 namespace netplan {
 
@@ -18,7 +18,7 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     m.lengths_m = row_lengths(i, m.at, g);
     m.routed = routed_links(g.routes, m.at);
     m.parts = point_parts(i.points, m.at, g.network);
-    m.plane = network_layout(i.points, g.network);
+    m.plane = network_layout(i.points, m.at, g.network);
     m.summary = summarize(m);
     m.summary.looping = looping;
     CommandOptions& c = m.summary.command;

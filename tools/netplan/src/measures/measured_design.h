@@ -4,7 +4,7 @@
 
 #include "inputs/gis_options.h"
 #include "inputs/network.h"
-#include "maps/layout.h"
+#include "measures/layout.h"
 #include "measures/demand_paths.h"
 #include "measures/parts.h"
 #include "measures/routed_links.h"

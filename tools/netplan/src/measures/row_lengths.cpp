@@ -1,6 +1,6 @@
 #include "measures/row_lengths.h"
 
-#include "geodesy/link_lines.h"
+#include "inputs/link_lines.h"
 
 namespace netplan {
 namespace {

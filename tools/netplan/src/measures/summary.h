@@ -2,9 +2,9 @@
 // times, and what the design was made from.
 #pragma once
 
-#include "candidates/candidate_options.h"
+#include "inputs/candidate_options.h"
 #include "inputs/network.h"
-#include "maps/html/tile_source.h"
+#include "base/tile_source.h"
 #include "measures/analysis.h"
 #include "measures/coverage_curve.h"
 #include "measures/demand_paths.h"
@@ -12,7 +12,7 @@
 #include "measures/routed_links.h"
 #include "measures/row_lengths.h"
 #include "planning/looping_report.h"
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 

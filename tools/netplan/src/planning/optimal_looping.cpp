@@ -4,7 +4,7 @@
 #include "planning/covering_model.h"
 #include "planning/dual_bound.h"
 #include "planning/solve_cover.h"
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 
 #include <algorithm>
 #include <atomic>

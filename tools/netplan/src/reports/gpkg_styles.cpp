@@ -1,6 +1,6 @@
 #include "reports/gpkg_styles.h"
 
-#include "maps/style.h"
+#include "style/style.h"
 
 #include <cstdio>
 

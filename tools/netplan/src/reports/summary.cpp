@@ -1,8 +1,8 @@
 #include "reports/summary.h"
 
-#include "maps/numbers.h"
+#include "base/numbers.h"
 #include "planning/looping_methods.h"
-#include "reports/write_file.h"
+#include "base/write_file.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,9 +1,9 @@
 #include "reports/write_geojson.h"
 
-#include "geodesy/antimeridian.h"
-#include "geodesy/link_lines.h"
-#include "maps/style.h"
-#include "reports/write_file.h"
+#include "inputs/antimeridian.h"
+#include "inputs/link_lines.h"
+#include "style/style.h"
+#include "base/write_file.h"
 
 #include <nlohmann/json.hpp>
 

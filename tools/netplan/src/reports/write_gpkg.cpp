@@ -1,8 +1,8 @@
 #include "reports/write_gpkg.h"
 
-#include "geodesy/link_lines.h"
-#include "inputs/gis/gdal_setup.h"
-#include "maps/style.h"
+#include "inputs/link_lines.h"
+#include "base/gdal_setup.h"
+#include "style/style.h"
 #include "reports/gpkg_styles.h"
 
 #include <cpl_error.h>

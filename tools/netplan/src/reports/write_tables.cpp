@@ -1,18 +1,13 @@
 #include "reports/write_tables.h"
 
-#include "geodesy/link_lengths.h"
-#include "reports/write_file.h"
+#include "base/link_lengths.h"
+#include "base/numbers.h"
+#include "base/write_file.h"
 
 #include <charconv>
 #include <string>
 
 namespace netplan {
-
-std::string format_cost(double v) {
-    char buf[32];
-    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, p);
-}
 
 namespace {
 

@@ -21,7 +21,5 @@ void write_routes_csv(const std::filesystem::path& file, const MeasuredDesign& m
 // and the links on the path, or routed 0 with both empty (a point to itself, or no path).
 void write_demand_report_csv(const std::filesystem::path& file, const MeasuredDesign& m);
 
-// The shortest text that reads back as the same double.
-std::string format_cost(double v);
 
 }  // namespace netplan

@@ -2,10 +2,10 @@
 // sites by trench cost, drawn along its road from one site's stub to the other's.
 #pragma once
 
-#include "candidates/candidate_options.h"
+#include "inputs/candidate_options.h"
 #include "inputs/network.h"
 #include "roads/road_graph.h"
-#include "roads/road_options.h"
+#include "inputs/road_options.h"
 #include "roads/snap_sites.h"
 
 #include <cstdint>

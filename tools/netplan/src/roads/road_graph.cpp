@@ -2,7 +2,7 @@
 
 #include "candidates/parallel.h"
 #include "common/union_find.h"
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 
 #include <bit>
 #include <stdexcept>

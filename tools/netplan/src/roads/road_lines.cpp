@@ -1,7 +1,7 @@
 #include "roads/road_lines.h"
 
-#include "inputs/gis/gdal_setup.h"
-#include "inputs/gis/ogr_layers.h"
+#include "base/gdal_setup.h"
+#include "gis/ogr_layers.h"
 #include "inputs/input_error.h"
 
 #include <ogr_spatialref.h>

@@ -3,7 +3,7 @@
 // GDAL's OSM driver, whose "lines" layer holds the ways, each with its highway tag.
 #pragma once
 
-#include "roads/road_options.h"
+#include "inputs/road_options.h"
 #include "roads/trench_costs.h"
 
 #include <cstddef>

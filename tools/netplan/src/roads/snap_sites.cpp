@@ -2,7 +2,7 @@
 
 #include "candidates/local_projection.h"
 #include "candidates/parallel.h"
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 #include "inputs/input_error.h"
 
 #include <nanoflann.hpp>

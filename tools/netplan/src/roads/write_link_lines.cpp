@@ -1,6 +1,6 @@
 #include "roads/write_link_lines.h"
 
-#include "geodesy/link_lines.h"
+#include "inputs/link_lines.h"
 
 #include <charconv>
 #include <string>

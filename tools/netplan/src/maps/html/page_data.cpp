@@ -1,12 +1,12 @@
 #include "maps/html/page_data.h"
 
-#include "geodesy/antimeridian.h"
-#include "geodesy/link_lines.h"
+#include "inputs/antimeridian.h"
+#include "inputs/link_lines.h"
 #include "maps/folder_name.h"
-#include "maps/layout.h"
+#include "measures/layout.h"
 #include "maps/looping_text.h"
-#include "maps/numbers.h"
-#include "maps/style.h"
+#include "base/numbers.h"
+#include "style/style.h"
 
 #include <nlohmann/json.hpp>
 

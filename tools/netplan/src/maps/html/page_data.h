@@ -2,7 +2,7 @@
 #pragma once
 
 #include "maps/cost_unit.h"
-#include "maps/html/tile_source.h"
+#include "base/tile_source.h"
 #include "measures/measured_design.h"
 
 #include <string>
@@ -17,7 +17,7 @@ struct PageOptions {
 
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
 //  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
-//  "style": the style table (maps/style.h): {"crowding", "palette", "text", "points", "lines" by
+//  "style": the style table (style/style.h): {"crowding", "palette", "text", "points", "lines" by
 //  layer name, "casing", "layers": [{"name", "label", "one"}, ...] bottom first}, colours as CSS
 //  and lengths that shrink with crowding as [base, per k, floor],
 //  "links": {"built" | "tree" | "loops": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},

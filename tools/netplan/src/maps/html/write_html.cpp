@@ -1,7 +1,7 @@
 #include "maps/html/write_html.h"
 
 #include "maps/html/page_template.h"
-#include "reports/write_file.h"
+#include "base/write_file.h"
 
 #include <stdexcept>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "maps/layout.h"
+#include "measures/layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -293,6 +293,16 @@ PlaneLayout stress_layout(int n, const std::vector<int>& a, const std::vector<in
         row_h = std::max(row_h, l.h);
     }
     return out;
+}
+
+PlaneLayout network_layout(const Points& p, const std::unordered_map<int, int>& at, const Links& links) {
+    if (p.has_coordinates) return {};
+    std::vector<int> a, b;
+    for (int e = 0; e < links.size(); ++e) {
+        auto x = at.find(links.a[e]), y = at.find(links.b[e]);
+        if (x != at.end() && y != at.end()) a.push_back(x->second), b.push_back(y->second);
+    }
+    return stress_layout(p.size(), a, b);
 }
 
 }  // namespace netplan

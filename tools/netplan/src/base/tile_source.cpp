@@ -1,4 +1,4 @@
-#include "maps/html/tile_source.h"
+#include "base/tile_source.h"
 
 #include <algorithm>
 #include <stdexcept>

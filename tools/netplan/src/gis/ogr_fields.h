@@ -2,7 +2,7 @@
 // checked as the CSV fields are, with the layer and the feature id in every message.
 #pragma once
 
-#include "inputs/gis/ogr_layers.h"
+#include "gis/ogr_layers.h"
 #include "inputs/rules.h"
 
 #include <functional>

@@ -1,4 +1,4 @@
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 
 #include <GeographicLib/Geodesic.hpp>
 

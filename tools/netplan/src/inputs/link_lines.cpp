@@ -1,6 +1,6 @@
-#include "geodesy/link_lines.h"
+#include "inputs/link_lines.h"
 
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 
 #include <algorithm>
 

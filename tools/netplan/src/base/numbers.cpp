@@ -1,11 +1,19 @@
-#include "maps/numbers.h"
+#include "base/numbers.h"
 
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
 namespace netplan {
+
+std::string format_cost(double v) {
+    char buf[32];
+    auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, p);
+}
+
 namespace {
 
 // Inserts a comma every three digits of the integer part of a plain decimal numeral.

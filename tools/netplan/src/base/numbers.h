@@ -16,6 +16,9 @@ std::string grouped(int64_t v);
 // A cost with a precision that suits its size: 2 decimals below 100, 1 below 10,000, none above.
 std::string cost_text(double v);
 
+// The shortest text that reads back as the same double (the tables' costs).
+std::string format_cost(double v);
+
 // A length: "850 m" below a kilometre, then "12.5 km", "20 km" and "1,240 km".
 std::string length_text(double km);
 

@@ -1,4 +1,4 @@
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 namespace netplan {
 

@@ -2,6 +2,9 @@
 // SVG map and the HTML page so that both show the same picture.
 #pragma once
 
+#include "inputs/network.h"
+
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -18,5 +21,10 @@ struct PlaneLayout {
 // first, points on no link last. Deterministic (no random numbers, a fixed order of updates) and
 // near-linear: O(pivots * (n + links)) per sweep, a fixed number of sweeps.
 PlaneLayout stress_layout(int n, const std::vector<int>& a, const std::vector<int>& b);
+
+// The stress layout of the points (input order) over `links`, which name points by id (`at`: each
+// id's position; links to unknown ids are left out): what both maps show when the points have no
+// coordinates. Empty when they have them.
+PlaneLayout network_layout(const Points& p, const std::unordered_map<int, int>& at, const Links& links);
 
 }  // namespace netplan

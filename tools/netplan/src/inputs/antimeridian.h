@@ -2,7 +2,7 @@
 // GeoJSON (RFC 7946) do not draw it around the world.
 #pragma once
 
-#include "geodesy/link_lines.h"
+#include "inputs/link_lines.h"
 
 #include <vector>
 

@@ -1,8 +1,8 @@
-#include "inputs/gis/ogr_fields.h"
+#include "gis/ogr_fields.h"
 
 #include "inputs/input_error.h"
 #include "inputs/rules.h"
-#include "inputs/utf8.h"
+#include "base/utf8.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "maps/style.h"
+#include "style/style.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,6 +1,6 @@
-#include "inputs/gis/ogr_layers.h"
+#include "gis/ogr_layers.h"
 
-#include "inputs/gis/gdal_setup.h"
+#include "base/gdal_setup.h"
 #include "inputs/input_error.h"
 
 #include <cpl_error.h>

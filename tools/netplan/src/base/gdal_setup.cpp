@@ -1,4 +1,4 @@
-#include "inputs/gis/gdal_setup.h"
+#include "base/gdal_setup.h"
 
 #include <cpl_error.h>
 #include <gdal_priv.h>

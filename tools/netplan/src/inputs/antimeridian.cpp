@@ -1,4 +1,4 @@
-#include "geodesy/antimeridian.h"
+#include "inputs/antimeridian.h"
 
 #include <cmath>
 

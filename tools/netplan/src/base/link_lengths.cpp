@@ -1,4 +1,4 @@
-#include "geodesy/link_lengths.h"
+#include "base/link_lengths.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "inputs/gis/snap_ends.h"
+#include "gis/snap_ends.h"
 
-#include "geodesy/geodesic.h"
+#include "base/geodesic.h"
 
 #include <GeographicLib/Geocentric.hpp>
 #include <nanoflann.hpp>

@@ -1,6 +1,6 @@
-#include "reports/cost_sum.h"
+#include "base/cost_sum.h"
 
-#include "reports/write_tables.h"
+#include "base/numbers.h"
 
 #include <charconv>
 #include <cmath>
