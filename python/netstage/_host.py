@@ -1,11 +1,11 @@
 """A network's tables as the design core takes them: int64 and float64 columns.
 
-Only what is Python's own is checked here: that each value is a number of the kind its column
-holds (an ``int`` or numpy integer where a whole number is asked, a float refused there even when
-whole, as netplan refuses the field '2.0'; True and False only in ``built``), that rows have the
-fields of the first, and that a geometry is of the kind its table holds. What the values may be
-(ranges, repeated identifiers, the exact cost total, ends that are no point) are the core's rules,
-with the core's messages. A table is rows (a sequence of tuples, a 2-D array), columns by name (a
+Only what is Python's own is checked here: that each value is a number (text and None are
+refused), True and False only in ``built``, integers within 64 bits, that rows have the fields of
+the first, and that a geometry is of the kind its table holds. Integers go to the core as int64,
+floats as float64, so that what the values may be (whole numbers of 32 bits, 2.0 being no whole
+number, as netplan refuses the field '2.0'; ranges, repeated identifiers, the exact cost total,
+columns of one length, ends that are no point) are the core's rules, with the core's messages. A table is rows (a sequence of tuples, a 2-D array), columns by name (a
 mapping, a structured array, a pandas DataFrame) or a GeoPandas GeoDataFrame: Point geometries give
 the points' lon and lat, LineString geometries the links' lines, both in WGS 84 after ``to_crs``.
 """
@@ -14,6 +14,7 @@ from __future__ import annotations
 
 import numbers
 import sys
+from collections.abc import Mapping
 from typing import Any, Optional
 
 import numpy as np
@@ -36,24 +37,32 @@ def _allowed(column: str) -> str:
     return _ALLOWED.get(column, _ALLOWED["id"])
 
 
-def _not_held(whole: bool, value: Any) -> str:
-    if isinstance(value, (bool, np.bool_)):
-        return " (True and False are no numbers here)"
-    if (whole and isinstance(value, numbers.Real) and not isinstance(value, numbers.Integral)
-            and float(value).is_integer()):
-        return (f" (a {type(value).__name__}: whole numbers are given as int, as netplan takes "
-                f"2 but not 2.0)")
-    return ""
-
-
 def _label(index: Optional[np.ndarray], i: int) -> int:
     return int(index[i]) if index is not None else i
 
 
-def _refuse(table: str, column: str, i: int, index: Optional[np.ndarray], value: Any) -> ValueError:
+def _shown(value: Any) -> str:
     value = value.item() if isinstance(value, np.generic) else value
-    return ValueError(f"{where(table, i, column, _label(index, i))}: {value!r} is not allowed"
-                      f"{_not_held(column in WHOLE, value)}; {column} must be {_allowed(column)}")
+    text = repr(value) if isinstance(value, str) else str(value)
+    return text if len(text) <= 40 else text[:37] + "..."
+
+
+def _refuse(table: str, column: str, i: int, index: Optional[np.ndarray], value: Any,
+            fault: str) -> ValueError:
+    """A value Python refuses before the rules, worded as the rules word theirs."""
+    return ValueError(f"{where(table, i, column, _label(index, i))}: {column} '{_shown(value)}' "
+                      f"{fault} (allowed: {_allowed(column)})")
+
+
+_BOOL = "is True or False, no number here"
+_BEYOND = "is out of range"
+
+
+def _no_number(table: str, column: str, i: int, index: Optional[np.ndarray],
+               value: Any) -> TypeError:
+    return TypeError(f"{where(table, i, column, _label(index, i))}: expected a number, got "
+                     f"{type(value).__name__} ({column} {_shown(value)}; allowed: "
+                     f"{_allowed(column)})")
 
 
 def _as_given(values: Any) -> np.ndarray:
@@ -75,9 +84,11 @@ def _as_given(values: Any) -> np.ndarray:
     return arr
 
 
-def _column(values: Any, table: str, column: str, index: Optional[np.ndarray]) -> np.ndarray:
-    """One column as int64 (whole numbers) or float64 (costs, coordinates), refusing at its first
-    row what is no number of that kind."""
+def _column(values: Any, table: str, column: str, index: Optional[np.ndarray]) -> Any:
+    """One column as the core takes it: a whole-number column as int64, as float64 (the rules
+    refuse every float, 2.0 too, at its row) or as both for a column of objects; any other as
+    float64. What is no number at all, True and False (but in ``built``), and integers beyond 64
+    bits are refused here, at their row."""
     try:
         arr = _as_given(values)
     except (TypeError, ValueError) as exc:
@@ -86,38 +97,42 @@ def _column(values: Any, table: str, column: str, index: Optional[np.ndarray]) -
     kind = arr.dtype.kind
     if kind == "b":
         if not bools and arr.size:
-            raise _refuse(table, column, 0, index, arr[0])
+            raise _refuse(table, column, 0, index, arr[0], _BOOL)
         return arr.astype(np.int64)
     if kind in "iu":
         if kind == "u" and arr.size and arr.max() > _INT64.max:
             i = int(np.flatnonzero(arr > _INT64.max)[0])
-            raise _refuse(table, column, i, index, arr[i])
+            raise _refuse(table, column, i, index, arr[i], _BEYOND)
         return arr.astype(np.int64 if whole else np.float64)
     if kind == "f":
-        if whole and arr.size:
-            raise _refuse(table, column, 0, index, arr[0])
         return arr.astype(np.float64)
     if kind != "O":
-        raise TypeError(f"{table} column {column}: expected numbers, got an array of {arr.dtype}; "
-                        f"{column} must be {_allowed(column)}")
-    out = np.empty(arr.size, dtype=np.int64 if whole else np.float64)
+        raise TypeError(f"{table} column {column}: expected numbers, got an array of {arr.dtype} "
+                        f"(allowed: {_allowed(column)})")
+    ints = np.zeros(arr.size, dtype=np.int64)
+    floats = np.zeros(arr.size, dtype=np.float64)
+    is_float = np.zeros(arr.size, dtype=bool)
     for i, v in enumerate(arr.tolist()):
         if isinstance(v, (bool, np.bool_)):
             if not bools:
-                raise _refuse(table, column, i, index, v)
-            out[i] = int(v)
+                raise _refuse(table, column, i, index, v, _BOOL)
+            ints[i] = int(v)
         elif isinstance(v, numbers.Integral):
-            if whole and not _INT64.min <= int(v) <= _INT64.max:
-                raise _refuse(table, column, i, index, v)
-            out[i] = int(v) if whole else float(v)
+            if not _INT64.min <= int(v) <= _INT64.max:
+                if whole:
+                    raise _refuse(table, column, i, index, v, _BEYOND)
+                floats[i], is_float[i] = float(v), True
+            else:
+                ints[i] = int(v)
         elif isinstance(v, numbers.Real):
-            if whole:
-                raise _refuse(table, column, i, index, v)
-            out[i] = float(v)
+            floats[i], is_float[i] = float(v), True
         else:
-            raise TypeError(f"{where(table, i, column, _label(index, i))}: expected a number, "
-                            f"got {type(v).__name__}; {column} must be {_allowed(column)}")
-    return out
+            raise _no_number(table, column, i, index, v)
+    if not whole:
+        return np.where(is_float, floats, ints.astype(np.float64))
+    if not is_float.any():
+        return ints
+    return {"ints": ints, "floats": floats, "is_float": is_float}
 
 
 def _geo(value: Any) -> bool:
@@ -149,8 +164,8 @@ def _point_coordinates(frame: Any, index: Optional[np.ndarray]) -> tuple[np.ndar
         if g is None or g.is_empty:
             continue
         if g.geom_type != "Point":
-            raise ValueError(f"{where('points', i, 'geometry', _label(index, i))}: a {g.geom_type} "
-                             f"is not allowed; points must have Point geometries")
+            raise ValueError(f"{where('points', i, 'geometry', _label(index, i))}: geometry "
+                             f"'{g.geom_type}' is no point (allowed: Point geometries)")
         lon[i], lat[i] = g.x, g.y
     return lon, lat
 
@@ -165,8 +180,8 @@ def _link_lines(frame: Any, index: Optional[np.ndarray]) -> tuple[list, list]:
             lats.append(None)
             continue
         if g.geom_type != "LineString":
-            raise ValueError(f"{where('links', i, 'geometry', _label(index, i))}: a {g.geom_type} "
-                             f"is not allowed; links must have LineString geometries")
+            raise ValueError(f"{where('links', i, 'geometry', _label(index, i))}: geometry "
+                             f"'{g.geom_type}' is no line (allowed: LineString geometries)")
         xy = np.asarray(g.coords, dtype=np.float64)
         lons.append(np.ascontiguousarray(xy[:, 0]))
         lats.append(np.ascontiguousarray(xy[:, 1]))
@@ -190,32 +205,31 @@ _COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "
 _OPTIONAL = {"links": ("built",)}
 
 
+_OWN = {"geometry", "lon", "lat", "name"}
+
+
 def _table(value: Any, name: str) -> dict[str, Any]:
     columns = _COLUMNS[name]
     index = _index(value)
     given = columns_of(value, name, columns, optional=_OPTIONAL.get(name, ()))
     out: dict[str, Any] = {"index": index}
-    lengths = set()
     for column, values in zip(columns, given):
-        if values is None:
-            continue
-        out[column] = _column(values, name, column, index)
-        lengths.add(out[column].size)
-    if len(lengths) > 1:
-        sizes = ", ".join(f"{c} {out[c].size}" for c in columns if c in out)
-        raise ValueError(f"{name}: the columns differ in length ({sizes})")
-    has_columns = hasattr(value, "columns") or isinstance(value, dict)
-    if name == "points" and has_columns:
-        keys = list(value.columns) if hasattr(value, "columns") else list(value)
-        if _geo(value):
+        if values is not None:
+            out[column] = _column(values, name, column, index)
+    keys = list(value.columns) if hasattr(value, "columns") else (
+        list(value) if isinstance(value, Mapping) else [])
+    geometry = getattr(value, "_geometry_column_name", None) if _geo(value) else None
+    if name == "points" and keys:
+        if geometry is not None:
             out["lon"], out["lat"] = _point_coordinates(value, index)
-        elif "lon" in keys and "lat" in keys:
-            out["lon"] = _column(value["lon"], name, "lon", index)
-            out["lat"] = _column(value["lat"], name, "lat", index)
+        elif "lon" in keys or "lat" in keys:
+            out["lon"] = _column(value["lon"], name, "lon", index) if "lon" in keys else None
+            out["lat"] = _column(value["lat"], name, "lat", index) if "lat" in keys else None
         if "name" in keys:
             out["name"] = _names(value["name"])
-    if name == "links" and _geo(value):
+    if name == "links" and geometry is not None:
         out["line_lon"], out["line_lat"] = _link_lines(value, index)
+    out["ignored"] = [str(k) for k in keys if k not in columns and k not in _OWN and k != geometry]
     return out
 
 

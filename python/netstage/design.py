@@ -4,6 +4,7 @@ from __future__ import annotations
 
 import html
 import os
+import re
 import tempfile
 import warnings
 from pathlib import Path
@@ -37,9 +38,13 @@ class SelfLinkWarning(InputWarning):
 def _warning_class(text: str) -> type[InputWarning]:
     if "joining a point to itself" in text:
         return SelfLinkWarning
-    if "with an end that is no point" in text:
+    if "naming a point that is not in the points" in text:
         return UnknownPointWarning
     return InputWarning
+
+
+# A host's tables have no source name: their places are the tables' own ("links: ...").
+_UNNAMED = re.compile(r"^ \((points|links|demands)\): ")
 
 
 def _run(call: Any, *args: Any) -> Any:
@@ -52,6 +57,7 @@ def _run(call: Any, *args: Any) -> Any:
     finally:
         if not run.interrupted:
             for text in run.warnings():
+                text = _UNNAMED.sub(r"\1: ", text)
                 warnings.warn(text, _warning_class(text), stacklevel=4)
 
 
@@ -128,6 +134,7 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
                    params=params)
     request = _request(points, links, demands, options)
     output = output_request(".", False, None, tiles_option(tiles, tiles_subdomains), crs)
+    core().check_output(output)  # refused now rather than at the first write
     measured = _run(core().design, request)
     return Design(measured, output)
 

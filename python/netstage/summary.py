@@ -3,7 +3,8 @@
 ``Summary`` reads the JSON text the core makes for the design (the same text netplan writes to
 summary.json, by construction), field by field as attributes: ``summary.costs.tree``,
 ``summary.on_loop.points.share``, ``summary.looping.lower_bound``; ``to_dict()`` gives it whole, in
-its shape and order. Times (``ms``) differ from run to run; leave them out when comparing.
+its shape and order. Two summaries compare equal without their times (``ms``,
+``solver_seconds``), which differ from run to run.
 """
 
 from __future__ import annotations
@@ -60,6 +61,18 @@ def _wrap(value: Any) -> Any:
     return value
 
 
+#: The fields that hold times: each stage's and the run's ms, the looping solver's seconds.
+TIMES = ("ms", "solver_seconds")
+
+
+def _timeless(value: Any) -> Any:
+    if isinstance(value, dict):
+        return {k: _timeless(v) for k, v in value.items() if k not in TIMES}
+    if isinstance(value, list):
+        return [_timeless(v) for v in value]
+    return value
+
+
 class Summary(Record):
     """Counts, costs, shares and times of a design, as netplan's summary.json gives them.
 
@@ -71,6 +84,13 @@ class Summary(Record):
     @classmethod
     def from_json(cls, text: str) -> "Summary":
         return cls(json.loads(text))
+
+    def __eq__(self, other: object) -> bool:
+        """Summaries compare without their times, which differ from run to run."""
+        return isinstance(other, Summary) and _timeless(self._fields) == _timeless(other._fields)
+
+    def __hash__(self) -> int:
+        return hash(json.dumps(_timeless(self._fields), sort_keys=True))
 
     # The names of the first summaries, kept for the callers that read them.
     @property

@@ -56,16 +56,12 @@ PYBIND11_MODULE(_core, m) {
     py::register_exception<netplan::OutputError>(m, "OutputError", PyExc_OSError);
     py::register_exception<netplan::Interrupted>(m, "Interrupted", PyExc_RuntimeError);
 
-    // What each whole-number column allows, for the values the package refuses before the core
-    // sees them (beyond 64 bits, floats, True and False), in the core's words.
+    // What each column allows, for the values the package refuses before the core sees them
+    // (text, True and False, integers beyond 64 bits), in the rules' words.
     py::dict allowed;
-    for (const char* c : {"id", "id1", "id2", "origin", "destination"}) allowed[c] = netplan::rules::kIdAllowed;
-    allowed["sup"] = netplan::rules::kSupAllowed;
-    allowed["taille"] = netplan::rules::kTailleAllowed;
-    allowed["built"] = netplan::rules::kBuiltAllowed;
-    allowed["cost"] = netplan::rules::kCostAllowed;
-    allowed["lon"] = netplan::rules::kLonAllowed;
-    allowed["lat"] = netplan::rules::kLatAllowed;
+    for (const auto& c : netplan::rules::kPoints) allowed[c.name] = c.allowed;
+    for (const auto& c : netplan::rules::kLinks) allowed[c.name] = c.allowed;
+    for (const auto& c : netplan::rules::kDemands) allowed[c.name] = c.allowed;
     m.attr("ALLOWED") = allowed;
 
     py::class_<Run, std::shared_ptr<Run>>(m, "Run")
@@ -100,6 +96,8 @@ PYBIND11_MODULE(_core, m) {
               return netplan::write_outputs(*d, o, hooks);
           },
           py::arg("design"), py::arg("request"), py::arg("run"));
+    m.def("check_output", [](const py::dict& request) { (void)output_request(request); },
+          "Refuses (ValueError) what write_outputs would: a crs or tiles it cannot take.");
     m.def("candidates_csv",
           [](const py::dict& request, const std::shared_ptr<Run>& run) {
               const netplan::DesignRequest r = design_request(request);

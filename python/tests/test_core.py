@@ -94,7 +94,8 @@ def test_a_path_gives_the_design_of_its_files(tmp_path):
     gpkg = tmp_path / "network.gpkg"
     geo_points.to_file(gpkg, layer="points", driver="GPKG")
     geo_links.to_file(gpkg, layer="links", driver="GPKG")
-    gpd.GeoDataFrame(demands).to_file(gpkg, layer="demands", driver="GPKG")
+    gpd.GeoDataFrame(demands, geometry=gpd.GeoSeries([None] * len(demands))).to_file(
+        gpkg, layer="demands", driver="GPKG")
     from_gpkg = quiet_design(gpkg)
     assert from_gpkg.tree.as_rows() == from_files.tree.as_rows()
     assert from_gpkg.loops.as_rows() == from_files.loops.as_rows()
@@ -258,7 +259,9 @@ def test_ctrl_c_interrupts_a_design_at_once():
 def test_geometries_of_the_wrong_kind_are_refused():
     points, links, demands = fixture_frames()
     geo_points, geo_links = as_geo(points, links)
-    geo_points.loc[2, "geometry"] = MultiPoint([(8, 50), (8.1, 50)])
-    with pytest.raises(ValueError, match=r"points row 3 \(index 2\), column geometry: a "
-                                         r"MultiPoint is not allowed"):
+    shapes = list(geo_points.geometry)
+    shapes[2] = MultiPoint([(8, 50), (8.1, 50)])
+    geo_points = geo_points.set_geometry(gpd.GeoSeries(shapes, crs=geo_points.crs))
+    with pytest.raises(ValueError, match=r"points row 3 \(index 2\), column geometry: geometry "
+                                         r"'MultiPoint' is no point \(allowed: Point geometries\)"):
         netstage.design(geo_points, geo_links, demands)

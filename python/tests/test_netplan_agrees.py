@@ -118,8 +118,15 @@ TIMES = re.compile(r'"(\w*_ms|ms|\w*seconds|created|written)": *-?[0-9.e+-]+|"(c
                    r'time)": *"[^"]*"')
 
 
+#: The outputs whose bytes hold times (compared without them, field by field).
+TIMED = {"summary.json", "design.gpkg", "design.html"}
+
+
+SOLVER_TIME = re.compile(r"solver [0-9.]+ s")
+
+
 def without_times(text):
-    return TIMES.sub(r'"\1\2": 0', text)
+    return SOLVER_TIME.sub("solver 0 s", TIMES.sub(r'"\1\2": 0', text))
 
 
 def scrubbed_json(path, provenance):
@@ -131,6 +138,12 @@ def scrubbed_json(path, provenance):
             value["input"].pop(key, None)
     if not provenance:
         value.pop("inputs", None)  # the stamp's digests of the input files
+    if isinstance(value, dict) and "files" in value and isinstance(value["files"], list):
+        # The stamp: the digests of the files that hold times are compared through the files.
+        # Without provenance, the maps' too: they are titled after the input folder.
+        skip = TIMED if provenance else TIMED | {"design.svg", "design.html"}
+        value["files"] = [f if f["name"] not in skip else {"name": f["name"]}
+                          for f in value["files"]]
     return value
 
 
@@ -175,7 +188,7 @@ def test_netplan_and_design_write_the_same_files(networks, network, args, option
                                                  tmp_path):
     folder = networks[network]
     run = subprocess.run([NETPLAN, "design", str(folder), "--out", str(tmp_path / "netplan"),
-                          "--quiet", *args], capture_output=True, text=True)
+                          *args], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     with warnings.catch_warnings():
         warnings.simplefilter("ignore", netstage.InputWarning)

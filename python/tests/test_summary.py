@@ -30,13 +30,13 @@ def test_the_summary_has_summary_json_fields_in_its_order():
     d = netstage.design(POINTS, LINKS, DEMANDS, score="points", per_cost=False, stop_hubs=100)
     s = without_times(d.summary)
     assert json.loads(json.dumps(s)) == s  # plain JSON values, nothing lost
-    assert list(s) == ["input", "options", "looping_table", "stages", "parts", "costs",
-                       "network", "on_loop", "subnetworks", "demands"]
-    assert s["input"] == dict(points=5, hubs=2, large_points=1, built_links=2, candidate_links=5,
+    assert list(s) == ["netplan", "input", "options", "looping_table", "stages", "parts", "costs",
+                       "network", "on_loop", "subnetworks", "demands", "coverage_curve", "looping"]
+    assert s["input"] == dict(source="", files={}, points=5, hubs=2, large_points=1, built_links=2, candidate_links=5,
                               demands=3, links_left_out=0, demands_left_out=0)
     assert s["options"] == dict(score="points", per_cost=False, hubs_on_one_loop=False,
                                 stop_points=None, stop_hubs=100, stop_large=None, stop_taille=None,
-                                large_size=10000)
+                                large_size=10000, crs="EPSG:4326")
     assert s["looping_table"] == {e.name: v for e, v in zip(
         netstage.LoopingEntry, [0, 1, 0, 0, 100, 0, 10000, 1, 0, 0, 0, 0, 0])}
     # The built part {1,2,3} and points 4 and 5; the tree (4,5), (3,4); the loop (5,1) closes
@@ -67,7 +67,7 @@ DEFAULTS = dict(score="taille", per_cost=True, hubs_on_one_loop=False, stop_poin
 def test_the_options_tell_each_run_apart(options):
     # A target of 0 is on (reached at once: no loop is added); one left out is None (null).
     s = netstage.design(POINTS, LINKS, DEMANDS, **options).summary
-    assert s.to_dict()["options"] == DEFAULTS | options
+    assert s.to_dict()["options"] == DEFAULTS | options | {"crs": "EPSG:4326"}
     if any(options.get(k) == 0 for k in ("stop_points", "stop_hubs", "stop_taille")):
         assert s.network.loops == 0
 
