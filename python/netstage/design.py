@@ -58,7 +58,7 @@ def _run(call: Any, *args: Any) -> Any:
         if not run.interrupted:
             for text in run.warnings():
                 text = _UNNAMED.sub(r"\1: ", text)
-                warnings.warn(text, _warning_class(text), stacklevel=4)
+                warnings.warn(text, _warning_class(text), stacklevel=3)
 
 
 def _request(points: Any, links: Any, demands: Any, options: dict[str, Any]) -> dict[str, Any]:
@@ -120,11 +120,11 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
 
     The tables follow netplan's input rules, applied by the same code: a value that breaks one
     raises ValueError (``netstage.InputError``) naming the table, the row (from 1; its index
-    follows) and the column, and saying what is allowed. Before that, a value that is no number
-    raises TypeError, and a float where a whole number is asked (even 2.0), or True and False
-    outside ``built``, ValueError. Rows left out (an end that is no point, a link from a point to
-    itself) are counted in the summary and warned about (``UnknownPointWarning``,
-    ``SelfLinkWarning``, both ``InputWarning``).
+    follows) and the column, and saying what is allowed; a float is no whole number, even 2.0, as
+    netplan refuses the field '2.0'. Before that, a value that is no number raises TypeError, and
+    True and False outside ``built``, or an integer beyond 64 bits, ValueError. Rows left out (an
+    end that is no point, a link from a point to itself) are counted in the summary and warned
+    about (``UnknownPointWarning``, ``SelfLinkWarning``, both ``InputWarning``).
 
     Ctrl-C interrupts at once: the design runs in a worker that stops at its next check.
     """

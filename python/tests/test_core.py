@@ -4,6 +4,7 @@ as frames, the output folder's safety, the page inline, warnings and Ctrl-C."""
 import _thread
 import json
 import threading
+import time
 import warnings
 from pathlib import Path
 
@@ -211,6 +212,7 @@ def test_warnings_of_the_readers_are_python_warnings():
     with pytest.warns(netstage.InputWarning) as caught:
         netstage.design(points, links, demands)
     assert all(isinstance(w.message, netstage.InputWarning) for w in caught)
+    assert {w.filename for w in caught} == {__file__}  # the caller's line, not the package's
     with warnings.catch_warnings():
         warnings.simplefilter("error", netstage.InputWarning)
         with pytest.raises(netstage.InputWarning):
@@ -238,7 +240,7 @@ def test_ctrl_c_interrupts_a_design_at_once():
     def press_ctrl_c():
         started.wait(10)
         while not any(t.name.startswith("netstage") for t in threading.enumerate()):
-            pass
+            time.sleep(0.001)
         _thread.interrupt_main()
 
     presser = threading.Thread(target=press_ctrl_c)
