@@ -9,11 +9,6 @@ find_path(NANOFLANN_INCLUDE_DIR nanoflann.hpp REQUIRED)
 find_package(Threads REQUIRED)
 
 target_sources(netplan_core PRIVATE
-  src/app/candidates.cpp
-  src/app/gis_options.cpp
-  src/app/input_warnings.cpp
-  src/app/load_input.cpp
-  src/app/number_checks.cpp
   src/candidates/delaunay_edges.cpp
   src/candidates/local_projection.cpp
   src/candidates/make_candidates.cpp
@@ -32,4 +27,4 @@ target_sources(netplan_core PRIVATE
   src/reports/gpkg_styles.cpp
   src/reports/write_gpkg.cpp)
 target_include_directories(netplan_core PRIVATE ${GEOGRAPHICLIB_INCLUDE_DIR} ${NANOFLANN_INCLUDE_DIR} ${PROJECT_SOURCE_DIR})
-target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB_LIBRARY} Threads::Threads CLI11::CLI11)
+target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB_LIBRARY} Threads::Threads)

@@ -2,7 +2,7 @@
 // (a spanning tree of a jittered grid plus one link in twenty more, like a looped design), and the
 // loop coverage curve over 10% of the links added as loops.
 #include "maps/layout.h"
-#include "reports/coverage_curve.h"
+#include "measures/coverage_curve.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,9 +1,9 @@
 // What the design achieved as the summary reports it: points on a loop, parts, sub-networks,
 // demand paths, the candidates left after the tree, and exact cost sums.
 #include "reports/cost_sum.h"
-#include "stages/analysis.h"
-#include "stages/demand_paths.h"
-#include "stages/parts.h"
+#include "measures/analysis.h"
+#include "measures/demand_paths.h"
+#include "measures/parts.h"
 #include "stages/tree_split.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "maps/layout.h"
 #include "maps/numbers.h"
 #include "maps/write_svg.h"
-#include "reports/coverage_curve.h"
-#include "stages/analysis.h"
+#include "measures/coverage_curve.h"
+#include "measures/analysis.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -330,9 +330,11 @@ TEST(MapSvg, CrowdedPointsByCellsRingedByTheirShare) {
             on_loop.push_back(rng() % 5 != 0);
             off += on_loop.back() ? 0 : 1;
         }
-        const Design d;
-        Summary sum;
-        write_svg(s / "map.svg", in, d, on_loop, sum, PlaneLayout{}, CostUnit{});
+        MeasuredDesign m;  // the flags drawn, not measured on a network
+        m.in = in;
+        m.on_loop = on_loop;
+        m.at = index_of(in.points);
+        write_svg(s / "map.svg", m, CostUnit{});
         const std::string svg = read(s / "map.svg");
         const std::string map = svg.substr(0, svg.find("<rect x=\"906.0\""));  // the legend's box
         int markers = 0, whole_red = 0;

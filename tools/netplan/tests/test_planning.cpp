@@ -6,7 +6,7 @@
 #include "planning/isolated_run.h"
 #include "planning/optimal_looping.h"
 #include "planning/solve_cover.h"
-#include "stages/analysis.h"
+#include "measures/analysis.h"
 #include "stages/stages.h"
 
 #include "tools/netplan/bench/knn_network.h"

@@ -1,8 +1,10 @@
 #include "app/candidates.h"
 
-#include "app/input_files.h"
-#include "app/load_input.h"
-#include "app/out_file.h"
+#include "core/load_input.h"
+#include "core/netplan.h"
+#include "folder/input_files.h"
+#include "folder/interrupt.h"
+#include "folder/out_file.h"
 #include "reports/links_csv.h"
 
 #include <CLI/CLI.hpp>
@@ -40,16 +42,25 @@ int run_candidates(const CandidatesRequest& r, std::FILE* out, std::FILE* err) {
     }
     try {
         const auto t0 = std::chrono::steady_clock::now();
-        const LoadedInput l = load_input(r.input, r.gis);
-        for (const std::string& w : l.warnings) std::fprintf(err, "netplan: warning: %s\n", w.c_str());
+        Hooks hooks;
+        hooks.warn = [err](const std::string& w) { std::fprintf(err, "netplan: warning: %s\n", w.c_str()); };
+        hooks.interrupted = interrupt_requested;
+        DesignRequest d;
+        d.input = r.input;
+        d.gis = r.gis;
+        const CandidateLinks l = candidate_links(d, hooks);
         const auto t1 = std::chrono::steady_clock::now();
+        // Written as it is made: a national input's links.csv is not held twice.
         write_out_file(r.out_file, r.overwrite, inputs,
-                       [&](std::FILE* f) { return put_links_csv(f, l.input.built, l.input.candidates); });
+                       [&](std::FILE* f) { return put_links_csv(f, l.built, l.candidates); });
         const auto ms = [](auto a, auto b) { return std::chrono::duration<double, std::milli>(b - a).count(); };
         std::fprintf(out, "candidates %d links over %d points (%d built links kept), read and made in %.0f ms\n",
-                     l.input.candidates.size(), l.input.points.size(), l.input.built.size(), ms(t0, t1));
+                     l.candidates.size(), l.points, l.built.size(), ms(t0, t1));
         std::fprintf(out, "output     %s\n", r.out_file.c_str());
+        if (interrupt_requested()) end_interrupted();
         return 0;
+    } catch (const Interrupted&) {
+        end_interrupted();  // nothing is written yet
     } catch (const std::bad_alloc&) {
         std::fprintf(err, "netplan: error: %s\n", kOutOfMemory);
     } catch (const std::exception& e) {

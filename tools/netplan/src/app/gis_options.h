@@ -1,25 +1,14 @@
-// gis_options.h -- the options of GIS inputs and of candidate links, shared by `netplan design` and
-// `netplan candidates`.
+// gis_options.h -- the command-line options of GIS inputs and of candidate links, shared by
+// `netplan design` and `netplan candidates`.
 #pragma once
 
-#include "candidates/candidate_options.h"
+#include "inputs/gis_options.h"
 
 namespace CLI {
 class App;
 }
 
 namespace netplan {
-
-// Ten million features a layer: a national design (a million points and their links) with room to
-// spare, and far below what a small file could make GDAL produce (a GeoPackage view of a cross join).
-inline constexpr long long kDefaultMaxFeatures = 10'000'000;
-
-struct GisOptions {
-    double snap_m = 50.0;         // a link line's end snaps to a point within this many metres
-    long long max_features = kDefaultMaxFeatures;  // the most features one GIS layer may hold
-    bool make_candidates = false; // design: the candidates come from the points' coordinates
-    CandidateOptions candidates;
-};
 
 // --snap-m, --max-features, and with_candidates: --neighbours, --max-km, --cost-fixed, --cost-per-km.
 void add_gis_options(CLI::App& cmd, GisOptions& o, bool with_candidates);

@@ -3,9 +3,9 @@
 #include "app/design.h"
 #include "maps/html/tile_source.h"
 #include "app/design_help.h"
-#include "app/interrupt.h"
+#include "folder/interrupt.h"
 #include "app/number_checks.h"
-#include "app/out_dir.h"
+#include "folder/out_dir.h"
 #include "planning/method_options.h"
 #include "reports/write_gpkg.h"
 #include "stages/looping_options.h"
@@ -34,17 +34,17 @@ struct TileFlags {
     CLI::Option *tiles = nullptr, *named = nullptr;
 };
 
-void add_output_options(CLI::App* design, netplan::DesignRequest& req, TileFlags& t) {
-    design->add_option("INPUT_DIR", req.input_dir,
+void add_output_options(CLI::App* design, netplan::DesignCommand& req, TileFlags& t) {
+    design->add_option("INPUT_DIR", req.design.input,
                        "folder of points.csv, links.csv and demands.csv, a GeoPackage, or a folder of GIS files")
         ->required();
-    design->add_option("--out", req.out_dir, "output folder (parents are created), written whole at the end")
+    design->add_option("--out", req.output.out_dir, "output folder (parents are created), written whole at the end")
         ->required()
         ->type_name("OUT_DIR")
         ->check(CLI::Validator([](std::string& s) { return s.empty() ? "an empty path names no folder" : ""; }, ""));
-    design->add_flag("--overwrite", req.overwrite,
+    design->add_flag("--overwrite", req.output.overwrite,
                      "replace OUT_DIR even when it holds files netplan did not write or that changed");
-    design->add_flag("--quiet", req.quiet, "print errors only: no progress, warnings or summary");
+    design->add_flag("--quiet", req.output.quiet, "print errors only: no progress, warnings or summary");
     t.tiles = design->add_option("--tiles", t.url,
                                  "background map tiles for design.html, a URL template "
                                  "http(s)://host[:port]/path with {z}, {x} and {y} and, in the host, {s} "
@@ -57,7 +57,7 @@ void add_output_options(CLI::App* design, netplan::DesignRequest& req, TileFlags
                   ->delimiter(',')
                   ->type_name("LIST")
                   ->needs(t.tiles);
-    design->add_option("--crs", req.crs,
+    design->add_option("--crs", req.output.crs,
                        "coordinate system of design.gpkg: input (the points layer's own; WGS 84 when it declares "
                        "none, and for CSV inputs) or EPSG:n; network.geojson stays in WGS 84")
         ->type_name("input|EPSG:n")
@@ -137,28 +137,28 @@ int main(int argc, char** argv) {
     CLI::App* design = app.add_subcommand("design", netplan::kDesignHelp);
     design->footer(netplan::kDesignFooter);
 
-    netplan::DesignRequest req;
+    netplan::DesignCommand req;
     LoopingFlags flags;
     TileFlags tiles;
     add_output_options(design, req, tiles);
     add_looping_options(design, flags);
     netplan::planning::LoopingFlags method;
     netplan::planning::add_method_options(design, method);
-    netplan::add_gis_options(*design, req.gis, true);
-    design->add_flag("--candidates", req.gis.make_candidates,
+    netplan::add_gis_options(*design, req.design.gis, true);
+    design->add_flag("--candidates", req.design.gis.make_candidates,
                      "make the candidate links from the points' coordinates (the input has none)");
     netplan::CandidatesRequest cand;
     CLI::App* candidates = netplan::add_candidates_command(app, cand);
     try {
         app.parse(argc, argv);
         if (design->parsed()) {
-            req.table = looping_table(design, flags);
-            req.looping = netplan::planning::looping_choice(req.table, method);
+            req.design.table = looping_table(design, flags);
+            req.design.looping = netplan::planning::looping_choice(req.design.table, method);
             if (tiles.tiles->count())
-                req.tiles = netplan::parse_tile_template(
+                req.output.tiles = netplan::parse_tile_template(
                     tiles.url, tiles.named->count() ? tiles.subdomains : netplan::kDefaultSubdomains,
                     tiles.named->count() > 0);
-            if (const auto why = netplan::unsafe_out_dir(req.out_dir, req.input_dir))
+            if (const auto why = netplan::unsafe_out_dir(req.output.out_dir, req.design.input))
                 throw std::invalid_argument(*why);
         }
     } catch (const CLI::ParseError& e) {

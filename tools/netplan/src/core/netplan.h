@@ -3,11 +3,15 @@
 // arguments into a DesignRequest, shows progress through Hooks and hands the results over.
 #pragma once
 
+#include "folder/out_dir.h"
+#include "inputs/gis_options.h"
 #include "inputs/host_tables.h"  // HostTables: a network handed over as columns
+#include "maps/html/tile_source.h"
 #include "measures/measured_design.h"
 
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,6 +23,9 @@ struct Hooks {
     std::function<void(const std::string& what)> done;   // it ends, with its figures ("" for none)
     std::function<void(const std::string& text)> warn;   // an input warning, naming its place
     StageHook stage;                                      // each library call's start and end
+    // The input is read and checked, before the stages run (netplan opens its output folder here,
+    // so that an OUT_DIR that may not be replaced is refused before the design's work).
+    std::function<void(const Input& in)> input_read;
     // Polled between steps and inside long ones; true makes the run throw Interrupted.
     std::function<bool()> interrupted;
 };
@@ -47,6 +54,7 @@ struct OutputRequest {
     std::vector<std::string> files;        // the files to write ("tree.csv" ...); empty for all
     std::optional<TileSource> tiles;       // design.html's background, none by default
     std::string crs = "EPSG:4326";         // design.gpkg's coordinate system, "input" or EPSG:n
+    bool quiet = false;  // recorded in summary.json: the face printed errors only
 };
 
 // Every output file (or those asked) into OUT_DIR, written whole at the end with netplan's
@@ -55,12 +63,28 @@ struct OutputRequest {
 std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequest& o,
                                        const Hooks& hooks = {});
 
+// The same into a folder the face opened itself (o.out_dir names it in progress only); commits
+// it. Returns the summary as summary.json holds it (with the run's time).
+Summary write_outputs(const MeasuredDesign& m, OutputFolder& folder, const OutputRequest& o,
+                      const Hooks& hooks = {});
+
+// The names of every output file, in the order written (summary.json last); candidates.csv only
+// for a design whose candidates were made from the points.
+std::vector<std::string> output_names(const MeasuredDesign& m);
+
 // What the output files hold, as text, for a face that shows them without a folder.
 std::string summary_json(const MeasuredDesign& m);
 std::string page_html(const MeasuredDesign& m, const std::optional<TileSource>& tiles = {});
 
-// The candidate links `netplan candidates` writes (links.csv rows: built links, then the
-// candidates made from the points' coordinates).
+// The candidate links `netplan candidates` writes: the input's built links and the candidates
+// made from the points' coordinates (r.gis.make_candidates is taken as set).
+struct CandidateLinks {
+    int points = 0;
+    Links built, candidates;
+};
+CandidateLinks candidate_links(const DesignRequest& r, const Hooks& hooks = {});
+
+// Their links.csv (id1,id2,cost,built): the built links first (built 1), then the candidates.
 std::string candidates_csv(const DesignRequest& r, const Hooks& hooks = {});
 
 }  // namespace netplan

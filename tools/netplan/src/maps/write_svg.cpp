@@ -97,6 +97,7 @@ std::vector<std::pair<double, double>> bent_vertices(const Input& in, const Desi
 
 // Everything the drawing steps share.
 struct Map {
+    const MeasuredDesign& md;
     const Input& in;
     const Design& d;
     const std::vector<bool>& on_loop;
@@ -104,18 +105,16 @@ struct Map {
     const CostUnit& unit;
     MapFrame f;
     Style st;
-    double cell;                      // > 0: the points are drawn by cells of this side
-    std::unordered_map<int, int> at;  // point id -> input position
+    double cell;                             // > 0: the points are drawn by cells of this side
+    const std::unordered_map<int, int>& at;  // point id -> input position
     int max_taille = 1;
-    Obstacles obstacles;              // markers and links, which labels keep clear of
-    LinkPaths paths;                  // the links' lines
+    Obstacles obstacles;                     // markers and links, which labels keep clear of
+    LinkPaths paths;                         // the links' lines
 
-    Map(const Input& in_, const Design& d_, const std::vector<bool>& on_, const Summary& s_, const PlaneLayout& plane,
-        const CostUnit& unit_)
-        : in(in_), d(d_), on_loop(on_), s(s_), unit(unit_),
-          f(fit_frame(in_.points, plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in_, d_))),
-          st(style_for(f, in_.points.size())), cell(cell_for(f, in_.points.size())), paths(in_) {
-        for (int i = 0; i < in.points.size(); ++i) at.emplace(in.points.id[i], i);
+    Map(const MeasuredDesign& m, const CostUnit& unit_)
+        : md(m), in(m.in), d(m.design), on_loop(m.on_loop), s(m.summary), unit(unit_),
+          f(fit_frame(in.points, m.plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in, d))),
+          st(style_for(f, in.points.size())), cell(cell_for(f, in.points.size())), at(m.at), paths(in) {
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);
     }
     const Points& p() const { return in.points; }
@@ -162,13 +161,12 @@ void draw_links(SvgDoc& svg, Map& m) {
         }
     };
     SvgDoc casing[3];
-    std::unordered_map<int64_t, bool> routed;
-    for (int r = 0; r < m.d.routes.size(); ++r) {
-        const int a = m.d.routes.point[r], b = m.d.routes.predecessor[r];
-        if (!routed.emplace(pair_key(a, b), true).second) continue;
+    const Links& routed = m.md.routed.links;
+    for (int r = 0; r < routed.size(); ++r) {
+        const int a = routed.a[r], b = routed.b[r];
         auto st = stage_of.find(pair_key(a, b));
         segment(casing[st == stage_of.end() ? 1 : static_cast<int>(st->second)], LinkSource::network, a, b,
-                m.d.routes.cost[r], false);
+                routed.cost[r], false);
     }
     const double under[3] = {m.st.built, m.st.tree, m.st.loop};
     svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
@@ -408,9 +406,8 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
 
 }  // namespace
 
-void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane, const CostUnit& unit) {
-    Map m(in, d, on_loop, s, plane, unit);
+void write_svg(const std::filesystem::path& file, const MeasuredDesign& md, const CostUnit& unit) {
+    Map m(md, unit);
     SvgDoc map, legend;
     draw_links(map, m);
     draw_points(map, m);

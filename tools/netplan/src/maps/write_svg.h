@@ -1,11 +1,8 @@
 // write_svg.h -- design.svg: a map of the design for a planner.
 #pragma once
 
-#include "inputs/network.h"
 #include "maps/cost_unit.h"
-#include "maps/layout.h"
-#include "stages/stages.h"
-#include "reports/summary.h"
+#include "measures/measured_design.h"
 
 #include <filesystem>
 #include <vector>
@@ -20,10 +17,8 @@ namespace netplan {
 // every marker, link and other name. A legend beside the map explains the styles and gives the main
 // figures (thousands separated, with units); a scale bar gives lengths at the map's centre (see
 // fit_frame). Without coordinates the points are placed by the network's stress layout.
-// `plane` is network_layout(in.points, d.network) (see map_frame.h); `unit` names what the costs in
-// the legend count.
-void write_svg(const std::filesystem::path& file, const Input& in, const Design& d,
-               const std::vector<bool>& on_loop, const Summary& s, const PlaneLayout& plane,
-               const CostUnit& unit);
+// Without coordinates the points go where m.plane puts them (see map_frame.h); `unit` names what
+// the costs in the legend count.
+void write_svg(const std::filesystem::path& file, const MeasuredDesign& m, const CostUnit& unit);
 
 }  // namespace netplan

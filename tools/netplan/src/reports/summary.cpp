@@ -13,51 +13,6 @@
 
 namespace netplan {
 
-Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
-                  const LoopingTable& table, const std::vector<bool>& on_loop,
-                  const std::vector<DemandPath>& paths) {
-    Summary s;
-    s.version = NETPLAN_VERSION;
-    s.input_dir = input_dir;
-    s.input_files = in.files;
-    s.points = in.points.size();
-    for (int sup : in.points.sup) s.hubs += sup == 1;
-    for (int t : in.points.taille) s.large_points += t >= table[NETSTAGE2_LARGE_SIZE];
-    s.built = in.built.size();
-    s.candidates = in.candidates.size();
-    s.demands = in.demands.size();
-    s.dropped_links = in.links_left_out();
-    s.dropped_demands = in.dropped_demands.count;
-    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), d.labels.end()).size());
-    s.tree = d.tree.size();
-    s.loops = d.loops.size();
-    s.routes = d.routes.size();
-    std::set<std::pair<int, int>> used;
-    for (int r = 0; r < d.routes.size(); ++r) {
-        const int p = d.routes.point[r], q = d.routes.predecessor[r];
-        if (used.insert({std::min(p, q), std::max(p, q)}).second) s.routed_sum.add(d.routes.cost[r]);
-    }
-    s.routed_links = static_cast<int>(used.size());
-    for (double c : in.built.cost) s.existing_sum.add(c);
-    for (double c : d.tree.cost) s.tree_sum.add(c);
-    for (double c : d.loops.cost) s.loops_sum.add(c);
-    s.built_cost = s.existing_sum.value();
-    s.tree_cost = s.tree_sum.value();
-    s.loops_cost = s.loops_sum.value();
-    s.routed_cost = s.routed_sum.value();
-    s.parts = network_parts(in.points, d.network);
-    for (const Subnetwork& n : subnetworks(in.points, d, in.built, on_loop))
-        if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
-    s.coverage = coverage(in.points, on_loop, table[NETSTAGE2_LARGE_SIZE]);
-    s.routed = count_demands(in.demands, paths);
-    s.table = table;
-    s.options = options_of(table);
-    s.ms = d.ms;
-    s.lengths_km = stage_lengths_km(in, d);
-    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
-    return s;
-}
-
 namespace {
 
 double km_to_mm(double km) { return std::round(km * 1e6) / 1e6; }  // lengths to the millimetre
@@ -129,7 +84,7 @@ Json table_json(const LoopingTable& t) {
 
 }  // namespace
 
-void write_summary_json(const std::filesystem::path& file, const Summary& s) {
+std::string summary_text(const Summary& s) {
     // read_input keeps the sum of all costs below the largest double, so every sum here is finite.
     const auto cost = [](const CostSum& c) { return c.value(); };
     CostSum to_build = s.tree_sum, network = s.existing_sum;
@@ -190,8 +145,10 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
     if (!s.looping.no_bound.empty()) j["looping"]["no_bound"] = s.looping.no_bound;  // why 0
     j["looping"]["bound_reached"] = s.looping.bound_reached();
     if (!s.looping.answer.empty()) j["looping"]["answer"] = s.looping.answer;
-    write_file(file, j.dump(2) + "\n");
+    return j.dump(2) + "\n";
 }
+
+void write_summary_json(const std::filesystem::path& file, const Summary& s) { write_file(file, summary_text(s)); }
 
 namespace {
 

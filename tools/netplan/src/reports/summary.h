@@ -1,75 +1,18 @@
-// summary.h -- the figures of one design: counts and costs per stage, parts, coverage, demands,
-// times, and what the design was made from.
+// summary.h -- summary.json and the terminal summary of a design.
 #pragma once
 
-#include "candidates/candidate_options.h"
-#include "geodesy/link_lengths.h"
-#include "maps/html/tile_source.h"
-#include "reports/coverage_curve.h"
-#include "inputs/network.h"
-#include "planning/looping_report.h"
-#include "reports/cost_sum.h"
-#include "stages/analysis.h"
-#include "stages/demand_paths.h"
-#include "stages/looping_options.h"
-#include "stages/parts.h"
-#include "stages/stages.h"
+#include "measures/summary.h"
 
 #include <cstdio>
 #include <filesystem>
-#include <optional>
 #include <string>
-#include <vector>
 
 namespace netplan {
-
-// Sub-networks of more points than this are listed one by one.
-constexpr int kSubnetworkListed = 100;
-
-// The command's options beyond the looping table, so that the design can be repeated from its
-// outputs.
-struct CommandOptions {
-    bool optimal = false;                        // --looping optimal
-    std::optional<double> time_limit;            // --time-limit, seconds, when given
-    double snap_m = 50;                          // --snap-m
-    std::optional<CandidateOptions> candidates;  // --candidates: how they were made
-    std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
-    bool overwrite = false, quiet = false;
-};
-
-struct Summary {
-    std::string version;
-    std::string input_dir;
-    std::vector<InputFile> input_files;
-    int points = 0, hubs = 0, large_points = 0, built = 0, candidates = 0, demands = 0;
-    int dropped_links = 0, dropped_demands = 0;  // rows left out (links: both kinds)
-    int components = 0;  // of the built links, counting points on no built link
-    int tree = 0, loops = 0, routes = 0;
-    int routed_links = 0;  // links the routes use, each counted once whatever its orientations
-    // Exact sums (CostSum) and their nearest doubles.
-    CostSum existing_sum, tree_sum, loops_sum, routed_sum;
-    double built_cost = 0, tree_cost = 0, loops_cost = 0, routed_cost = 0;
-    Parts parts;
-    std::vector<Subnetwork> subnetworks;  // the looped ones of more than kSubnetworkListed points
-    Coverage coverage;
-    DemandCount routed;
-    LoopingTable table{};
-    LoopingOptions options;  // the table read back as named options
-    std::string crs = "EPSG:4326";  // design.gpkg's coordinate system, as --crs chose it
-    StageTimes ms;
-    std::optional<StageLengthsKm> lengths_km;  // with coordinates only
-    std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
-    planning::LoopingReport looping;
-    CommandOptions command;
-};
-
-Summary summarize(const std::string& input_dir, const Input& in, const Design& d,
-                  const LoopingTable& table, const std::vector<bool>& on_loop,
-                  const std::vector<DemandPath>& paths);
 
 // summary.json: keys in a fixed order, every count, cost and share a JSON number (never null);
 // null only stands for an option left out (a stop target that is off, no time limit given, no
 // candidates made, no length limit, no tiles).
+std::string summary_text(const Summary& s);
 void write_summary_json(const std::filesystem::path& file, const Summary& s);
 
 // A few lines for the terminal, costs rounded for reading (summary.json keeps them whole).

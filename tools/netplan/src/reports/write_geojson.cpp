@@ -36,11 +36,6 @@ public:
         for (const LonLatPath& part : parts) c.push_back(coordinates(part));
         return {{"type", "MultiLineString"}, {"coordinates", std::move(c)}};
     }
-    std::vector<double> lengths_m(LinkSource s, const std::vector<int>& a, const std::vector<int>& b,
-                                  const std::vector<double>& cost) const {
-        return paths_.lengths_m(s, a, b, cost);
-    }
-
 private:
     const Points& p_;
     LinkPaths paths_;
@@ -52,8 +47,10 @@ json feature(json geometry, json properties) {
 
 }  // namespace
 
-void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,
-                   const std::vector<bool>& on_loop) {
+void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) {
+    const Input& in = md.in;
+    const Design& d = md.design;
+    const std::vector<bool>& on_loop = md.on_loop;
     const Points& p = in.points;
     const Geometry g(in);
     json features = json::array();
@@ -72,18 +69,17 @@ void write_geojson(const std::filesystem::path& file, const Input& in, const Des
         if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
         return props;
     };
-    auto links = [&](const Links& l, LinkSource from, const char* stage) {
-        const std::vector<double> m = g.lengths_m(from, l.a, l.b, l.cost);
+    auto links = [&](const Links& l, LinkSource from, const char* stage, const std::vector<double>& m) {
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
                                        with_length({{"stage", stage}, {"id1", l.a[i]}, {"id2", l.b[i]},
                                                     {"cost", l.cost[i]}}, m, i)));
     };
-    links(in.built, LinkSource::built, "built");
-    links(d.tree, LinkSource::candidates, "tree");
-    links(d.loops, LinkSource::candidates, "loop");
+    links(in.built, LinkSource::built, "built", md.lengths_m.built);
+    links(d.tree, LinkSource::candidates, "tree", md.lengths_m.tree);
+    links(d.loops, LinkSource::candidates, "loop", md.lengths_m.loops);
     const Routes& r = d.routes;
-    const std::vector<double> rm = g.lengths_m(LinkSource::network, r.point, r.predecessor, r.cost);
+    const std::vector<double>& rm = md.lengths_m.routes;
     for (int i = 0; i < r.size(); ++i)
         features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
                                    with_length({{"stage", "route"}, {"point", r.point[i]},

@@ -1,8 +1,7 @@
 // write_geojson.h -- network.geojson: the points and every link of the design, for GIS tools.
 #pragma once
 
-#include "inputs/network.h"
-#include "stages/stages.h"
+#include "measures/measured_design.h"
 
 #include <filesystem>
 #include <vector>
@@ -17,7 +16,6 @@ namespace netplan {
 // point. A line runs through the vertices of its input line (see link_lines.h); one that crosses
 // ±180° is a MultiLineString of its parts on either side, as RFC 7946 asks, any other a LineString.
 // Without coordinates in points.csv every geometry is null, as RFC 7946 allows.
-void write_geojson(const std::filesystem::path& file, const Input& in, const Design& d,
-                   const std::vector<bool>& on_loop);
+void write_geojson(const std::filesystem::path& file, const MeasuredDesign& m);
 
 }  // namespace netplan

@@ -1,6 +1,5 @@
 #include "reports/write_gpkg.h"
 
-#include "common/union_find.h"
 #include "geodesy/link_lines.h"
 #include "inputs/gis/gdal_setup.h"
 #include "reports/gpkg_styles.h"
@@ -88,9 +87,8 @@ OGRSpatialReference chosen_crs(const std::string& choice, const Input& in) {
 // Geometries in the chosen system, from the WGS 84 places and lines of the design.
 class Places {
 public:
-    Places(const Input& in, const OGRSpatialReference& crs, const std::string& file)
-        : p_(in.points), paths_(in), file_(file) {
-        for (int i = 0; i < p_.size(); ++i) at_.emplace(p_.id[i], i);
+    Places(const MeasuredDesign& m, const OGRSpatialReference& crs, const std::string& file)
+        : p_(m.in.points), paths_(m.in), file_(file), at_(m.at) {
         const OGRSpatialReference from = wgs84();
         if (!from.IsSame(&crs)) {
             to_.reset(OGRCreateCoordinateTransformation(&from, &crs));
@@ -116,11 +114,6 @@ public:
         path.add(p_.lon[at(to)], p_.lat[at(to)]);
         put(f, path, from);
     }
-    std::vector<double> lengths_m(LinkSource s, const std::vector<int>& a, const std::vector<int>& b,
-                                  const std::vector<double>& cost) const {
-        return paths_.lengths_m(s, a, b, cost);
-    }
-
 private:
     void put(OGRFeature& f, const LonLatPath& path, int from) const {
         OGRLineString l;
@@ -136,7 +129,7 @@ private:
     const Points& p_;
     LinkPaths paths_;
     std::string file_;
-    std::unordered_map<int, int> at_;
+    const std::unordered_map<int, int>& at_;
     std::unique_ptr<OGRCoordinateTransformation> to_;
 };
 
@@ -168,12 +161,14 @@ std::optional<std::string> crs_problem(const std::string& choice) {
     return std::nullopt;
 }
 
-void write_gpkg(const std::filesystem::path& file, const Input& in, const Design& d,
-                const std::vector<bool>& on_loop, const std::string& crs) {
+void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, const std::string& crs) {
+    const Input& in = md.in;
+    const Design& d = md.design;
+    const std::vector<bool>& on_loop = md.on_loop;
     const Points& p = in.points;
     setup_gdal();
     const OGRSpatialReference target = chosen_crs(crs, in);
-    const Places places(in, target, file.string());
+    const Places places(md, target, file.string());
     const bool coords = p.has_coordinates;
     Gpkg g(file, target);
 
@@ -196,11 +191,11 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
     g.commit();
 
     auto link_layer = [&](const char* name, LinkSource from, const std::vector<int>& a, const std::vector<int>& b,
-                          const std::vector<double>& cost, const char* fa, const char* fb, bool reversed) {
+                          const std::vector<double>& cost, const std::vector<double>& m, const char* fa,
+                          const char* fb, bool reversed) {
         OGRLayer* l = coords ? g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
                                                              {"length_m", OFTReal}})
                              : g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal}});
-        const std::vector<double> m = places.lengths_m(from, a, b, cost);
         g.begin();
         for (size_t i = 0; i < a.size(); ++i) {
             OGRFeature f(l->GetLayerDefn());
@@ -213,22 +208,21 @@ void write_gpkg(const std::filesystem::path& file, const Input& in, const Design
         }
         g.commit();
     };
-    link_layer("built", LinkSource::built, in.built.a, in.built.b, in.built.cost, "id1", "id2", false);
-    link_layer("tree", LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, "id1", "id2", false);
-    link_layer("loops", LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, "id1", "id2", false);
-    link_layer("routes", LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, "point",
-               "predecessor", true);
+    const RowLengths& m = md.lengths_m;
+    link_layer("built", LinkSource::built, in.built.a, in.built.b, in.built.cost, m.built, "id1", "id2", false);
+    link_layer("tree", LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, m.tree, "id1", "id2", false);
+    link_layer("loops", LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, m.loops, "id1", "id2", false);
+    link_layer("routes", LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, m.routes,
+               "point", "predecessor", true);
 
     // A demand is unrouted when its ends are one point, or the network does not join them (as
     // the summary counts them).
-    netstage::UnionFind parts(p.size());
-    for (int l = 0; l < d.network.size(); ++l) parts.unite(places.at(d.network.a[l]), places.at(d.network.b[l]));
     OGRLayer* un = g.layer("unrouted_demands", wkbLineString,
                            {{"origin", OFTInteger}, {"destination", OFTInteger}, {"reason", OFTString}});
     g.begin();
     for (int k = 0; k < in.demands.size(); ++k) {
         const int o = in.demands.origin[k], t = in.demands.destination[k];
-        const char* reason = o == t ? "same_point" : !parts.same(places.at(o), places.at(t)) ? "no_path" : nullptr;
+        const char* reason = o == t ? "same_point" : !md.paths[k].routed ? "no_path" : nullptr;
         if (!reason) continue;
         OGRFeature f(un->GetLayerDefn());
         f.SetField("origin", o);

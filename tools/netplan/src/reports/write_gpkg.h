@@ -1,8 +1,7 @@
 // write_gpkg.h -- design.gpkg: the design as a GeoPackage (GDAL), styled for QGIS.
 #pragma once
 
-#include "inputs/network.h"
-#include "stages/stages.h"
+#include "measures/measured_design.h"
 
 #include <filesystem>
 #include <optional>
@@ -22,8 +21,7 @@ namespace netplan {
 // absent. `crs`: "input", the points layer's declared system (WGS 84 when it declares none, or for
 // CSV inputs), or "EPSG:n" (checked with crs_problem). Throws std::runtime_error naming the file
 // when GDAL cannot write it or a place has no coordinates in that system.
-void write_gpkg(const std::filesystem::path& file, const Input& in, const Design& d,
-                const std::vector<bool>& on_loop, const std::string& crs = "EPSG:4326");
+void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& m, const std::string& crs = "EPSG:4326");
 
 // Why `choice` is no --crs value ("input", or EPSG:n with n in PROJ's EPSG registry); nullopt if it is.
 std::optional<std::string> crs_problem(const std::string& choice);

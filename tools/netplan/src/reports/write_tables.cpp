@@ -1,7 +1,6 @@
 #include "reports/write_tables.h"
 
 #include "geodesy/link_lengths.h"
-#include "geodesy/link_lines.h"
 #include "reports/write_file.h"
 
 #include <charconv>
@@ -17,10 +16,10 @@ std::string format_cost(double v) {
 
 namespace {
 
+// `m`: the rows' lengths in metres, none without coordinates.
 void write_rows(const std::filesystem::path& file, const char* header, const std::vector<int>& a,
-                const std::vector<int>& b, const std::vector<double>& cost, const Input* in, LinkSource from) {
-    const bool with_length = in && in->points.has_coordinates;
-    const std::vector<double> m = with_length ? LinkPaths(*in).lengths_m(from, a, b, cost) : std::vector<double>{};
+                const std::vector<int>& b, const std::vector<double>& cost, const std::vector<double>& m,
+                bool with_length) {
     std::string text = std::string(header) + (with_length ? ",length_m" : "") + "\n";
     for (size_t i = 0; i < a.size(); ++i) {
         text += std::to_string(a[i]) + "," + std::to_string(b[i]) + "," + format_cost(cost[i]);
@@ -32,16 +31,25 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
 
 }  // namespace
 
-void write_links_csv(const std::filesystem::path& file, const Links& l, const Input* in, LinkSource from) {
-    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, in, from);
+void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
+    const Links& l = m.design.tree;
+    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.tree, m.in.points.has_coordinates);
 }
 
-void write_routes_csv(const std::filesystem::path& file, const Routes& r, const Input* in) {
-    write_rows(file, "point,predecessor,cost", r.point, r.predecessor, r.cost, in, LinkSource::network);
+void write_loops_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
+    const Links& l = m.design.loops;
+    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.loops, m.in.points.has_coordinates);
 }
 
-void write_demand_report_csv(const std::filesystem::path& file, const Demands& demands,
-                             const std::vector<DemandPath>& paths) {
+void write_routes_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
+    const Routes& r = m.design.routes;
+    write_rows(file, "point,predecessor,cost", r.point, r.predecessor, r.cost, m.lengths_m.routes,
+               m.in.points.has_coordinates);
+}
+
+void write_demand_report_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
+    const Demands& demands = m.in.demands;
+    const std::vector<DemandPath>& paths = m.paths;
     std::string text = "origin,destination,routed,distance,links\n";
     for (int k = 0; k < demands.size(); ++k) {
         const DemandPath& p = paths[k];

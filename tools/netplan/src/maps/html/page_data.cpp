@@ -1,6 +1,5 @@
 #include "maps/html/page_data.h"
 
-#include "common/union_find.h"
 #include "geodesy/antimeridian.h"
 #include "geodesy/link_lines.h"
 #include "maps/folder_name.h"
@@ -27,15 +26,8 @@ constexpr double kGeoScale = 1e5, kPlaneScale = 100;
 constexpr size_t kPageNameChars = 120;  // enough to tell names apart and search them
 
 struct Positions {
-    const Points& p;
-    std::unordered_map<int, int> at;
-    explicit Positions(const Points& points) : p(points) {
-        for (int i = 0; i < p.size(); ++i) at.emplace(p.id[i], i);
-    }
-    int of(int id) const {
-        auto it = at.find(id);
-        return it == at.end() ? -1 : it->second;
-    }
+    const MeasuredDesign& m;
+    int of(int id) const { return m.position(id); }
 };
 
 // The lines of one drawn list that are not straight from end to end on the map: those through
@@ -90,37 +82,22 @@ ordered_json link_columns(const Links& l, LinkSource from, const Positions& pos,
     return {{"ends", ends}, {"cost", cost}, {"lines", bends.json()}};
 }
 
-// Part of each point over the designed network, numbered by size (largest first, then by first point).
-std::vector<int> parts_of(const Positions& pos, const Links& network, std::vector<int>& sizes) {
-    const int n = pos.p.size();
-    netstage::UnionFind uf(n);
-    for (int e = 0; e < network.size(); ++e) {
-        const int a = pos.of(network.a[e]), b = pos.of(network.b[e]);
-        if (a >= 0 && b >= 0) uf.unite(a, b);
-    }
-    std::vector<int> roots;
-    for (int v = 0; v < n; ++v)
-        if (uf.find(v) == v) roots.push_back(v);
-    std::stable_sort(roots.begin(), roots.end(),
-                     [&](int a, int b) { return uf.size_of_root(a) > uf.size_of_root(b); });
-    std::vector<int> number(n, 0), part(n);
-    for (size_t k = 0; k < roots.size(); ++k) number[roots[k]] = static_cast<int>(k), sizes.push_back(uf.size_of_root(roots[k]));
-    for (int v = 0; v < n; ++v) part[v] = number[uf.find(v)];
-    return part;
-}
-
 ordered_json share(int64_t on, int64_t total) {
     return {{"on_loop", on}, {"total", total}, {"share", total ? double(on) / double(total) : 0.0}};
 }
 
 }  // namespace
 
-std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
-                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& l,
-                      const PageOptions& o) {
+std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
+    const Input& in = m.in;
+    const Design& d = m.design;
+    const std::vector<bool>& on_loop = m.on_loop;
+    const std::vector<DemandPath>& paths = m.paths;
+    const Summary& s = m.summary;
+    const PlaneLayout& l = m.plane;
     const Points& p = in.points;
     const int n = p.size();
-    const Positions pos(p);
+    const Positions pos{m};
 
     // Coordinates, or the same stress layout as the SVG map.
     std::vector<int64_t> x(n), y(n);
@@ -135,8 +112,8 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     std::vector<int> flags(n);
     for (int i = 0; i < n; ++i)
         flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0);
-    std::vector<int> sizes;
-    const std::vector<int> part = parts_of(pos, d.network, sizes);
+    const std::vector<int>& part = m.parts.part;
+    const std::vector<int>& sizes = m.parts.size;
     std::vector<std::string> names(n);
     for (int i = 0; i < n; ++i) names[i] = cut_name(p.name_of(i), kPageNameChars);
 
@@ -144,13 +121,11 @@ std::string page_data(const Input& in, const Design& d, const std::vector<bool>&
     const PageLines lines(in);
     std::vector<int> routes;
     Bends route_lines, unrouted_lines;
-    std::unordered_set<int64_t> seen;
-    for (int r = 0; r < d.routes.size(); ++r) {
-        const int a = pos.of(d.routes.point[r]), b = pos.of(d.routes.predecessor[r]);
-        if (a < 0 || b < 0) continue;
-        if (!seen.insert(int64_t(std::min(a, b)) * n + std::max(a, b)).second) continue;
-        lines.offer(route_lines, static_cast<int>(routes.size() / 2), LinkSource::network, d.routes.point[r],
-                    d.routes.predecessor[r], d.routes.cost[r]);
+    const Links& used = m.routed.links;
+    for (int r = 0; r < used.size(); ++r) {
+        const int a = pos.of(used.a[r]), b = pos.of(used.b[r]);
+        lines.offer(route_lines, static_cast<int>(routes.size() / 2), LinkSource::network, used.a[r], used.b[r],
+                    used.cost[r]);
         routes.push_back(a), routes.push_back(b);
     }
     std::vector<int> dem_o, dem_d, routed, hops, unrouted;

@@ -1,13 +1,9 @@
 // page_data.h -- the design as design.html reads it: one JSON object of compact columns.
 #pragma once
 
-#include "inputs/network.h"
-#include "maps/html/tile_source.h"
 #include "maps/cost_unit.h"
-#include "maps/layout.h"
-#include "reports/summary.h"
-#include "stages/demand_paths.h"
-#include "stages/stages.h"
+#include "maps/html/tile_source.h"
+#include "measures/measured_design.h"
 
 #include <string>
 #include <vector>
@@ -29,15 +25,13 @@ struct PageOptions {
 //  "tree", "loops", "routes"}, "looping": {"method", "stops", "line"} (see looping_text.h)},
 //  "curve": [[cost, points share, taille share], ...]}
 // Point references are positions in points.csv order; x, y are integers to divide by "scale": lon
-// and lat in 1e-5 degrees, or without coordinates `plane` (network_layout, as on the SVG map) (in hundredths of a link
+// and lat in 1e-5 degrees, or without coordinates m.plane (as on the SVG map) (in hundredths of a link
 // length, y upwards). Names are cut to 120 characters (with an ellipsis). Parts are the connected parts of the designed network, largest first.
 // Each "lines" is {"item": [k, ...], "km": [...], "parts": [[[x0, y0, x1, y1, ...], ...], ...]}: the
 // items of its list (link k of "ends", route pair k, unrouted demand k) not drawn straight from end
 // to end, with their length in km along the line and their vertices from the first end to the
 // second, in parts cut at ±180°; only with coordinates, empty when every line is straight.
 // Every '<' in the text is written as \u003c, so the JSON can sit inside a <script> element.
-std::string page_data(const Input& in, const Design& d, const std::vector<bool>& on_loop,
-                      const std::vector<DemandPath>& paths, const Summary& s, const PlaneLayout& plane,
-                      const PageOptions& o);
+std::string page_data(const MeasuredDesign& m, const PageOptions& o);
 
 }  // namespace netplan

@@ -22,18 +22,20 @@ std::string tile_origins(const std::optional<TileSource>& tiles) {
 
 }  // namespace
 
-void write_html(const std::filesystem::path& file, const Input& in, const Design& d,
-                const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths, const Summary& s,
-                const PlaneLayout& plane, const PageOptions& o) {
+std::string html_page(const MeasuredDesign& m, const PageOptions& o) {
     std::string page(reinterpret_cast<const char*>(kPageTemplate), kPageTemplateSize);
     // Both markers are found in the template itself, the later one replaced first, so that no
     // text put in (a name, a URL) is ever taken for a marker.
     const size_t tiles_at = page.find(kTileSourceMarker), data_at = page.find(kPageDataMarker);
     if (tiles_at == std::string::npos || data_at == std::string::npos || tiles_at > data_at)
         throw std::logic_error("design.html template without its markers");
-    page.replace(data_at, std::string_view(kPageDataMarker).size(), page_data(in, d, on_loop, paths, s, plane, o));
+    page.replace(data_at, std::string_view(kPageDataMarker).size(), page_data(m, o));
     page.replace(tiles_at, kTileSourceMarker.size(), tile_origins(o.tiles));
-    write_file(file, page);
+    return page;
+}
+
+void write_html(const std::filesystem::path& file, const MeasuredDesign& m, const PageOptions& o) {
+    write_file(file, html_page(m, o));
 }
 
 }  // namespace netplan

@@ -4,6 +4,7 @@
 #include "maps/html/page_data.h"
 
 #include <filesystem>
+#include <string>
 
 namespace netplan {
 
@@ -11,8 +12,7 @@ namespace netplan {
 // layers with a switch each, details on hover and click, search, a summary panel with the loop
 // coverage chart, legend and scale. The page makes no request unless o.tiles names a tile server;
 // its security policy then lets images come from that server's origins alone.
-void write_html(const std::filesystem::path& file, const Input& in, const Design& d,
-                const std::vector<bool>& on_loop, const std::vector<DemandPath>& paths, const Summary& s,
-                const PlaneLayout& plane, const PageOptions& o);
+std::string html_page(const MeasuredDesign& m, const PageOptions& o);
+void write_html(const std::filesystem::path& file, const MeasuredDesign& m, const PageOptions& o);
 
 }  // namespace netplan

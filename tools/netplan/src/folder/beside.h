@@ -3,7 +3,7 @@
 // registered for interrupts.
 #pragma once
 
-#include "app/folder_entry.h"
+#include "folder/folder_entry.h"
 
 #include <filesystem>
 #include <string>

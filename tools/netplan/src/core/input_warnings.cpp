@@ -1,4 +1,4 @@
-#include "app/input_warnings.h"
+#include "core/input_warnings.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
-#include "app/out_file.h"
+#include "folder/out_file.h"
 
-#include "app/beside.h"
-#include "app/interrupt.h"
-#include "app/output_error.h"
+#include "folder/beside.h"
+#include "folder/interrupt.h"
+#include "folder/output_error.h"
 
 #include <cerrno>
 #include <cstdio>

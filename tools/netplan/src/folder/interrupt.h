@@ -9,10 +9,19 @@
 namespace netplan {
 
 // Blocks SIGINT and SIGTERM in this thread and every thread started after it, and waits for them
-// on a thread of its own: on either, it removes the paths registered below (latest first), prints
-// what is true of the run's outputs and exits with status 130. Call once, from main, before any
-// other thread starts.
+// on a thread of its own: on either, interrupt_requested() turns true, so that the run stops at its
+// next step (the design core polls it) and calls end_interrupted(); a run that does not within
+// kInterruptGrace (inside a library call, a solver) is ended by that thread all the same. Call
+// once, from main, before any other thread starts.
 void watch_interrupts();
+inline constexpr int kInterruptGraceMs = 100;
+
+// True once watch_interrupts caught a signal (Hooks::interrupted of the netplan command).
+bool interrupt_requested();
+
+// Ends the run the signal interrupted: removes the paths registered below (latest first), prints
+// what is true of the run's outputs and exits with status 130.
+[[noreturn]] void end_interrupted();
 
 // While a path is registered an interrupt removes it: `whole`, a folder with everything in it;
 // otherwise a file, or a folder only when it is empty (a parent folder the run created).

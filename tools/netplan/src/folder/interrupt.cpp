@@ -1,5 +1,7 @@
-#include "app/interrupt.h"
+#include "folder/interrupt.h"
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <thread>
@@ -16,6 +18,8 @@ struct State {
     std::vector<std::pair<std::filesystem::path, bool>> registry;
     std::string say;
 };
+
+std::atomic<int> caught{0};  // the signal, 0 for none
 
 State& state() {
     static State* s = new State;
@@ -37,6 +41,17 @@ void clean_up() {
     }
 }
 
+// Under the lock, held to the exit: nothing is renamed or removed after it.
+[[noreturn]] void finish(int sig) {
+    auto lock = interrupt_lock();
+    clean_up();
+    const std::string& say = state().say;
+    std::fprintf(stderr, "netplan: interrupted (%s); %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
+                 say.empty() ? "its temporary files are removed" : say.c_str());
+    std::fflush(stderr);
+    _exit(130);
+}
+
 }  // namespace
 
 void watch_interrupts() {
@@ -50,15 +65,15 @@ void watch_interrupts() {
         int sig = 0;
         while (sigwait(&set, &sig) != 0) {
         }
-        auto lock = interrupt_lock();  // held to the exit: nothing is renamed or removed after it
-        clean_up();
-        const std::string& say = state().say;
-        std::fprintf(stderr, "netplan: interrupted (%s); %s\n", sig == SIGINT ? "SIGINT" : "SIGTERM",
-                     say.empty() ? "its temporary files are removed" : say.c_str());
-        std::fflush(stderr);
-        _exit(130);
+        caught.store(sig);
+        std::this_thread::sleep_for(std::chrono::milliseconds(kInterruptGraceMs));
+        finish(sig);
     }).detach();
 }
+
+void end_interrupted() { finish(caught.load() ? caught.load() : SIGINT); }
+
+bool interrupt_requested() { return caught.load() != 0; }
 
 void remove_on_interrupt(const std::filesystem::path& path, bool whole) {
     state().registry.emplace_back(path, whole);

@@ -1,4 +1,4 @@
-#include "stages/analysis.h"
+#include "measures/analysis.h"
 
 #include "stages/bridges.h"
 

@@ -1,7 +1,7 @@
-#include "app/beside.h"
+#include "folder/beside.h"
 
-#include "app/interrupt.h"
-#include "app/output_error.h"
+#include "folder/interrupt.h"
+#include "folder/output_error.h"
 
 #include <cerrno>
 #include <cstdlib>

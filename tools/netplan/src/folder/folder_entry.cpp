@@ -1,4 +1,4 @@
-#include "app/folder_entry.h"
+#include "folder/folder_entry.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,6 +1,6 @@
-#include "stages/demand_paths.h"
+#include "measures/demand_paths.h"
 
-#include "stages/analysis.h"
+#include "measures/analysis.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,9 @@
 // candidates made from the points when asked.
 #pragma once
 
-#include "app/gis_options.h"
-#include "app/input_warnings.h"
+#include "inputs/gis_options.h"
+#include "core/input_warnings.h"
+#include "inputs/host_tables.h"
 #include "inputs/network.h"
 
 #include <string>
@@ -24,6 +25,9 @@ struct LoadedInput {
 // with coordinates and no candidate links; its built links stay, and the candidates are made from
 // the points. Throws InputError.
 LoadedInput load_input(const std::string& input, const GisOptions& o);
+
+// The same from a host's columns (read_host_tables); `source` names them in messages.
+LoadedInput load_tables(const HostTables& t, const std::string& source, const GisOptions& o);
 
 // The message when memory runs out (std::bad_alloc), in place of the bare exception's name.
 inline constexpr const char* kOutOfMemory =

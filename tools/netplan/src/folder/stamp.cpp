@@ -1,6 +1,6 @@
-#include "app/stamp.h"
+#include "folder/stamp.h"
 
-#include "app/folder_entry.h"
+#include "folder/folder_entry.h"
 #include "digest/sha256.h"
 #include "reports/write_file.h"
 

@@ -1,6 +1,6 @@
-#include "stages/parts.h"
+#include "measures/parts.h"
 
-#include "stages/analysis.h"
+#include "measures/analysis.h"
 
 #include "common/union_find.h"
 
@@ -22,19 +22,33 @@ void unite_links(netstage::UnionFind& uf, const std::unordered_map<int, int>& at
 
 }  // namespace
 
-Parts network_parts(const Points& points, const Links& network) {
-    const auto at = index_of(points);
-    netstage::UnionFind uf(points.size());
+PointParts point_parts(const Points& points, const std::unordered_map<int, int>& at, const Links& network) {
+    const int n = points.size();
+    netstage::UnionFind uf(n);
     unite_links(uf, at, network);
-    std::vector<int> sizes;
-    for (int v = 0; v < points.size(); ++v)
-        if (uf.find(v) == v) sizes.push_back(uf.size_of_root(v));
-    Parts p;
-    p.count = static_cast<int>(sizes.size());
-    const size_t top = std::min<size_t>(sizes.size(), 5);
-    std::partial_sort(sizes.begin(), sizes.begin() + top, sizes.end(), std::greater<int>());
-    p.largest.assign(sizes.begin(), sizes.begin() + top);
+    std::vector<int> roots;
+    for (int v = 0; v < n; ++v)
+        if (uf.find(v) == v) roots.push_back(v);
+    std::stable_sort(roots.begin(), roots.end(),
+                     [&](int a, int b) { return uf.size_of_root(a) > uf.size_of_root(b); });
+    PointParts p;
+    std::vector<int> number(n, 0);
+    for (size_t k = 0; k < roots.size(); ++k)
+        number[roots[k]] = static_cast<int>(k), p.size.push_back(uf.size_of_root(roots[k]));
+    p.part.resize(n);
+    for (int v = 0; v < n; ++v) p.part[v] = number[uf.find(v)];
     return p;
+}
+
+Parts network_parts(const PointParts& p) {
+    Parts out;
+    out.count = static_cast<int>(p.size.size());
+    out.largest.assign(p.size.begin(), p.size.begin() + std::min<size_t>(p.size.size(), 5));
+    return out;
+}
+
+Parts network_parts(const Points& points, const Links& network) {
+    return network_parts(point_parts(points, index_of(points), network));
 }
 
 std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,

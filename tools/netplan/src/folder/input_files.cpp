@@ -1,4 +1,4 @@
-#include "app/input_files.h"
+#include "folder/input_files.h"
 
 #include <algorithm>
 

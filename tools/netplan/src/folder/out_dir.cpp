@@ -1,10 +1,10 @@
-#include "app/out_dir.h"
+#include "folder/out_dir.h"
 
-#include "app/beside.h"
-#include "app/folder_entry.h"
-#include "app/input_files.h"
-#include "app/interrupt.h"
-#include "app/stamp.h"
+#include "folder/beside.h"
+#include "folder/folder_entry.h"
+#include "folder/input_files.h"
+#include "folder/interrupt.h"
+#include "folder/stamp.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,24 +1,18 @@
-#include "app/load_input.h"
+#include "core/load_input.h"
 
 #include "candidates/make_candidates.h"
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/gis/read_gis.h"
 #include "inputs/input_error.h"
+#include "inputs/read_host_tables.h"
 #include "inputs/read_input.h"
 
 namespace netplan {
 
-LoadedInput load_input(const std::string& input, const GisOptions& o) {
-    LoadedInput l;
-    // Without --candidates a CSV folder lacking links.csv is refused below, with a hint; with it,
-    // the GIS reader takes a folder lacking links.csv or demands.csv, links and demands optional.
-    if (is_csv_folder(input, o.make_candidates)) {
-        l.input = read_input(input);
-        l.places = {input + "/points.csv", input + "/links.csv", input + "/demands.csv", "line"};
-    } else {
-        l.input = read_gis_input(input, o.snap_m, o.max_features);
-        l.places = {input + " (points)", input + " (links)", input + " (demands)", "feature"};
-    }
+namespace {
+
+// The links asked for, candidates made when asked, and the warnings, whatever the source.
+void complete(LoadedInput& l, const std::string& input, const GisOptions& o) {
     Input& in = l.input;
     if (!o.make_candidates && !in.has_links)
         throw InputError(input, 0, 0,
@@ -39,6 +33,30 @@ LoadedInput load_input(const std::string& input, const GisOptions& o) {
         in.candidates = make_candidates(in.points, in.built, o.candidates);
     }
     l.warnings = input_warnings(in, l.places);
+}
+
+}  // namespace
+
+LoadedInput load_input(const std::string& input, const GisOptions& o) {
+    LoadedInput l;
+    // Without --candidates a CSV folder lacking links.csv is refused below, with a hint; with it,
+    // the GIS reader takes a folder lacking links.csv or demands.csv, links and demands optional.
+    if (is_csv_folder(input, o.make_candidates)) {
+        l.input = read_input(input);
+        l.places = {input + "/points.csv", input + "/links.csv", input + "/demands.csv", "line"};
+    } else {
+        l.input = read_gis_input(input, o.snap_m, o.max_features);
+        l.places = {input + " (points)", input + " (links)", input + " (demands)", "feature"};
+    }
+    complete(l, input, o);
+    return l;
+}
+
+LoadedInput load_tables(const HostTables& t, const std::string& source, const GisOptions& o) {
+    LoadedInput l;
+    l.input = read_host_tables(t, source);
+    l.places = {source + " (points)", source + " (links)", source + " (demands)", "row"};
+    complete(l, source, o);
     return l;
 }
 

@@ -1,4 +1,4 @@
-#include "reports/coverage_curve.h"
+#include "measures/coverage_curve.h"
 
 #include "common/union_find.h"
 #include "reports/cost_sum.h"

@@ -2,7 +2,7 @@
 // wrote itself.
 #pragma once
 
-#include "app/output_error.h"
+#include "folder/output_error.h"
 
 #include <filesystem>
 #include <optional>

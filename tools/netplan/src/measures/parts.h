@@ -5,6 +5,7 @@
 #include "inputs/network.h"
 #include "stages/stages.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -16,6 +17,15 @@ struct Parts {
     std::vector<int> largest;  // the sizes of the largest five, descending
 };
 Parts network_parts(const Points& points, const Links& network);
+
+// The same parts point by point: each point's part, numbered by size (largest first; parts of one
+// size in the order of their union-find roots), and the size of each.
+struct PointParts {
+    std::vector<int> part;  // per point, input order
+    std::vector<int> size;  // per part, descending
+};
+PointParts point_parts(const Points& points, const std::unordered_map<int, int>& at, const Links& network);
+Parts network_parts(const PointParts& p);
 
 // A sub-network as Bouclage numbers it: a connected part of the current (built + tree) and
 // available links, numbered by the first appearance of its points in the available links, then

@@ -1,0 +1,170 @@
+#include "core/netplan.h"
+
+#include "core/load_input.h"
+#include "maps/cost_unit.h"
+#include "maps/html/write_html.h"
+#include "maps/write_svg.h"
+#include "planning/design_looping.h"
+#include "reports/links_csv.h"
+#include "reports/summary.h"
+#include "reports/write_file.h"
+#include "reports/write_geojson.h"
+#include "reports/write_gpkg.h"
+#include "reports/write_tables.h"
+
+#include <algorithm>
+#include <chrono>
+#include <stdexcept>
+
+namespace netplan {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+void poll(const Hooks& h) {
+    if (h.interrupted && h.interrupted()) throw Interrupted();
+}
+void start(const Hooks& h, const std::string& what) {
+    poll(h);
+    if (h.start) h.start(what);
+}
+void done(const Hooks& h, const std::string& what = "") {
+    if (h.done) h.done(what);
+}
+
+LoadedInput read(const DesignRequest& r, const Hooks& h) {
+    start(h, "reading " + r.input);
+    LoadedInput l = r.tables ? load_tables(*r.tables, r.input, r.gis) : load_input(r.input, r.gis);
+    const Input& in = l.input;
+    done(h, std::to_string(in.points.size()) + " points, " + std::to_string(in.built.size() + in.candidates.size()) +
+                " links, " + std::to_string(in.demands.size()) + " demands");
+    if (h.warn)
+        for (const std::string& w : l.warnings) h.warn(w);
+    return l;
+}
+
+PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource>& tiles) {
+    PageOptions page;
+    page.tiles = tiles;
+    page.cost_unit = cost_unit(m.asked.gis.make_candidates ? &m.asked.gis.candidates : nullptr);
+    return page;
+}
+
+double library_ms(const StageTimes& t) { return t.prekruskal_ms + t.kruskal_ms + t.bouclage_ms + t.dijkstra_ms; }
+
+// The outputs asked, in the order written; throws std::invalid_argument for a name of none.
+std::vector<std::string> asked_names(const MeasuredDesign& m, const std::vector<std::string>& files) {
+    const std::vector<std::string> all = output_names(m);
+    if (files.empty()) return all;
+    std::vector<std::string> out;
+    for (const std::string& f : files)
+        if (std::find(all.begin(), all.end(), f) == all.end()) {
+            std::string allowed;
+            for (const std::string& a : all) allowed += (allowed.empty() ? "" : ", ") + a;
+            throw std::invalid_argument("'" + f + "' is no output of this design (allowed: " + allowed + ")");
+        }
+    for (const std::string& a : all)
+        if (std::find(files.begin(), files.end(), a) != files.end()) out.push_back(a);
+    return out;
+}
+
+}  // namespace
+
+MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
+    const auto t0 = Clock::now();
+    if (const std::string why = planning::refusal(r.table, r.looping); !why.empty()) throw std::invalid_argument(why);
+    LoadedInput l = read(r, h);
+    poll(h);
+    if (h.input_read) h.input_read(l.input);
+    poll(h);
+    const StageHook stage = [&h](const char* entry, double ms) {
+        if (h.stage) h.stage(entry, ms);
+        poll(h);
+    };
+    planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage);
+    start(h, "measuring the design");
+    MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
+                                      std::move(looped.design), looped.looping);
+    done(h);
+    poll(h);
+    m.measured_ms = ms_since(t0);
+    return m;
+}
+
+std::vector<std::string> output_names(const MeasuredDesign& m) {
+    std::vector<std::string> names = {"tree.csv",        "loops.csv",   "routes.csv",  "demand_report.csv",
+                                      "network.geojson", "design.svg",  "design.html", "design.gpkg"};
+    if (m.asked.gis.make_candidates) names.push_back("candidates.csv");
+    names.push_back("summary.json");
+    return names;
+}
+
+Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequest& o, const Hooks& h) {
+    const auto t0 = Clock::now();
+    const std::vector<std::string> names = asked_names(m, o.files);
+    const auto wanted = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
+    start(h, "writing " + o.out_dir);
+    Summary s = m.summary;
+    s.crs = o.crs;
+    s.command.tiles = o.tiles;
+    s.command.overwrite = o.overwrite;
+    s.command.quiet = o.quiet;
+    const Input& in = m.in;
+    const Design& d = m.design;
+    const PageOptions page = page_options(m, o.tiles);
+    // One step per file, in the order of output_names; summary.json last, with the run's own time.
+    const auto step = [&](const char* name, const auto& write) {
+        if (!wanted(name)) return;
+        poll(h);
+        write(f.file(name));
+    };
+    step("tree.csv", [&](const auto& p) { write_tree_csv(p, m); });
+    step("loops.csv", [&](const auto& p) { write_loops_csv(p, m); });
+    step("routes.csv", [&](const auto& p) { write_routes_csv(p, m); });
+    step("demand_report.csv", [&](const auto& p) { write_demand_report_csv(p, m); });
+    step("network.geojson", [&](const auto& p) { write_geojson(p, m); });
+    step("design.svg", [&](const auto& p) { write_svg(p, m, page.cost_unit); });
+    step("design.html", [&](const auto& p) { write_html(p, m, page); });
+    step("design.gpkg", [&](const auto& p) { write_gpkg(p, m, o.crs); });
+    // Candidates made from the points, kept as the links.csv that gives this design again.
+    step("candidates.csv", [&](const auto& p) { write_file(p, links_csv(in.built, in.candidates)); });
+    const double bound_ms = m.asked.looping.optimal ? 0 : 1000 * s.looping.solver_seconds;
+    s.ms.netplan_ms = m.measured_ms + ms_since(t0) - library_ms(d.ms) - bound_ms;
+    step("summary.json", [&](const auto& p) { write_summary_json(p, s); });
+    poll(h);
+    f.commit();
+    done(h);
+    return s;
+}
+
+std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequest& o, const Hooks& h) {
+    asked_names(m, o.files);  // a name of no output is refused before OUT_DIR is touched
+    OutputFolder f(o.out_dir, o.overwrite, NETPLAN_VERSION);
+    write_outputs(m, f, o, h);
+    return f.files();
+}
+
+std::string summary_json(const MeasuredDesign& m) { return summary_text(m.summary); }
+
+std::string page_html(const MeasuredDesign& m, const std::optional<TileSource>& tiles) {
+    return html_page(m, page_options(m, tiles));
+}
+
+CandidateLinks candidate_links(const DesignRequest& r, const Hooks& h) {
+    DesignRequest c = r;
+    c.gis.make_candidates = true;
+    LoadedInput l = read(c, h);
+    poll(h);
+    return {l.input.points.size(), std::move(l.input.built), std::move(l.input.candidates)};
+}
+
+std::string candidates_csv(const DesignRequest& r, const Hooks& h) {
+    const CandidateLinks c = candidate_links(r, h);
+    return links_csv(c.built, c.candidates);
+}
+
+}  // namespace netplan

@@ -1,0 +1,32 @@
+#include "measures/measured_design.h"
+
+#include "maps/map_frame.h"
+#include "measures/analysis.h"
+
+namespace netplan {
+
+MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping) {
+    MeasuredDesign m;
+    m.asked = std::move(asked);
+    m.in = std::move(in);
+    m.design = std::move(d);
+    const Input& i = m.in;
+    const Design& g = m.design;
+    m.at = index_of(i.points);
+    m.on_loop = on_a_loop(i.points, g.network);
+    m.paths = demand_paths(i.points, g.routes, i.demands);
+    m.lengths_m = row_lengths(i, g);
+    m.routed = routed_links(g.routes, m.at);
+    m.parts = point_parts(i.points, m.at, g.network);
+    m.plane = network_layout(i.points, g.network);
+    m.summary = summarize(m);
+    m.summary.looping = looping;
+    CommandOptions& c = m.summary.command;
+    c.optimal = m.asked.looping.optimal;
+    c.time_limit = m.asked.looping.time_limit;
+    c.snap_m = m.asked.gis.snap_m;
+    if (m.asked.gis.make_candidates) c.candidates = m.asked.gis.candidates;
+    return m;
+}
+
+}  // namespace netplan

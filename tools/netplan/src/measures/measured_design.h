@@ -1,0 +1,62 @@
+// measured_design.h -- a design and what is measured on it, built once after the stages: every
+// writer reads it, none measures again.
+#pragma once
+
+#include "inputs/gis_options.h"
+#include "inputs/network.h"
+#include "maps/layout.h"
+#include "measures/demand_paths.h"
+#include "measures/parts.h"
+#include "measures/routed_links.h"
+#include "measures/row_lengths.h"
+#include "measures/summary.h"
+#include "planning/looping_report.h"
+#include "stages/looping_options.h"
+#include "stages/stages.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace netplan {
+
+// What the design was asked with, as the outputs record it.
+struct DesignAsked {
+    std::string source;       // the input path, or the name a host gave its tables
+    LoopingTable table{};
+    planning::LoopingChoice looping;
+    GisOptions gis;
+};
+
+struct MeasuredDesign {
+    DesignAsked asked;
+    Input in;
+    Design design;
+    std::unordered_map<int, int> at;  // point id -> input position (ids are unique)
+    std::vector<bool> on_loop;        // per point, input order: on a cycle of the network
+    std::vector<DemandPath> paths;    // per demand, input order
+    RowLengths lengths_m;             // per row of each stage, with coordinates
+    RoutedLinks routed;
+    PointParts parts;                 // of the network, point by point
+    PlaneLayout plane;  // the stress layout both maps place points by without coordinates, else empty
+    // Counts, exact costs and their doubles, parts, sub-networks, coverage, demands counted, lengths
+    // per stage in km, the coverage curve and the looping's report; its command options hold the
+    // design's own (the looping, snapping, candidates), a writer adds its own.
+    Summary summary;
+    double measured_ms = 0;  // reading, stages, bound and measuring, all of design()
+
+    // The input position of a point id, -1 for an id that is no point.
+    int position(int id) const {
+        const auto it = at.find(id);
+        return it == at.end() ? -1 : it->second;
+    }
+};
+
+// The figures of a design from what is measured on it; the looping and the command options are the
+// caller's (measure_design sets them).
+Summary summarize(const MeasuredDesign& m);
+
+// Measures `d`, designed from `in` as `asked` says, once.
+MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping);
+
+}  // namespace netplan

@@ -1,0 +1,49 @@
+#include "measures/measured_design.h"
+
+#include <unordered_set>
+
+namespace netplan {
+
+Summary summarize(const MeasuredDesign& m) {
+    const Input& in = m.in;
+    const Design& d = m.design;
+    const LoopingTable& table = m.asked.table;
+    Summary s;
+    s.version = NETPLAN_VERSION;
+    s.input_dir = m.asked.source;
+    s.input_files = in.files;
+    s.points = in.points.size();
+    for (int sup : in.points.sup) s.hubs += sup == 1;
+    for (int t : in.points.taille) s.large_points += t >= table[NETSTAGE2_LARGE_SIZE];
+    s.built = in.built.size();
+    s.candidates = in.candidates.size();
+    s.demands = in.demands.size();
+    s.dropped_links = in.links_left_out();
+    s.dropped_demands = in.dropped_demands.count;
+    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), d.labels.end()).size());
+    s.tree = d.tree.size();
+    s.loops = d.loops.size();
+    s.routes = d.routes.size();
+    for (double c : m.routed.links.cost) s.routed_sum.add(c);
+    s.routed_links = m.routed.size();
+    for (double c : in.built.cost) s.existing_sum.add(c);
+    for (double c : d.tree.cost) s.tree_sum.add(c);
+    for (double c : d.loops.cost) s.loops_sum.add(c);
+    s.built_cost = s.existing_sum.value();
+    s.tree_cost = s.tree_sum.value();
+    s.loops_cost = s.loops_sum.value();
+    s.routed_cost = s.routed_sum.value();
+    s.parts = network_parts(m.parts);
+    for (const Subnetwork& n : subnetworks(in.points, d, in.built, m.on_loop))
+        if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
+    s.coverage = coverage(in.points, m.on_loop, table[NETSTAGE2_LARGE_SIZE]);
+    s.routed = count_demands(in.demands, m.paths);
+    s.table = table;
+    s.options = options_of(table);
+    s.ms = d.ms;
+    s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
+    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
+    return s;
+}
+
+}  // namespace netplan

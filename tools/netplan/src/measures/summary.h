@@ -1,0 +1,65 @@
+// summary.h -- the figures of one design: counts and costs per stage, parts, coverage, demands,
+// times, and what the design was made from.
+#pragma once
+
+#include "candidates/candidate_options.h"
+#include "inputs/network.h"
+#include "maps/html/tile_source.h"
+#include "measures/analysis.h"
+#include "measures/coverage_curve.h"
+#include "measures/demand_paths.h"
+#include "measures/parts.h"
+#include "measures/routed_links.h"
+#include "measures/row_lengths.h"
+#include "planning/looping_report.h"
+#include "reports/cost_sum.h"
+#include "stages/looping_options.h"
+#include "stages/stages.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace netplan {
+
+// Sub-networks of more points than this are listed one by one.
+constexpr int kSubnetworkListed = 100;
+
+// The command's options beyond the looping table, so that the design can be repeated from its
+// outputs.
+struct CommandOptions {
+    bool optimal = false;                        // --looping optimal
+    std::optional<double> time_limit;            // --time-limit, seconds, when given
+    double snap_m = 50;                          // --snap-m
+    std::optional<CandidateOptions> candidates;  // --candidates: how they were made
+    std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
+    bool overwrite = false, quiet = false;
+};
+
+struct Summary {
+    std::string version;
+    std::string input_dir;
+    std::vector<InputFile> input_files;
+    int points = 0, hubs = 0, large_points = 0, built = 0, candidates = 0, demands = 0;
+    int dropped_links = 0, dropped_demands = 0;  // rows left out (links: both kinds)
+    int components = 0;  // of the built links, counting points on no built link
+    int tree = 0, loops = 0, routes = 0;
+    int routed_links = 0;  // links the routes use, each counted once whatever its orientations
+    // Exact sums (CostSum) and their nearest doubles.
+    CostSum existing_sum, tree_sum, loops_sum, routed_sum;
+    double built_cost = 0, tree_cost = 0, loops_cost = 0, routed_cost = 0;
+    Parts parts;
+    std::vector<Subnetwork> subnetworks;  // the looped ones of more than kSubnetworkListed points
+    Coverage coverage;
+    DemandCount routed;
+    LoopingTable table{};
+    LoopingOptions options;  // the table read back as named options
+    std::string crs = "EPSG:4326";  // design.gpkg's coordinate system, as --crs chose it
+    StageTimes ms;
+    std::optional<StageLengthsKm> lengths_km;  // with coordinates only
+    std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
+    planning::LoopingReport looping;
+    CommandOptions command;
+};
+
+}  // namespace netplan
