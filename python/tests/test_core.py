@@ -62,9 +62,11 @@ def quiet_design(*args, **kwargs):
 def test_geodataframes_in_any_crs_design_as_their_coordinates(crs):
     points, links, demands = fixture_frames()
     want = quiet_design(points, links, demands)
-    got = quiet_design(*as_geo(points, links, crs), demands)
-    assert comparable(got) == comparable(want)
+    got = quiet_design(*as_geo(points, links, crs), demands, crs="input")
+    assert comparable(got) | {"options": None} == comparable(want) | {"options": None}
     assert got.summary.to_dict()["lengths_km"] == pytest.approx(want.summary.to_dict()["lengths_km"])
+    # crs="input": the frames (design.gpkg) in the points' own coordinate system.
+    assert got.frames["points"].crs.to_epsg() == int(crs.split(":")[1])
 
 
 def network_length(d):

@@ -44,9 +44,9 @@ std::map<std::string, std::vector<std::string>> columns(const fs::path& file) {
     return c;
 }
 
-std::vector<std::int64_t> ints(const std::vector<std::string>& v) {
-    std::vector<std::int64_t> out;
-    for (const std::string& s : v) out.push_back(std::stoll(s));
+netplan::HostWhole ints(const std::vector<std::string>& v) {
+    netplan::HostWhole out;
+    for (const std::string& s : v) out.ints.push_back(std::stoll(s));
     return out;
 }
 
