@@ -44,8 +44,8 @@ OPTIONS = [
      dict(stop_large=50, large_size=300, stop_taille=90)),
     (["--params", "2,0,1,50,0,101,-5,2,0,0,-1,1,101"],  # raw entries are taken as they are
      dict(params=[2, 0, 1, 50, 0, 101, -5, 2, 0, 0, -1, 1, 101])),
-    (["--looping", "optimal", "--time-limit", "20", "--stop-points", "90"],
-     dict(looping="optimal", time_limit=20, stop_points=90)),
+    (["--looping", "optimal", "--time-limit", "300", "--stop-points", "90"],
+     dict(looping="optimal", time_limit=300, stop_points=90)),
     (["--crs", "EPSG:3857", "--tiles", "https://{s}.tiles.example.org/{z}/{x}/{y}.png",
       "--tiles-subdomains", "a,b"],
      dict(crs="EPSG:3857", tiles="https://{s}.tiles.example.org/{z}/{x}/{y}.png",
@@ -179,6 +179,10 @@ CASES = [(n, a, o) for n in ("fixture", "regional", "random 1", "random 2", "ran
     ("regional points", ["--candidates", "--neighbours", "4", "--cost-per-km", "2.5"],
      dict(candidates=True, neighbours=4, cost_per_km=2.5)),
 ]
+# The looping's solver step stops at its time limit wherever it got to, so that two runs on a slow
+# machine (a sanitized build) could differ: each case gives it time enough to finish.
+CASES = [(n, a, o) if "time_limit" in o else (n, a + ["--time-limit", "300"], o | {"time_limit": 300})
+         for n, a, o in CASES]
 
 
 @pytest.mark.parametrize("form", ["path", "frames"])
