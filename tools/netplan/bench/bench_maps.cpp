@@ -2,6 +2,7 @@
 // (a spanning tree of a jittered grid plus one link in twenty more, like a looped design), and the
 // loop coverage curve over 10% of the links added as loops.
 #include "maps/layout.h"
+#include "measures/analysis.h"
 #include "measures/coverage_curve.h"
 
 #include <benchmark/benchmark.h>
@@ -52,7 +53,8 @@ void BM_CoverageCurve(benchmark::State& state) {
     for (int i = 0; i < n; ++i) p.id.push_back(i), p.sup.push_back(0), p.taille.push_back(1 + i % 97);
     for (size_t e = 0; e < g.a.size(); ++e)
         (static_cast<int>(e) < g.tree_links ? tree : loops).add(g.a[e], g.b[e], 1.25);
-    for (auto _ : state) benchmark::DoNotOptimize(netplan::coverage_curve(p, built, tree, loops));
+    const auto at = netplan::index_of(p);
+    for (auto _ : state) benchmark::DoNotOptimize(netplan::coverage_curve(p, at, built, tree, loops));
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_CoverageCurve)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);

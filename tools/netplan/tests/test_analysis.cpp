@@ -71,7 +71,7 @@ TEST(DemandPaths, OverTheRouteRows) {
         r.point.push_back(a * 10), r.predecessor.push_back(b * 10), r.cost.push_back(c);
     }
     const netplan::Demands d{{10, 10, 30, 40, 10, 40}, {30, 20, 10, 10, 10, 50}};
-    const auto paths = netplan::demand_paths(p, r, d);
+    const auto paths = netplan::demand_paths(p, netplan::index_of(p), r, d);
     struct Want {
         bool routed;
         double distance;
@@ -107,7 +107,7 @@ TEST(Subnetworks, NumberedByFirstAppearance) {
     d.tree = links({{2, 3}});
     const Links built = links({{1, 2}});
     const std::vector<bool> on = {true, true, false, false, false, false, false};
-    const auto s = netplan::subnetworks(points(7), d, built, on);
+    const auto s = netplan::subnetworks(points(7), netplan::index_of(points(7)), d, built, on);
     ASSERT_EQ(s.size(), 2u);
     EXPECT_EQ(s[0].number, 1);
     EXPECT_EQ(s[0].points, 2);

@@ -132,12 +132,14 @@ TEST(Core, HostTablesDesignAsTheirCsvFolder) {
         for (const auto& f : files_in(s / c.name / "csv"))
             if (f != ".netplan-stamp.json")
                 EXPECT_EQ(read(s / c.name / "csv" / f), read(s / c.name / "host" / f)) << c.name << " " << f;
+        if (c.candidates)  // `netplan candidates` makes the links this design was made from
+            EXPECT_EQ(netplan::candidates_csv(from_host), read(s / c.name / "csv" / "candidates.csv"));
     }
 }
 
 // Only the files named are written, in the order of every run and summary.json last; a name of no
-// output, or candidates.csv of a design whose candidates came with the input, is refused before
-// OUT_DIR is made. The texts a face shows without a folder are the files' own.
+// output, candidates.csv of a design whose candidates came with the input, or a crs of no
+// coordinate system is refused before OUT_DIR is made. The texts a face shows without a folder are the files' own.
 TEST(Core, WritesTheFilesAskedSummaryLast) {
     Scratch s;
     const netplan::MeasuredDesign m = netplan::design(request(kFixture));
@@ -171,6 +173,10 @@ TEST(Core, WritesTheFilesAskedSummaryLast) {
         }
         EXPECT_FALSE(fs::exists(s / "refused")) << bad;
     }
+    o.files.clear();
+    o.crs = "EPSG:999999";
+    EXPECT_THROW(netplan::write_outputs(m, o), std::invalid_argument);
+    EXPECT_FALSE(fs::exists(s / "refused"));
 }
 
 // Interrupted at any step, a design throws Interrupted and writes nothing: the output folder does

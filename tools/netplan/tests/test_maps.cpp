@@ -119,7 +119,7 @@ TEST(CoverageCurve, FollowsTheLoopsInTheirOrder) {
     built.add(14, 15, 1), built.add(15, 16, 1), built.add(16, 14, 1);
     tree.add(10, 11, 1), tree.add(11, 12, 1), tree.add(12, 13, 1), tree.add(13, 14, 1);
     loops.add(10, 12, 2.5), loops.add(12, 14, 0.25), loops.add(12, 14, 0.25);
-    const std::vector<CurvePoint> c = coverage_curve(p, built, tree, loops);
+    const std::vector<CurvePoint> c = coverage_curve(p, index_of(p), built, tree, loops);
     ASSERT_EQ(c.size(), 4u);
     const double want_cost[] = {0, 2.5, 2.75, 3.0};
     const double want_points[] = {3 / 7., 6 / 7., 1, 1}, want_taille[] = {6 / 10., 9 / 10., 1, 1};
@@ -146,12 +146,12 @@ TEST(CoverageCurve, EndsAtTheDesignedNetworkAndKeepsItsEnds) {
         network.append(tree);
         network.append(loops);
         const Coverage want = coverage(p, on_a_loop(p, network), 10000);
-        const std::vector<CurvePoint> all = coverage_curve(p, built, tree, loops);
+        const std::vector<CurvePoint> all = coverage_curve(p, index_of(p), built, tree, loops);
         ASSERT_EQ(all.size(), size_t(loops.size()) + 1);
         EXPECT_DOUBLE_EQ(all.back().points_share, double(want.points_on_loop) / n);
         EXPECT_DOUBLE_EQ(all.back().taille_share, want.taille ? double(want.taille_on_loop) / want.taille : 0.0);
         for (size_t k = 1; k < all.size(); ++k) EXPECT_GE(all[k].points_share, all[k - 1].points_share);
-        const std::vector<CurvePoint> few = coverage_curve(p, built, tree, loops, 5);
+        const std::vector<CurvePoint> few = coverage_curve(p, index_of(p), built, tree, loops, 5);
         ASSERT_EQ(few.size(), 5u);
         EXPECT_EQ(few.front().cost, all.front().cost);
         EXPECT_EQ(few.back().points_share, all.back().points_share);

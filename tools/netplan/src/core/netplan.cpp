@@ -56,8 +56,11 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
 
 double library_ms(const StageTimes& t) { return t.prekruskal_ms + t.kruskal_ms + t.bouclage_ms + t.dijkstra_ms; }
 
-// The outputs asked, in the order written; throws std::invalid_argument for a name of none.
-std::vector<std::string> asked_names(const MeasuredDesign& m, const std::vector<std::string>& files) {
+// The outputs asked, in the order written; throws std::invalid_argument for a name of none or a
+// crs of no coordinate system.
+std::vector<std::string> asked_names(const MeasuredDesign& m, const OutputRequest& o) {
+    if (const auto why = crs_problem(o.crs)) throw std::invalid_argument("crs " + *why);
+    const std::vector<std::string>& files = o.files;
     const std::vector<std::string> all = output_names(m);
     if (files.empty()) return all;
     std::vector<std::string> out;
@@ -105,7 +108,7 @@ std::vector<std::string> output_names(const MeasuredDesign& m) {
 
 Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequest& o, const Hooks& h) {
     const auto t0 = Clock::now();
-    const std::vector<std::string> names = asked_names(m, o.files);
+    const std::vector<std::string> names = asked_names(m, o);
     const auto wanted = [&](const char* name) { return std::find(names.begin(), names.end(), name) != names.end(); };
     start(h, "writing " + o.out_dir);
     Summary s = m.summary;
@@ -142,7 +145,7 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
 }
 
 std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequest& o, const Hooks& h) {
-    asked_names(m, o.files);  // a name of no output is refused before OUT_DIR is touched
+    asked_names(m, o);  // refused before OUT_DIR is touched
     OutputFolder f(o.out_dir, o.overwrite, NETPLAN_VERSION);
     write_outputs(m, f, o, h);
     return f.files();

@@ -44,8 +44,9 @@ struct DesignRequest {
 };
 
 // Reads (or takes) the input under the input rules, runs the stages with the looping chosen and
-// measures the result once. Throws InputError (bad input, with its place), std::bad_alloc,
-// Interrupted, or std::runtime_error.
+// measures the result once. Throws InputError (bad input, with its place), std::invalid_argument
+// (a looping the table refuses, see planning::refusal), std::bad_alloc, Interrupted, or
+// std::runtime_error.
 MeasuredDesign design(const DesignRequest& r, const Hooks& hooks = {});
 
 struct OutputRequest {
@@ -59,7 +60,9 @@ struct OutputRequest {
 
 // Every output file (or those asked) into OUT_DIR, written whole at the end with netplan's
 // safety: OUT_DIR is replaced only when it holds netplan's own unchanged files (or overwrite).
-// Returns the names written, summary.json last. Throws OutputError (OUT_DIR as it was).
+// Returns the names written, in the order of output_names(), summary.json last. Throws
+// std::invalid_argument before anything is made for a name of no output or a crs that names no
+// coordinate system (see crs_problem), OutputError (OUT_DIR as it was), Interrupted.
 std::vector<std::string> write_outputs(const MeasuredDesign& m, const OutputRequest& o,
                                        const Hooks& hooks = {});
 
@@ -72,7 +75,8 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& folder, const Outpu
 // for a design whose candidates were made from the points.
 std::vector<std::string> output_names(const MeasuredDesign& m);
 
-// What the output files hold, as text, for a face that shows them without a folder.
+// What the output files hold, as text, for a face that shows them without a folder: summary.json
+// as write_outputs() with a default OutputRequest writes it, but for netplan's own time.
 std::string summary_json(const MeasuredDesign& m);
 std::string page_html(const MeasuredDesign& m, const std::optional<TileSource>& tiles = {});
 

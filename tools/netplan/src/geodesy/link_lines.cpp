@@ -29,9 +29,9 @@ void keep_first_lines(Input& in) {
     }
 }
 
-LinkPaths::LinkPaths(const Input& in) : in_(in) {
-    at_.reserve(static_cast<size_t>(in.points.size()));
-    for (int i = 0; i < in.points.size(); ++i) at_.emplace(in.points.id[i], i);
+LinkPaths::LinkPaths(const Input& in) : in_(in), at_(&own_) {
+    own_.reserve(static_cast<size_t>(in.points.size()));
+    for (int i = 0; i < in.points.size(); ++i) own_.emplace(in.points.id[i], i);
 }
 
 const LinkLine* LinkPaths::line(LinkSource s, int a, int b, double cost) const {
@@ -49,7 +49,7 @@ const LinkLine* LinkPaths::line(LinkSource s, int a, int b, double cost) const {
 
 LonLatPath LinkPaths::path(LinkSource s, int a, int b, double cost) const {
     const Points& p = in_.points;
-    const int i = at_.at(a), j = at_.at(b);
+    const int i = at_->at(a), j = at_->at(b);
     LonLatPath out;
     const LinkLine* l = line(s, a, b, cost);
     const size_t inner = l ? l->lon.size() : 0;
@@ -73,7 +73,7 @@ double path_length_m(const LonLatPath& p) {
 double LinkPaths::length_m(LinkSource s, int a, int b, double cost) const {
     if (!line(s, a, b, cost)) {
         const Points& p = in_.points;
-        const int i = at_.at(a), j = at_.at(b);
+        const int i = at_->at(a), j = at_->at(b);
         return geodesic_m(p.lon[i], p.lat[i], p.lon[j], p.lat[j]);
     }
     return path_length_m(path(s, a, b, cost));

@@ -28,6 +28,10 @@ void keep_first_lines(Input& in);
 class LinkPaths {
 public:
     explicit LinkPaths(const Input& in);
+    // With the points' index (point id -> input position) of `in`, kept by the caller.
+    LinkPaths(const Input& in, const std::unordered_map<int, int>& at) : in_(in), at_(&at) {}
+    LinkPaths(const LinkPaths&) = delete;
+    LinkPaths& operator=(const LinkPaths&) = delete;
 
     // The input line that row a-b of this cost takes: the first input link of its key in the
     // order of `s` (for the network, a built link before a candidate); nullptr when straight.
@@ -42,7 +46,8 @@ public:
 
 private:
     const Input& in_;
-    std::unordered_map<int, int> at_;  // point id -> input position
+    std::unordered_map<int, int> own_;  // the index, when no caller keeps one
+    const std::unordered_map<int, int>* at_;  // point id -> input position
 };
 
 // The length in metres along the vertices of a path, segment by segment on the WGS 84 ellipsoid.

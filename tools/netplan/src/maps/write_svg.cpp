@@ -80,10 +80,12 @@ std::string cell_disc(double x, double y, double r, double share) {
 enum class Stage { built, tree, loop };
 
 // The vertices of the design's bent links, which the frame holds besides the points.
-std::vector<std::pair<double, double>> bent_vertices(const Input& in, const Design& d) {
+std::vector<std::pair<double, double>> bent_vertices(const MeasuredDesign& m) {
+    const Input& in = m.in;
+    const Design& d = m.design;
     std::vector<std::pair<double, double>> v;
     if (in.built_lines.empty() && in.candidate_lines.empty()) return v;
-    const LinkPaths paths(in);
+    const LinkPaths paths(in, m.at);
     auto add = [&](const Links& l, LinkSource from) {
         for (int i = 0; i < l.size(); ++i)
             if (const LinkLine* line = paths.line(from, l.a[i], l.b[i], l.cost[i]))
@@ -113,8 +115,8 @@ struct Map {
 
     Map(const MeasuredDesign& m, const CostUnit& unit_)
         : md(m), in(m.in), d(m.design), on_loop(m.on_loop), s(m.summary), unit(unit_),
-          f(fit_frame(in.points, m.plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(in, d))),
-          st(style_for(f, in.points.size())), cell(cell_for(f, in.points.size())), at(m.at), paths(in) {
+          f(fit_frame(in.points, m.plane, kMapWidth, kMargin, kMaxAspect, bent_vertices(m))),
+          st(style_for(f, in.points.size())), cell(cell_for(f, in.points.size())), at(m.at), paths(in, m.at) {
         for (int t : in.points.taille) max_taille = std::max(max_taille, t);
     }
     const Points& p() const { return in.points; }

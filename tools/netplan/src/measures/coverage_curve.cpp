@@ -53,11 +53,9 @@ struct Forest {
 
 }  // namespace
 
-std::vector<CurvePoint> coverage_curve(const Points& p, const Links& built, const Links& tree,
-                                       const Links& loops, size_t max_entries) {
+std::vector<CurvePoint> coverage_curve(const Points& p, const std::unordered_map<int, int>& at, const Links& built,
+                                       const Links& tree, const Links& loops, size_t max_entries) {
     const int n = p.size();
-    std::unordered_map<int, int> at;
-    for (int i = 0; i < n; ++i) at.emplace(p.id[i], i);
     // Edges in time order: built and tree (time 0), then the loop links; ends unknown to points.csv
     // are left out (they join nothing on the map either).
     std::vector<Edge> edges;

@@ -5,6 +5,7 @@
 #include "inputs/network.h"
 
 #include <cstddef>
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -21,7 +22,8 @@ struct CurvePoint {
 // Incremental: a spanning forest of the final network (built and tree links first), then each link
 // that closes a cycle contracts the forest path it spans with a union-find, marking the points on
 // it; O((points + links) * alpha) in all.
-std::vector<CurvePoint> coverage_curve(const Points& points, const Links& built, const Links& tree,
-                                       const Links& loops, size_t max_entries = 1001);
+// `at`: point id -> input position.
+std::vector<CurvePoint> coverage_curve(const Points& points, const std::unordered_map<int, int>& at, const Links& built,
+                                       const Links& tree, const Links& loops, size_t max_entries = 1001);
 
 }  // namespace netplan

@@ -31,9 +31,8 @@ std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at
 
 }  // namespace
 
-std::vector<DemandPath> demand_paths(const Points& points, const Routes& routes,
-                                     const Demands& demands) {
-    const auto at = index_of(points);
+std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
+                                     const Routes& routes, const Demands& demands) {
     const int n = points.size();
     const auto adj = route_graph(at, n, routes);
     std::vector<DemandPath> out(demands.size());

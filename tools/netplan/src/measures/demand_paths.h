@@ -4,6 +4,7 @@
 
 #include "inputs/network.h"
 
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -19,7 +20,9 @@ struct DemandPath {
 
 // One entry per demand, in input order. Searches once per distinct origin, stopping when all its
 // destinations are settled: O(O * R log R) for O origins and R route rows, at worst.
-std::vector<DemandPath> demand_paths(const Points& points, const Routes& routes, const Demands& demands);
+// `at`: point id -> input position.
+std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
+                                     const Routes& routes, const Demands& demands);
 
 // Demands routed, from a point to itself, and with no path, as demand_paths finds them.
 struct DemandCount {

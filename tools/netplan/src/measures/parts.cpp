@@ -51,9 +51,8 @@ Parts network_parts(const Points& points, const Links& network) {
     return network_parts(point_parts(points, index_of(points), network));
 }
 
-std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,
-                                    const std::vector<bool>& on_loop) {
-    const auto at = index_of(points);
+std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_map<int, int>& at, const Design& d,
+                                    const Links& built, const std::vector<bool>& on_loop) {
     const int n = points.size();
     netstage::UnionFind uf(n);
     std::vector<int> order;  // points in order of first appearance on a link

@@ -36,7 +36,7 @@ struct Subnetwork {
     int points = 0, on_loop = 0;  // on_loop: its points on a loop of the designed network
     bool looped = false;
 };
-std::vector<Subnetwork> subnetworks(const Points& points, const Design& d, const Links& built,
-                                    const std::vector<bool>& on_loop);
+std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_map<int, int>& at, const Design& d,
+                                    const Links& built, const std::vector<bool>& on_loop);
 
 }  // namespace netplan

@@ -14,10 +14,10 @@ double total_km(const std::vector<double>& m) {
 
 }  // namespace
 
-RowLengths row_lengths(const Input& in, const Design& d) {
+RowLengths row_lengths(const Input& in, const std::unordered_map<int, int>& at, const Design& d) {
     RowLengths m;
     if (!in.points.has_coordinates) return m;
-    const LinkPaths paths(in);
+    const LinkPaths paths(in, at);
     m.built = paths.lengths_m(LinkSource::built, in.built.a, in.built.b, in.built.cost);
     m.tree = paths.lengths_m(LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost);
     m.loops = paths.lengths_m(LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost);

@@ -7,6 +7,7 @@
 #include "stages/stages.h"
 
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace netplan {
@@ -15,7 +16,8 @@ namespace netplan {
 struct RowLengths {
     std::vector<double> built, tree, loops, routes;
 };
-RowLengths row_lengths(const Input& in, const Design& d);
+// `at`: point id -> input position.
+RowLengths row_lengths(const Input& in, const std::unordered_map<int, int>& at, const Design& d);
 
 // The total length of each stage in kilometres; routes count each link they use once, as the
 // routed cost does.

@@ -34,7 +34,7 @@ Summary summarize(const MeasuredDesign& m) {
     s.loops_cost = s.loops_sum.value();
     s.routed_cost = s.routed_sum.value();
     s.parts = network_parts(m.parts);
-    for (const Subnetwork& n : subnetworks(in.points, d, in.built, m.on_loop))
+    for (const Subnetwork& n : subnetworks(in.points, m.at, d, in.built, m.on_loop))
         if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
     s.coverage = coverage(in.points, m.on_loop, table[NETSTAGE2_LARGE_SIZE]);
     s.routed = count_demands(in.demands, m.paths);
@@ -42,7 +42,7 @@ Summary summarize(const MeasuredDesign& m) {
     s.options = options_of(table);
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
-    s.coverage_curve = coverage_curve(in.points, in.built, d.tree, d.loops);
+    s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops);
     return s;
 }
 

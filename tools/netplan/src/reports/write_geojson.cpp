@@ -22,7 +22,7 @@ json coordinates(const LonLatPath& p) {
 
 class Geometry {
 public:
-    explicit Geometry(const Input& in) : p_(in.points), paths_(in) {}
+    explicit Geometry(const MeasuredDesign& m) : p_(m.in.points), paths_(m.in, m.at) {}
     json point(int i) const {
         if (!p_.has_coordinates) return nullptr;
         return {{"type", "Point"}, {"coordinates", {p_.lon[i], p_.lat[i]}}};
@@ -52,7 +52,7 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
     const Design& d = md.design;
     const std::vector<bool>& on_loop = md.on_loop;
     const Points& p = in.points;
-    const Geometry g(in);
+    const Geometry g(md);
     json features = json::array();
     for (int i = 0; i < p.size(); ++i) {
         json props = {{"stage", "point"},

@@ -88,7 +88,7 @@ OGRSpatialReference chosen_crs(const std::string& choice, const Input& in) {
 class Places {
 public:
     Places(const MeasuredDesign& m, const OGRSpatialReference& crs, const std::string& file)
-        : p_(m.in.points), paths_(m.in), file_(file), at_(m.at) {
+        : p_(m.in.points), paths_(m.in, m.at), file_(file), at_(m.at) {
         const OGRSpatialReference from = wgs84();
         if (!from.IsSame(&crs)) {
             to_.reset(OGRCreateCoordinateTransformation(&from, &crs));

@@ -62,7 +62,7 @@ private:
 struct PageLines {
     const Input& in;
     LinkPaths paths;
-    explicit PageLines(const Input& i) : in(i), paths(i) {}
+    explicit PageLines(const MeasuredDesign& m) : in(m.in), paths(m.in, m.at) {}
     void offer(Bends& b, int k, LinkSource s, int id_a, int id_b, double cost) const {
         if (!in.points.has_coordinates) return;
         b.offer(k, paths.path(s, id_a, id_b, cost), paths.line(s, id_a, id_b, cost) != nullptr);
@@ -118,7 +118,7 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
     for (int i = 0; i < n; ++i) names[i] = cut_name(p.name_of(i), kPageNameChars);
 
     // Each link the routes use, once; each demand routed or not (ends joined by the network).
-    const PageLines lines(in);
+    const PageLines lines(m);
     std::vector<int> routes;
     Bends route_lines, unrouted_lines;
     const Links& used = m.routed.links;
