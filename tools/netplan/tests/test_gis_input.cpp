@@ -3,6 +3,7 @@
 // folder, designs exactly as its CSV files do; snapping and its limit; the shared input rules and the
 // GIS-only faults, each refused with the layer and the feature.
 #include "gis_fixtures.h"
+#include "rule_cases.h"
 #include "support.h"
 
 #include <algorithm>
@@ -335,18 +336,18 @@ TEST_P(SharedRules, RefusedWithTheLayerAndFeature) {
         for (const json& c : cases[kind]) {
             if (c.contains("rows") && !h.keeps_empty_layers) continue;
             // A case of a writing (2.0 for 2), not of a value: not for fields that hold the value.
-            if (c.contains("readers") && std::find(c["readers"].begin(), c["readers"].end(), "gis") == c["readers"].end())
-                continue;
+            if (!applies(c, "gis")) continue;
             Scratch s;
             const fs::path in = h.write(s, c);
             const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out"));
             const std::string name = c["name"], file = c["file"];
             EXPECT_EQ(r.status, 1) << name << "\n" << r.output;
             std::string place = "netplan: error: " + h.file(s, file).string() + ": layer '" + file + "'";
-            if (c.contains("row"))
-                place += ", feature " + std::to_string(c["row"].get<int>() - 1 + h.first_fid) + ": " +
-                         c["column"].get<std::string>() + " ";
+            if (c.contains("row")) place += ", feature " + std::to_string(c["row"].get<int>() - 1 + h.first_fid);
+            place += ": ";
             EXPECT_NE(r.output.find(place), std::string::npos) << name << "\n" << place << "\n" << r.output;
+            // The CSV reader's words, only the place differs.
+            EXPECT_TRUE(is_case_message(c, "gis", after(r.output, place))) << name << "\n" << r.output;
             EXPECT_NE(r.output.find("allowed"), std::string::npos) << name << "\n" << r.output;
             EXPECT_NE(r.output.find(c["allowed"].get<std::string>()), std::string::npos) << name << "\n" << r.output;
             EXPECT_FALSE(fs::exists(s / "out")) << name;
@@ -489,7 +490,7 @@ const GisFault kFaults[] = {
          g.sql("UPDATE points SET id = 4294967296 WHERE id = 3");
      },
      "in.gpkg", ": layer 'points', feature 4294967296: has the feature id 4294967296 (id), which is the point's id "
-                "and is outside the 32-bit range (allowed: -2147483648 to 2147483647)"},
+                "and is out of range (allowed: a whole number from -2147483648 to 2147483647)"},
     // A Shapefile's number field holding '2x': GDAL reads 2 and warns.
     {"shapefile_number_with_a_letter",
      [](const Scratch& s) {

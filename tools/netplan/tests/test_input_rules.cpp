@@ -4,6 +4,7 @@
 // tables (read_host_tables, the rows as a host holds them); the GIS formats run them in
 // test_gis_input.cpp. On the base network itself, every count of the summary agrees with the files
 // written.
+#include "rule_cases.h"
 #include "support.h"
 
 #include "inputs/input_error.h"
@@ -57,11 +58,6 @@ void write_network(const fs::path& dir, const json& change) {
     }
 }
 
-// Whether case c applies to `reader` ("csv", "gis" or "python": a host's values).
-bool applies(const json& c, const char* reader) {
-    return !c.contains("readers") || std::find(c["readers"].begin(), c["readers"].end(), reader) != c["readers"].end();
-}
-
 // Every refused case, of the three sections.
 json refused_cases() {
     json cases = rules()["refused"];
@@ -89,6 +85,7 @@ TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
         EXPECT_EQ(r.status, 1) << name << "\n" << r.output;
         EXPECT_NE(r.output.find("netplan: error: " + place(s / "in", c)), std::string::npos)
             << name << "\n" << r.output;
+        EXPECT_TRUE(is_case_message(c, "csv", after(r.output, place(s / "in", c) + " "))) << name << "\n" << r.output;
         EXPECT_NE(r.output.find(c["allowed"].get<std::string>()), std::string::npos) << name << "\n" << r.output;
         EXPECT_FALSE(fs::exists(s / "out")) << name;
     }
@@ -152,6 +149,46 @@ TEST(InputRules, SummaryCountsAgreeWithTheFiles) {
         EXPECT_EQ(sum["input"]["built_links"].get<int>() + sum["input"]["candidate_links"].get<int>() + dropped,
                   static_cast<int>(rules()["base"]["links"].size()) - 1);
     }
+}
+
+// Built costs whose exact sum is some 5e13 short of the first sum that rounds to infinity, 2^1024 -
+// 2^970: the largest double, then the rest of the way in steps of 15 digits. Alone they design; with
+// candidate links made from the points, which cost about 1e14 each at 1e12 per km, the costs
+// together are beyond, and the run is refused as the reader refuses such costs, not written with
+// a network cost of null.
+TEST(InputRules, CandidatesMadeFromThePointsCountInTheCostTotal) {
+    Scratch s;
+    fs::create_directories(s / "in");
+    write(s / "in" / "points.csv", "id,sup,taille,lon,lat\n1,1,10,8,50\n2,0,10,8.001,50\n3,0,10,9.5,50\n");
+    write(s / "in" / "links.csv", "id1,id2,cost,built\n"
+            "1,2,1.7976931348623157e+308,1\n"
+            "1,2,1.07937289714053e+292,1\n"
+            "1,2,3.41507993413271e+276,1\n"
+            "1,2,3.78269361737789e+259,1\n"
+            "1,2,8.04449682927647e+244,1\n"
+            "1,2,5.09466490179775e+229,1\n"
+            "1,2,8.72070963302864e+214,1\n"
+            "1,2,1.66928879109465e+199,1\n"
+            "1,2,5.55478519404026e+184,1\n"
+            "1,2,3.06574886715058e+169,1\n"
+            "1,2,2.06819089020007e+154,1\n"
+            "1,2,8.38367627385484e+138,1\n"
+            "1,2,5.81771153176447e+123,1\n"
+            "1,2,5.73027006985557e+108,1\n"
+            "1,2,1.36695962284291e+93,1\n"
+            "1,2,4.81986083493647e+78,1\n"
+            "1,2,5.29271907416844e+63,1\n"
+            "1,2,4.36551070434271e+48,1\n"
+            "1,2,1.55969950809304e+33,1\n"
+            "1,2,2.88012790417449e+18,1\n");
+    const Outcome alone = netplan_test::netplan("design " + q(s / "in") + " --out " + q(s / "alone"));
+    ASSERT_EQ(alone.status, 0) << alone.output;
+    const Outcome r = netplan_test::netplan("design " + q(s / "in") + " --candidates --cost-per-km 1e12 --out " + q(s / "out"));
+    EXPECT_EQ(r.status, 1) << r.output;
+    EXPECT_NE(r.output.find("netplan: error: " + (s / "in").string() + ": the candidate links made from the points take, "
+                            "with the built links, the sum of the costs beyond the largest double, about 1.8e308 (allowed: "
+                            "all costs together must stay finite"), std::string::npos) << r.output;
+    EXPECT_FALSE(fs::exists(s / "out"));
 }
 
 // A column of whole numbers as a host holds the case's texts: integers, floats, or both.
@@ -234,10 +271,12 @@ TEST(InputRules, HostTablesRefusedWithTheRowAndWhatIsAllowed) {
         std::string place = "tables: " + file;
         if (c.contains("row")) {
             const int row = c["row"];
-            const std::string col = c["column"];
-            place += " row " + std::to_string(row) + " (index " + std::to_string(row - 1) + "), column " + col + ": " + col + " ";
+            place += " row " + std::to_string(row) + " (index " + std::to_string(row - 1) + "), column " +
+                     c["column"].get<std::string>();
         }
+        place += ": ";
         EXPECT_EQ(why.rfind(place, 0), 0u) << name << "\n" << place << "\n" << why;
+        EXPECT_TRUE(is_case_message(c, "python", after(why, place))) << name << "\n" << why;
         EXPECT_NE(why.find("(allowed: "), std::string::npos) << name << "\n" << why;
         EXPECT_NE(why.find(c["allowed"].get<std::string>()), std::string::npos) << name << "\n" << why;
     }

@@ -6,6 +6,7 @@
 #include "inputs/input_error.h"
 #include "inputs/read_host_tables.h"
 #include "inputs/read_input.h"
+#include "inputs/rules.h"
 
 namespace netplan {
 
@@ -31,6 +32,7 @@ void complete(LoadedInput& l, const std::string& input, const GisOptions& o) {
                                               " candidate links already, and the candidate links are to "
                                               "be made from the points (allowed: built links only, or none)");
         in.candidates = make_candidates(in.points, in.built, o.candidates);
+        if (auto why = rules::made_candidates_total(in)) throw InputError(input, 0, 0, *why);
     }
     l.warnings = input_warnings(in, l.places);
 }

@@ -22,13 +22,13 @@ FieldError out_of_range() {
 // Why a non-empty text that is no whole number in digits is refused, by what it reads as: a
 // number beyond the range however written (1e999, 3e9), a whole number not in digits (5.0, 1e3,
 // +3), or anything else (2.5, 1e-999, nan, x).
-FieldError misread(const std::string& text) {
+FieldError misread(std::string_view text) {
     const bool plus = text[0] == '+' && text.size() > 1 && text[1] != '-';
     const char* end = text.data() + text.size();
     double v = 0.0;
     auto [p, ec] = std::from_chars(text.data() + plus, end, v);
     if (p == end && ec == std::errc::result_out_of_range)  // beyond the doubles, or too near 0
-        return std::isinf(std::strtod(text.c_str(), nullptr)) ? out_of_range() : plain("is not a whole number");
+        return std::isinf(std::strtod(std::string(text).c_str(), nullptr)) ? out_of_range() : plain("is not a whole number");
     if (p != end || ec != std::errc() || !std::isfinite(v)) return plain("is not a whole number");
     if (v < kMin || v > kMax) return out_of_range();
     if (v != std::trunc(v)) return plain("is not a whole number");
@@ -37,7 +37,7 @@ FieldError misread(const std::string& text) {
 
 }  // namespace
 
-std::optional<FieldError> parse_int32(const std::string& text, int& out) {
+std::optional<FieldError> parse_int32(std::string_view text, int& out) {
     if (text.empty()) return FieldError{"is empty, expected a whole number", "is empty"};
     long long v = 0;
     const char* end = text.data() + text.size();

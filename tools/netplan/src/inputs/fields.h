@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace netplan {
 
@@ -16,7 +17,7 @@ struct FieldError {
 // A whole number in the 32-bit signed range, in digits with an optional minus sign. A text that is
 // a number of another form is told apart: beyond the range however written (99999999999, 1e999),
 // whole but not in digits (5.0, 1e3), or not whole (2.5, nan).
-std::optional<FieldError> parse_int32(const std::string& text, int& out);
+std::optional<FieldError> parse_int32(std::string_view text, int& out);
 
 // A finite decimal number (NaN and infinities are refused: they cannot be ranked or summed).
 std::optional<FieldError> parse_finite(const std::string& text, double& out);

@@ -22,7 +22,7 @@ struct HostWhole {
     std::vector<double> floats;
     std::vector<bool> is_float;  // with both filled
     size_t size() const { return ints.empty() ? floats.size() : ints.size(); }
-    bool float_at(size_t r) const { return ints.empty() || (!is_float.empty() && is_float[r]); }
+    bool float_at(size_t r) const { return ints.empty() || (!floats.empty() && is_float[r]); }
 };
 
 // In every table: `index` holds the host's row labels, for messages (empty: 0, 1, ...), and

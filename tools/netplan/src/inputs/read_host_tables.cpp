@@ -76,9 +76,7 @@ public:
         std::string shown;
         for (size_t i = 0; i < ignored.size() && i < kIgnoredColumnsShown; ++i) {
             const std::string& n = ignored[i];
-            const bool printable = n.size() <= 60 && is_utf8(n) &&
-                                   std::none_of(n.begin(), n.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-            shown += (i ? ", " : "") + (printable ? "'" + n + "'" : std::string("one not printable"));
+            shown += (i ? ", " : "") + (is_printable(n) ? "'" + n + "'" : std::string("one not printable"));
         }
         if (ignored.size() > kIgnoredColumnsShown)
             shown += " and " + std::to_string(ignored.size() - kIgnoredColumnsShown) + " more";

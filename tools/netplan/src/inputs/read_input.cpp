@@ -51,12 +51,6 @@ const char* other_separator(const std::string& field, const std::vector<Column>&
     return nullptr;
 }
 
-// A header cell that a message may quote: short UTF-8 text without control characters.
-bool printable(const std::string& h) {
-    if (h.size() > 60 || !is_utf8(h)) return false;
-    return std::none_of(h.begin(), h.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-}
-
 // The position of every expected column in the file's header (-1: absent). Header names match
 // in any case, with surrounding spaces; other columns are ignored, with a warning.
 class Layout {
@@ -94,7 +88,7 @@ public:
             const std::string& h = t.header[ignored[i]];
             const std::string at = std::to_string(ignored[i] + 1);
             shown += i ? ", " : "";
-            if (!printable(h)) shown += at;  // its bytes would garble the terminal
+            if (!is_printable(h)) shown += at;  // its bytes would garble the terminal
             else shown += "'" + h + "'" + (ignored.size() > 1 ? " (" + at + ")" : "");
         }
         if (ignored.size() > kIgnoredColumnsShown)

@@ -13,7 +13,6 @@ namespace netplan::rules {
 namespace {
 
 constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
-constexpr size_t kWrittenShown = 60;  // a longer value is not repeated in a message
 
 std::string shortest(double v) {
     char b[32];
@@ -25,11 +24,8 @@ std::string shortest(double v) {
 std::optional<std::string> written(const Value& v) {
     switch (v.kind) {
     case Value::text: {
-        const std::string_view t = v.written;
-        if (t.size() > kWrittenShown || !is_utf8(t) ||
-            std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
-            return std::nullopt;
-        return std::string(t);
+        if (!is_printable(v.written)) return std::nullopt;
+        return std::string(v.written);
     }
     case Value::integer: return std::to_string(v.whole);
     case Value::real: return shortest(v.number);
@@ -49,7 +45,7 @@ std::optional<std::string> whole_of(const Value& v, int& out) {
     if (is_empty(v)) return "is empty";
     switch (v.kind) {
     case Value::text: {
-        if (auto e = parse_int32(std::string(v.written), out)) return e->fault;
+        if (auto e = parse_int32(v.written, out)) return e->fault;
         return std::nullopt;
     }
     case Value::integer:
@@ -58,8 +54,10 @@ std::optional<std::string> whole_of(const Value& v, int& out) {
         return std::nullopt;
     case Value::real:
     case Value::host_float:
-        if (!std::isfinite(v.number) || v.number != std::trunc(v.number)) return "is not a whole number";
+        // Beyond the range however large, as a text beyond every double is (1e999).
+        if (std::isnan(v.number)) return "is not a whole number";
         if (v.number < static_cast<double>(kMin) || v.number > static_cast<double>(kMax)) return "is out of range";
+        if (v.number != std::trunc(v.number)) return "is not a whole number";
         if (v.kind == Value::host_float) return "is a float, not an integer";
         out = static_cast<int>(v.number);
         return std::nullopt;
@@ -166,12 +164,26 @@ std::string repeated(const Value& id, const std::string& first) {
     return refused(kPoints[kId], id, "is repeated", "each id once; first " + first);
 }
 
-std::optional<std::string> CostTotal::add(double cost, const Value& written) {
+bool CostTotal::fits(double cost) {
     bound_ += cost;  // costs are 0 or more: the sum only grows
     exact_.add(cost);
-    if (bound_ < std::numeric_limits<double>::max() / 2 || std::isfinite(exact_.value())) return std::nullopt;
-    return refused(kLinks[kCost], written, "takes the sum of the costs beyond the largest double, about 1.8e308",
-                   "all costs together must stay finite");
+    return bound_ < std::numeric_limits<double>::max() / 2 || std::isfinite(exact_.value());
+}
+
+std::optional<std::string> CostTotal::add(double cost, const Value& written) {
+    if (fits(cost)) return std::nullopt;
+    return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
+}
+
+std::optional<std::string> made_candidates_total(const Input& in) {
+    CostTotal total;
+    for (const Links* l : {&in.built, &in.candidates})
+        for (double c : l->cost)
+            if (!total.fits(c))
+                return std::string("the candidate links made from the points take, with the built links, ") +
+                       kCostTotalFault + " (allowed: " + kCostTotalAllowed +
+                       "; lower --cost-fixed and --cost-per-km, or the built links' costs)";
+    return std::nullopt;
 }
 
 }  // namespace netplan::rules

@@ -4,6 +4,7 @@
 // ("FILE:3:2: ", "FILE: layer 'points', feature 2: ", "SOURCE: points row 3 (index 2), column sup: ").
 #pragma once
 
+#include "inputs/network.h"
 #include "reports/cost_sum.h"
 
 #include <array>
@@ -48,7 +49,7 @@ enum PointColumn { kId, kSup, kTaille, kLon, kLat, kName };
 inline constexpr std::array<Column, 6> kPoints{{
     {"id", Kind::whole, true, kIdAllowed},
     {"sup", Kind::whole, true, "0 or 1, 1 for a hub", sup},
-    {"taille", Kind::whole, true, "a whole number from 0 to 2147483647", taille},
+    {"taille", Kind::whole, true, "a whole number, 0 or more, up to 2147483647", taille},
     {"lon", Kind::number, false, kLonAllowed, nullptr, longitude},
     {"lat", Kind::number, false, kLatAllowed, nullptr, latitude},
     {"name", Kind::text, false, "UTF-8 text without NUL"},
@@ -135,11 +136,19 @@ class CostTotal {
 public:
     // The message for a cost (allowed by cost()) that takes the sum beyond, or nothing.
     std::optional<std::string> add(double cost, const Value& written);
+    bool fits(double cost);  // false once the sum is beyond
 
 private:
     CostSum exact_;
     double bound_ = 0.0;
 };
+
+inline constexpr const char* kCostTotalFault = "the sum of the costs beyond the largest double, about 1.8e308";
+inline constexpr const char* kCostTotalAllowed = "all costs together must stay finite";
+
+// The cost rule once a caller has made the candidate links from the points: the message when the
+// built links and the candidates of `in` together take the sum beyond the largest double.
+std::optional<std::string> made_candidates_total(const Input& in);
 
 // The phrase for an input without any point.
 inline constexpr const char* kNoPoint = "holds no point (allowed: at least one point)";

@@ -40,6 +40,13 @@ bool is_utf8(std::string_view s) {
     return true;
 }
 
+bool is_printable(std::string_view s) {
+    if (s.size() > 60 || !is_utf8(s)) return false;
+    for (char c : s)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return false;
+    return true;
+}
+
 size_t utf8_length(std::string_view s) {
     size_t count = 0;
     char32_t cp;

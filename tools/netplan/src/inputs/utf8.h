@@ -13,6 +13,10 @@ size_t utf8_sequence(std::string_view s, size_t i, char32_t& code_point);
 
 bool is_utf8(std::string_view s);
 
+// Text a message may quote: at most 60 bytes of UTF-8 without control characters (others would
+// garble a terminal, or flood it).
+bool is_printable(std::string_view s);
+
 // Code points of well-formed text (each ill-formed byte counts as one), for sizing labels.
 size_t utf8_length(std::string_view s);
 

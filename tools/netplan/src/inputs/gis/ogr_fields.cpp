@@ -188,8 +188,9 @@ std::string FeatureFields::place() const {
 
 void FeatureFields::fail(const std::string& what) const { throw InputError(l_.file, 0, 0, place() + ": " + what); }
 
-void FeatureFields::fail_repeated(size_t a, const std::string& first) const {
-    fail(rules::repeated(value(a).rule_value(), first));
+void FeatureFields::check(size_t a, const std::function<std::optional<std::string>(const rules::Value&)>& rule) const {
+    const Value v = value(a);
+    if (auto why = rule(v.rule_value())) fail(*why);
 }
 
 template <class T>

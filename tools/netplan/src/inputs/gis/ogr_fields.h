@@ -5,7 +5,9 @@
 #include "inputs/gis/ogr_layers.h"
 #include "inputs/rules.h"
 
+#include <functional>
 #include <initializer_list>
+#include <optional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,8 +48,9 @@ public:
 
     // "FILE: layer 'L', feature N: " + what
     [[noreturn]] void fail(const std::string& what) const;
-    // The message of rules::repeated for attribute a's value.
-    [[noreturn]] void fail_repeated(size_t a, const std::string& first) const;
+    // Fails with what `rule` says of attribute a's value, as the rules see it, when it says why (a
+    // whole-input rule: rules::repeated, CostTotal::add).
+    void check(size_t a, const std::function<std::optional<std::string>(const rules::Value&)>& rule) const;
     // "FILE: layer 'L': missing attribute 'A' (the attributes are ...)" + also
     [[noreturn]] void missing(size_t a, const std::string& also = "") const;
     std::string place() const;  // "layer 'L', feature N"

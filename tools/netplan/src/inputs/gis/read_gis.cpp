@@ -162,7 +162,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
     // An empty layer is refused as such, before its attributes (a GeoJSON file without features has none).
     l.layer->ResetReading();
     if (!OGRFeatureUniquePtr(l.layer->GetNextFeature()))
-        throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + rules::kNoPoint);
     FeatureFields f(l, {{&kPoints[kId], true, true}, {&kPoints[kSup], true}, {&kPoints[kTaille], true},
                         {&kPoints[kLon], false}, {&kPoints[kLat], false}, {&kPoints[kName], false}});
     // Without an id attribute, a layer whose feature ids have a column of their own (a GeoPackage's,
@@ -185,13 +185,13 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
             id = f.whole(ID);
         } else if (feat.GetFID() < std::numeric_limits<int32_t>::min() || feat.GetFID() > std::numeric_limits<int32_t>::max()) {
             f.fail("has the feature id " + std::to_string(feat.GetFID()) + " (" + fid_column + "), which is the "
-                   "point's id and is outside the 32-bit range (allowed: -2147483648 to 2147483647)");
+                   "point's id and is out of range (allowed: " + kIdAllowed + ")");
         } else {
             id = static_cast<int>(feat.GetFID());
         }
         if (auto first = ids.add(id, feat.GetFID())) {
             const std::string where = "in feature " + std::to_string(*first);
-            if (f.has(ID)) f.fail_repeated(ID, where);
+            if (f.has(ID)) f.check(ID, [&](const Value& v) { return repeated(v, where); });
             f.fail(repeated(Value::of_integer(id), where));
         }
         p.id.push_back(id);
@@ -213,7 +213,7 @@ void read_points(const GisLayer& l, long long max_features, Input& in, rules::Po
         }
         if (f.has(NAME)) p.name.push_back(f.text(NAME));
     });
-    if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
+    if (p.size() == 0) throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + rules::kNoPoint);
 }
 
 // A link line as read: its ends snapped to points, and its vertices between them in WGS 84.
@@ -318,7 +318,7 @@ void read_links(const GisLayer& l, const rules::PointIds& ids, double snap_m, lo
             b = f.whole(ID2);
         }
         const double cost = f.number(COST);
-        if (auto why = total.add(cost, Value::of_real(cost))) f.fail(*why);
+        f.check(COST, [&](const Value& v) { return total.add(cost, v); });
         const int built = f.whole(BUILT);
         LinkGeometry line;
         if (by_ids) line.a = a, line.b = b;
