@@ -134,7 +134,8 @@ def test_dropped(case):
     ([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0, 0)], [], dict(large_size=-5), ValueError,
      "large_size = -5 is not allowed; large_size must be a whole number, 0 or more"),
     ([(1, 0, 2.5)], [], [], {}, netstage.InputError, "points row 1 (index 0), column taille: "
-     "taille '2.5' is not a whole number (allowed: a whole number from 0 to 2147483647)"),
+     "taille '2.5' is not a whole number (allowed: a whole number, 0 or more, up to "
+     "2147483647)"),
     ([(1, 0, 1), (2**70, 0, 1)], [], [], {}, ValueError, "points row 2 (index 1), column id: id "
      "'1180591620717411303424' is out of range (allowed: a whole number from -2147483648 to "
      "2147483647)"),
