@@ -8,7 +8,8 @@ A library is looked for, in this order:
    choice never falls back silently to another copy of the library;
 2. in the CMake build folder ``build/`` of the source tree this package sits in, when it is imported
    from there (``build/netstage1/libnetstage1.so``, ``build/bin/netstage1.dll`` on Windows);
-3. by the system loader under its plain name (``libnetstage1.so`` after ``cmake --install`` and
+3. beside this file, where a pip install of the build's package (build/python/package) puts it;
+4. by the system loader under its plain name (``libnetstage1.so`` after ``cmake --install`` and
    ``ldconfig``; ``netstage1.dll`` on the DLL search path on Windows).
 
 On Windows the DLLs use the stdcall convention and are loaded with ``ctypes.WinDLL``; they are
@@ -77,9 +78,10 @@ def _candidates(name: str) -> tuple[list[Path], bool]:
         dirs = [Path(d) for d in env.split(os.pathsep) if d]
         return [p for d in dirs for p in (d / file, d / name / file)], False
     build = _source_build_dir()
+    own = Path(__file__).resolve().parent / file  # a pip install of the build's package
     if build is None:
-        return [], True
-    return [build / name / file, build / "bin" / file], True
+        return [own], True
+    return [build / name / file, build / "bin" / file, own], True
 
 
 def _open(path: str) -> ctypes.CDLL:

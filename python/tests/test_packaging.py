@@ -87,3 +87,38 @@ def test_pip_installs_the_package_offline_into_a_venv(tmp_path):
     assert run(KRUSKAL, python, tmp_path, NETSTAGE_LIB_DIR=dirs) == built("netstage1")
     system = run(KRUSKAL, python, tmp_path, LD_LIBRARY_PATH=dirs)
     assert system == Path(library_file_name("netstage1"))
+
+
+def built_package():
+    """build/python/package: the package with its extension and libraries, as the build made it."""
+    folder = Path(os.environ.get("NETSTAGE_PACKAGE_DIR") or
+                  PACKAGE.parent / "build" / "python" / "package")
+    if not (folder / "pyproject.toml").is_file():
+        pytest.skip(f"the build put no package together in {folder}")
+    return folder
+
+
+def test_pip_installs_the_built_package_with_its_extension(tmp_path):
+    source = tmp_path / "package"
+    shutil.copytree(built_package(), source)
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--without-pip", "--system-site-packages",
+                    str(venv)], check=True)
+    python = str(venv / "bin" / "python")
+    pip = subprocess.run([python, "-m", "pip", "install", "-q", "--no-build-isolation",
+                          "--no-index", str(source)], capture_output=True, text=True)
+    assert pip.returncode == 0, pip.stderr
+    shutil.rmtree(source)  # the installed copy stands alone
+    code = ("import netstage, netstage._extension as e; "
+            "d = netstage.design([(1, 0, 1), (2, 0, 1), (3, 0, 1)], "
+            "[(1, 2, 1.0), (2, 3, 1.0), (1, 3, 2.0)]); "
+            "print(d.summary.network.tree, d.summary.network.loops); print(e.core().__file__); "
+            "print(netstage.load_library('netstage1')._name)")
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("NETSTAGE_LIB_DIR", "PYTHONPATH", "LD_LIBRARY_PATH")}
+    out = subprocess.run([python, "-c", code], env=env, cwd=tmp_path, capture_output=True,
+                         text=True)
+    assert out.returncode == 0, out.stderr
+    counts, extension, library = out.stdout.splitlines()
+    assert counts == "2 1"
+    assert Path(extension).is_relative_to(venv) and Path(library).is_relative_to(venv)

@@ -1,10 +1,10 @@
 #include "inputs/read_host_tables.h"
 
-#include "inputs/link_lines.h"
+#include "base/utf8.h"
 #include "inputs/input_error.h"
 #include "inputs/left_out.h"
+#include "inputs/link_lines.h"
 #include "inputs/rules.h"
-#include "base/utf8.h"
 
 #include <algorithm>
 #include <charconv>
