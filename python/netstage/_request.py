@@ -57,14 +57,15 @@ def gis_options(candidates: Any, neighbours: Any, max_km: Any, cost_fixed: Any,
     }
 
 
-def looping_choice(looping: Any, time_limit: Any) -> tuple[bool, Optional[float]]:
-    if looping not in ("greedy", "optimal"):
-        raise ValueError(f"looping = {looping!r} is not allowed; looping must be 'greedy' or "
-                         f"'optimal'")
+def looping_choice(looping: Any, time_limit: Any) -> tuple[str, Optional[float]]:
+    """The looping method's name, which the core looks up in its table of methods (and refuses
+    with their names when it has none of that name), and the time limit."""
+    if not isinstance(looping, str):
+        raise TypeError(f"looping: expected a str, got {type(looping).__name__}")
     limit = None if time_limit is None else _number(
         time_limit, "time_limit", 0.0, MAX_TIME_LIMIT, lo_open=True,
         allowed="a number of seconds more than 0 and at most 86400 (24 hours)")
-    return looping == "optimal", limit
+    return looping, limit
 
 
 def design_request(input_name: str, tables: Optional[dict], params: Any,
@@ -75,9 +76,9 @@ def design_request(input_name: str, tables: Optional[dict], params: Any,
         # The named option, as netplan's --large-size; a raw table is taken as it is.
         raise ValueError(f"large_size = {int(table[LoopingEntry.NETSTAGE2_LARGE_SIZE])} is not "
                          f"allowed; large_size must be a whole number, 0 or more")
-    optimal, limit = looping_choice(looping, time_limit)
+    method, limit = looping_choice(looping, time_limit)
     return {"input": input_name, "tables": tables, "table": [int(v) for v in table],
-            "optimal": optimal, "time_limit": limit, "gis": gis}
+            "looping": method, "time_limit": limit, "gis": gis}
 
 
 def tiles_option(tiles: Any, subdomains: Any) -> Optional[tuple[str, Optional[list[str]]]]:

@@ -22,7 +22,7 @@ netplan::DesignRequest design_request(const py::dict& r) {
     if (table.size() != q.table.size())
         throw std::invalid_argument("params: expected " + std::to_string(q.table.size()) + " entries");
     std::copy(table.begin(), table.end(), q.table.begin());
-    q.looping.optimal = r["optimal"].cast<bool>();
+    q.looping.method = r["looping"].cast<std::string>();  // refused below when no method has that name
     if (!r["time_limit"].is_none()) q.looping.time_limit = r["time_limit"].cast<double>();
     const std::string why = netplan::planning::refusal(q.table, q.looping);
     if (!why.empty()) throw std::invalid_argument(why);

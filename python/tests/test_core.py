@@ -124,7 +124,8 @@ def test_candidates_from_the_coordinates_and_the_optimal_looping():
 
 
 @pytest.mark.parametrize("options, error, message", [
-    (dict(looping="best"), ValueError, "looping must be 'greedy' or 'optimal'"),
+    (dict(looping="best"), ValueError, "'best' is no looping method; the methods are greedy, optimal"),
+    (dict(looping=1), TypeError, "looping: expected a str, got int"),
     (dict(time_limit=0), ValueError, "time_limit must be a number of seconds more than 0"),
     (dict(time_limit=True), TypeError, "time_limit: expected a number, got bool"),
     (dict(neighbours=65), ValueError, "neighbours must be a whole number from 0 to 64"),
