@@ -7,8 +7,9 @@
 # Leaflet (libjs-leaflet, inlined into its HTML page), for its map tests rsvg-convert and xmllint,
 # GDAL's tools and Python binding (GeoPackage fixtures and rendering), QGIS's Python API with its
 # providers (design.gpkg opened as a planner does) and for its page tests headless Chromium with
-# Selenium, and for the Python binding's tests Debian's Python 3 with
-# numpy, NetworkX, pytest, and pip and setuptools for its offline install. --example installs only
+# Selenium, and for the Python package Debian's Python 3 with its headers and pybind11 (the compiled
+# extension), numpy, pandas, GeoPandas, NetworkX, pytest, nbclient and ipykernel (the notebook
+# run headlessly), and pip and setuptools for its offline install. --example installs only
 # what building and running netplan needs; --bench adds Google Benchmark and Boost Graph
 # (benchmarks only); --fuzz adds clang and its sanitizer and libFuzzer runtimes (tools/fuzz.sh).
 set -euo pipefail
@@ -18,7 +19,9 @@ pkgs=(cmake make g++ gcc binutils pkg-config libcli11-dev libcsv-dev nlohmann-js
       libjs-leaflet)
 tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools python3-gdal
-       python3-qgis qgis-providers chromium chromium-driver python3-selenium)
+       python3-qgis qgis-providers chromium chromium-driver python3-selenium
+       python3-pandas python3-geopandas python3-fiona python3-nbclient python3-nbformat
+       python3-ipykernel)
 example=0
 for opt in "$@"; do
   case "$opt" in
@@ -29,6 +32,7 @@ for opt in "$@"; do
   esac
 done
 pkgs+=(libboost-dev)  # netplan: Boost.Multiprecision (headers only) for its exact sums of costs
+pkgs+=(python3-dev pybind11-dev python3-pybind11 python3-numpy)  # the Python package's extension
 [ "$example" -eq 1 ] || pkgs+=("${tests[@]}")
 
 missing=()

@@ -8,8 +8,8 @@
 # them, e.g. `tools/run-example.sh --stop-taille 90 --score points`. out/regional and
 # out/regional-candidates are this script's own folders: each run replaces them (--overwrite);
 # out/gpkg holds the GeoPackages it makes. It builds in tools/test.sh's folder, build/ (or
-# NETSTAGE_BUILD_DIR), where the Python package finds the libraries too: only the targets it
-# needs, keeping the options of a folder already configured (tests, Windows DLLs).
+# NETSTAGE_BUILD_DIR), where the Python package finds the libraries and its extension too: only the
+# targets it needs, keeping the options of a folder already configured (tests, Windows DLLs).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/tools/install-deps.sh" --example
@@ -19,7 +19,7 @@ options=(-DCMAKE_BUILD_TYPE=Release -DNETSTAGE_LIBS="netstage1;netstage2;netstag
 # A new folder leaves the tests out: --example installs no test packages; test.sh turns them on.
 [ -f "$build/CMakeCache.txt" ] || options+=(-DNETSTAGE_BUILD_TESTS=OFF)
 cmake -S "$root" -B "$build" "${options[@]}" >/dev/null
-cmake --build "$build" -j"$(nproc)" --target netplan netstage_demo >/dev/null
+cmake --build "$build" -j"$(nproc)" --target netplan netstage_demo python_package >/dev/null
 
 out=$root/out/regional
 mkdir -p "$root/out"

@@ -9,19 +9,21 @@ Entry points, one per library function:
 - ``dijkstra(ids, id1, id2, cost, origins, destinations)``: the union of the demands' shortest
   paths.
 
-``design(points, links, demands, **looping)`` chains the four under netplan's input rules and
-returns a ``Summary`` with the fields of netplan's summary.json (``Summary.to_dict()``);
-``to_networkx`` and ``from_networkx`` convert to and from NetworkX graphs. A long call can be
-interrupted with Ctrl-C at once (``netstage._call`` tells how). Inputs are converted once to int32
-(identifiers, marks, sizes) and float64 (costs); the outputs are numpy arrays of exactly the rows
-the libraries wrote. The shared libraries are found as ``netstage._loader`` describes
-(``NETSTAGE_LIB_DIR``, the source tree's ``build/``, then the system loader).
+``design(points, links, demands, **options)`` is netplan's design, run by the same core (the
+compiled extension ``netstage._core``): the same input rules and messages, candidates, GIS inputs,
+the optimal looping, and a ``Design`` with netplan's summary, frames of design.gpkg's layers, its
+page and ``Design.write``; ``to_networkx`` and ``from_networkx`` convert to and from NetworkX
+graphs. A long call can be interrupted with Ctrl-C at once (``netstage._call`` tells how). The
+entry points' inputs are converted once to int32 (identifiers, marks, sizes) and float64 (costs);
+their outputs are numpy arrays of exactly the rows the libraries wrote. The shared libraries and
+the extension are found as ``netstage._loader`` and ``netstage._extension`` describe
+(``NETSTAGE_LIB_DIR``, the source tree's ``build/``, then an installed copy).
 """
 
 from ._loader import LibraryNotFoundError, load_library
-from ._rules import SelfLinkWarning, UnknownPointWarning
 from ._types import Links, Routes
-from .design import Design, Summary, design
+from .design import (Design, InputWarning, SelfLinkWarning, Summary, UnknownPointWarning,
+                     candidates, design)
 from .graphs import Network, from_networkx, to_networkx
 from .looping import bouclage
 from .options import LOOPING_OPTIONS, LoopingEntry, looping_table
@@ -32,7 +34,17 @@ __version__ = "1.1.0"
 
 __all__ = [
     "pre_kruskal", "kruskal", "bouclage", "dijkstra", "looping_table", "LOOPING_OPTIONS",
-    "LoopingEntry", "design", "Design", "Summary", "UnknownPointWarning", "SelfLinkWarning",
+    "LoopingEntry", "design", "candidates", "Design", "Summary", "InputWarning",
+    "UnknownPointWarning", "SelfLinkWarning", "InputError", "OutputError",
     "Links", "Routes", "Network", "to_networkx", "from_networkx", "load_library",
     "LibraryNotFoundError",
 ]
+
+
+def __getattr__(name: str):
+    # The core's errors, from the extension once it is loaded: InputError is a ValueError (a
+    # value breaks an input rule; the message names its place), OutputError an OSError.
+    if name in ("InputError", "OutputError"):
+        from ._extension import core
+        return getattr(core(), name)
+    raise AttributeError(f"module 'netstage' has no attribute {name!r}")

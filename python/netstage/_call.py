@@ -1,23 +1,25 @@
-"""Running a library call so that Ctrl-C reaches the caller at once.
+"""Running a long call so that Ctrl-C reaches the caller at once.
 
-A ctypes call releases the interpreter lock, but the main thread only sees KeyboardInterrupt once
-it runs Python code again: a call of minutes would hold Ctrl-C back for minutes. So a call made
-from the main thread runs in a worker thread while the main thread waits on it in short steps,
-during which KeyboardInterrupt (or any other signal handler's exception) is raised at once. The
-libraries cannot be stopped from outside, so an interrupted call goes on in its worker until it
-ends and its result is dropped; the worker holds the call's arguments, and with them the arrays
-they point into, until then, so the call never reads or writes freed memory. The libraries keep
-no state between calls, so later calls may run while an interrupted one finishes.
+A ctypes call, or a call of the design core, releases the interpreter lock, but the main thread
+only sees KeyboardInterrupt once it runs Python code again: a call of minutes would hold Ctrl-C
+back for minutes. So a call made from the main thread runs in a worker thread while the main
+thread waits on it in short steps, during which KeyboardInterrupt (or any other signal handler's
+exception) is raised at once. The design core is then told to stop (``interrupt``), and does so at
+its next check; the libraries cannot be stopped from outside, so an interrupted library call goes
+on in its worker until it ends and its result is dropped. The worker holds the call's arguments,
+and with them the arrays they point into, until then, so the call never reads or writes freed
+memory. Neither keeps state between calls, so later calls may run while an interrupted one
+finishes.
 
-Calls made from other threads (which never see KeyboardInterrupt) run directly, and so do calls
-on fewer than ``DIRECT_ROWS`` input rows in all: they end within milliseconds, sooner than a
+Calls made from other threads (which never see KeyboardInterrupt) run directly, and so do library
+calls on fewer than ``DIRECT_ROWS`` input rows in all: they end within milliseconds, sooner than a
 thread starts.
 """
 
 from __future__ import annotations
 
 import threading
-from typing import Any, Callable
+from typing import Any, Callable, Optional
 
 __all__ = ["run_call", "DIRECT_ROWS"]
 
@@ -25,9 +27,11 @@ _STEP = 0.05  # seconds between two looks at the signals, while a call runs
 DIRECT_ROWS = 1000
 
 
-def run_call(fn: Callable[..., Any], *args: Any, rows: int) -> Any:
+def run_call(fn: Callable[..., Any], *args: Any, rows: int,
+             interrupt: Optional[Callable[[], None]] = None) -> Any:
     """``fn(*args)``, run so that KeyboardInterrupt reaches the main thread while it runs;
-    ``rows`` is the number of input rows of the call (points, links and demands)."""
+    ``rows`` is the number of input rows of the call (points, links and demands); ``interrupt``,
+    called when the wait is interrupted, tells the call to stop."""
     if rows < DIRECT_ROWS or threading.current_thread() is not threading.main_thread():
         return fn(*args)
     done = threading.Event()
@@ -44,8 +48,13 @@ def run_call(fn: Callable[..., Any], *args: Any, rows: int) -> Any:
     worker = threading.Thread(target=work, name=f"netstage {getattr(fn, '__name__', 'call')}",
                               daemon=True)
     worker.start()
-    while not done.wait(_STEP):
-        pass
+    try:
+        while not done.wait(_STEP):
+            pass
+    except BaseException:
+        if interrupt is not None:
+            interrupt()
+        raise
     ok, value = outcome[0]
     if not ok:
         raise value

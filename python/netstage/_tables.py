@@ -8,10 +8,20 @@ from typing import Any
 
 import numpy as np
 
-from ._convert import INT32_MAX, INT32_MIN
-from ._rules import COLUMNS, _where
+__all__ = ["columns_of", "where", "WHOLE"]
 
-__all__ = ["columns_of"]
+#: The columns that hold whole numbers (the others, costs and coordinates, hold any number).
+WHOLE = {"id", "sup", "taille", "id1", "id2", "built", "origin", "destination"}
+_INT64 = np.iinfo(np.int64)
+
+
+def where(table: str, i: int, column: str | None = None, label: int | None = None) -> str:
+    """A row's place in messages, as the core names it: its position from 1, then its index."""
+    at = f"{table} row {i + 1} (index {i if label is None else label})"
+    return at if column is None else f"{at}, column {column}"
+
+
+_where = where
 
 
 def _is_row_type(t: type) -> bool:
@@ -82,18 +92,18 @@ def columns_of(value: Any, name: str, columns: tuple[str, ...], optional: tuple[
     if arr.ndim != 2 or not len(required) <= arr.shape[1] <= len(columns):
         raise ValueError(f"{name}: expected rows of {', '.join(columns)}, got shape {arr.shape}")
     if arr.dtype.kind == "f":
-        return [(_whole_of_floats(arr[:, k]) if COLUMNS[name, c].whole else arr[:, k])
+        return [(_whole_of_floats(arr[:, k]) if c in WHOLE else arr[:, k])
                 if k < arr.shape[1] else None for k, c in enumerate(columns)]
     return [arr[:, k] if k < arr.shape[1] else None for k in range(len(columns))]
 
 
 def _whole_of_floats(column: np.ndarray) -> np.ndarray:
-    """An int32 column of a 2-D float array, whose one dtype all its columns share (as
-    np.loadtxt reads a file, costs and all): its whole values in 32 bits as integers; any other
-    value stays a float, refused at its row."""
+    """A whole-number column of a 2-D float array, whose one dtype all its columns share (as
+    np.loadtxt reads a file, costs and all): its whole values as integers; any other value stays
+    a float, refused at its row."""
     with np.errstate(invalid="ignore"):
-        whole = (np.isfinite(column) & (column == np.floor(column)) & (column >= INT32_MIN)
-                 & (column <= INT32_MAX))
+        whole = (np.isfinite(column) & (column == np.floor(column)) & (column >= -2.0**63)
+                 & (column < 2.0**63))
     if whole.all():
         return column.astype(np.int64)
     out = column.astype(object)

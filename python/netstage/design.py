@@ -1,130 +1,236 @@
-"""The design chain: spanning tree, looping and routing of one network."""
+"""design(): netplan's design core for Python, and the Design it returns."""
 
 from __future__ import annotations
 
-import time
-from dataclasses import dataclass
-from typing import Any
+import html
+import os
+import tempfile
+import warnings
+from pathlib import Path
+from typing import Any, Optional
 
 import numpy as np
 
-from ._loader import load_library
-from ._rules import check_looping, read_network
-from ._tables import columns_of
+from ._call import DIRECT_ROWS, run_call
+from ._extension import core
+from ._host import host_tables
+from ._request import design_request, gis_options, output_request, tiles_option
 from ._types import Links, Routes
-from .looping import bouclage
-from .options import resolve_table
-from .routing import dijkstra
-from .spanning import kruskal, pre_kruskal
-from .summary import Summary, summarize
+from .summary import Record, Summary
 
-__all__ = ["design", "Design", "Summary"]
+__all__ = ["design", "candidates", "Design", "Summary", "InputWarning", "UnknownPointWarning",
+           "SelfLinkWarning"]
 
 
-@dataclass(frozen=True)
-class Design:
-    """The result of ``design``."""
-
-    labels: np.ndarray  #: component label of each point over the built links (int32)
-    tree: Links  #: the tree links, ascending cost
-    loops: Links  #: the links added by the looping, in the order added
-    routes: Routes  #: the (point, predecessor, cost) rows of the demands' shortest paths
-    summary: Summary
+class InputWarning(UserWarning):
+    """A design's input held something left out or ignored; the message names its place."""
 
 
-def _take(links: tuple[np.ndarray, np.ndarray, np.ndarray], mask: np.ndarray) -> Links:
-    return Links(*(c[mask] for c in links))
+class UnknownPointWarning(InputWarning):
+    """Links or demands with an end that is no point were left out of a design."""
 
 
-def _concat(*parts: Links) -> Links:
-    return Links(*(np.concatenate([p[k] for p in parts]) for k in range(3)))
+class SelfLinkWarning(InputWarning):
+    """Links from a point to itself were left out of a design: no design can use them."""
 
 
-def _taken_by_tree(candidates: Links, tree: Links) -> np.ndarray:
-    """Which candidates the tree took. A tree row repeats a candidate (ends as given, cost); of
-    identical candidates (equal costs, -0.0 and 0.0 alike) the first in input order is the one
-    taken, since it is ranked first and any later repeat joins points already joined."""
-    first: dict[tuple[int, int, float], int] = {}
-    for i, key in enumerate(zip(*(c.tolist() for c in candidates))):
-        first.setdefault(key, i)
-    taken = np.zeros(len(candidates.id1), dtype=bool)
-    for key in zip(*(c.tolist() for c in tree)):
-        i = first.get(key)
-        if i is None or taken[i]:
-            raise RuntimeError(f"the tree link {key} is not a distinct candidate link")
-        taken[i] = True
-    return taken
+def _warning_class(text: str) -> type[InputWarning]:
+    if "joining a point to itself" in text:
+        return SelfLinkWarning
+    if "with an end that is no point" in text:
+        return UnknownPointWarning
+    return InputWarning
 
 
-def design(points: Any, links: Any, demands: Any, **looping: Any) -> Design:
-    """Design a network: spanning tree, looping, then routing of the demands.
+def _run(call: Any, *args: Any) -> Any:
+    """A call of the core, run in a worker while the caller waits for it (Ctrl-C stops it at
+    the core's next check); its warnings become Python warnings, in order, once it ends."""
+    ext = core()
+    run = ext.Run()
+    try:
+        return run_call(call, *args, run, rows=DIRECT_ROWS, interrupt=run.interrupt)
+    finally:
+        if not run.interrupted:
+            for text in run.warnings():
+                warnings.warn(text, _warning_class(text), stacklevel=4)
 
-    points   rows of (id, sup, taille): ``sup`` 1 marks a hub, ``taille`` is the point's size.
-    links    rows of (id1, id2, cost, built): ``built`` is 1 (True) for a link already built,
-             0 (False) for a candidate; without the fourth column every link is a candidate.
-    demands  rows of (origin, destination).
 
-    Each table may be rows (a list of tuples, a 2-D array) with the columns in that order, every
-    row with the fields of the first, or its columns by the names above (a dict of sequences, a
-    structured array, a pandas DataFrame).
+def _request(points: Any, links: Any, demands: Any, options: dict[str, Any]) -> dict[str, Any]:
+    gis = gis_options(options.pop("candidates", False), options.pop("neighbours", 6),
+                      options.pop("max_km", None), options.pop("cost_fixed", 0.0),
+                      options.pop("cost_per_km", 1.0), options.pop("snap_m", 50.0),
+                      options.pop("max_features", 10_000_000))
+    if isinstance(points, (str, os.PathLike)):
+        if links is not None or demands is not None:
+            raise TypeError("design(path): the links and demands come from the input; pass "
+                            "either a path or the tables")
+        name, tables = os.fspath(points), None
+    else:
+        if links is None and not gis["candidates"]:
+            raise ValueError("links: none given; pass the links, or candidates=True to make them "
+                             "from the points' coordinates")
+        name, tables = "", host_tables(points, links, demands)
+    return design_request(name, tables, options.pop("params", None),
+                          {k: options.pop(k) for k in list(options)
+                           if k not in ("looping", "time_limit")},
+                          options.pop("looping", "greedy"), options.pop("time_limit", None), gis)
 
-    The tables follow netplan's input rules: identifiers, sup, taille and built are integers (int
-    or a numpy integer: a float is refused even when whole, as netplan refuses '2.0', except in a
-    2-D float array of rows, whose one dtype every column shares; True and False only in built);
-    identifiers fit 32 bits and each point has its own; sup and built are 0 or 1;
-    taille is a whole number, 0 or more; costs are finite, 0 or more, and all of them together
-    (summed exactly, as the summary sums them, links to no point included) stay below the largest
-    double, so that every sum is finite; there is at least one point; ``large_size`` is 0 or more. A
-    value that breaks a rule raises ValueError naming the table, the row (from 1; its index
-    follows) and the column, and saying what is allowed.
-    Links and demands with an end that is no point are left out, counted in the summary
-    (``input.links_left_out``, ``input.demands_left_out``) and warned about with an
-    ``UnknownPointWarning``; links from a point to itself too, with a ``SelfLinkWarning``.
 
-    The looping keyword options are those of ``looping_table`` (``score``, ``per_cost``,
+def design(points: Any, links: Any = None, demands: Any = None, *, looping: str = "greedy",
+           time_limit: Optional[float] = None, candidates: bool = False, neighbours: int = 6,
+           max_km: Optional[float] = None, cost_fixed: float = 0.0, cost_per_km: float = 1.0,
+           snap_m: float = 50.0, max_features: int = 10_000_000, crs: str = "EPSG:4326",
+           tiles: Optional[str] = None, tiles_subdomains: Any = None,
+           params: Any = None, **looping_options: Any) -> "Design":
+    """Design a network as ``netplan design`` does: spanning tree, looping, routing of the
+    demands, and every measure of the result.
+
+    points   a path (a folder of points.csv, links.csv and demands.csv, a GeoPackage, or a folder
+             of GIS files; links and demands then come from it), or the points: rows of (id, sup,
+             taille), or columns by name (a mapping, a structured array, a pandas DataFrame with
+             optional lon, lat and name columns), or a GeoPandas GeoDataFrame of Point geometries
+             (lon and lat in WGS 84 after to_crs; a frame without a CRS is taken as WGS 84).
+    links    rows of (id1, id2, cost[, built]) or those columns by name; a GeoDataFrame's
+             LineString geometries are the links' lines as drawn (lengths follow them). ``built``
+             is 1 (True) for a link already built, 0 for a candidate; without it every link is a
+             candidate. None with ``candidates=True``: the candidates are made from the points.
+    demands  rows of (origin, destination) or those columns; None for none.
+
+    looping      "greedy" (Bouclage) or "optimal" (the cheapest loops that reach every target,
+                 solved with CBC); ``time_limit`` the seconds its solver step may take (default
+                 60 for the optimal looping, 3 for the bound of a greedy one).
+    candidates   make the candidate links from the points' coordinates: Delaunay edges and each
+                 point's ``neighbours`` nearest (0 to 64), none longer than ``max_km``, each
+                 costing ``cost_fixed + cost_per_km * km``; the input's built links stay.
+    snap_m       a link line's end snaps to the nearest point within this many metres (GIS input).
+    max_features a GIS layer of more features than this is refused as it is read.
+    crs, tiles   design.gpkg's coordinate system ("EPSG:4326", "input" or "EPSG:n") and
+                 design.html's background tiles (a URL template with {z}, {x}, {y} and {s} for
+                 one of ``tiles_subdomains``): the defaults of ``Design.write``, the frames and
+                 the page.
+    The looping options are those of ``looping_table`` (``score``, ``per_cost``,
     ``hubs_on_one_loop``, ``stop_points``, ``stop_hubs``, ``stop_large``, ``stop_taille``,
-    ``large_size``), or ``params``, the raw 13-integer table, taken as it is (as netplan's
-    ``--params`` takes it).
+    ``large_size``), or ``params``, the raw 13-integer table, taken as it is.
 
-    The stages:
-    1. ``pre_kruskal`` labels the components of the built links over all points;
-    2. ``kruskal`` joins them with the cheapest candidates: the tree;
-    3. ``bouclage`` loops the current network (built links, then tree links) with the candidates
-       the tree did not take, in input order: the loops;
-    4. ``dijkstra`` routes the demands over built, tree and loop links: the routes.
+    The tables follow netplan's input rules, applied by the same code: a value that breaks one
+    raises ValueError (``netstage.InputError``) naming the table, the row (from 1; its index
+    follows) and the column, and saying what is allowed. Before that, a value that is no number
+    raises TypeError, and a float where a whole number is asked (even 2.0), or True and False
+    outside ``built``, ValueError. Rows left out (an end that is no point, a link from a point to
+    itself) are counted in the summary and warned about (``UnknownPointWarning``,
+    ``SelfLinkWarning``, both ``InputWarning``).
 
-    Stop targets hold per sub-network (a part of the graph of all links), so the share of the
-    whole network may stay below them: the summary gives the share of each large sub-network.
+    Ctrl-C interrupts at once: the design runs in a worker that stops at its next check.
     """
-    params = looping.pop("params", None)
-    table = resolve_table(params, looping, "design")
-    if params is None:
-        check_looping(table)
-    net = read_network(columns_of(points, "points", ("id", "sup", "taille")),
-                       columns_of(links, "links", ("id1", "id2", "cost", "built"),
-                                  optional=("built",)),
-                       columns_of(demands, "demands", ("origin", "destination")))
-    ids, ms = net.ids, {}
-    for library in ("netstage1", "netstage2", "netstage3"):
-        load_library(library)  # loaded before the clock runs: stage times are the calls' own
+    options = dict(looping_options, looping=looping, time_limit=time_limit, candidates=candidates,
+                   neighbours=neighbours, max_km=max_km, cost_fixed=cost_fixed,
+                   cost_per_km=cost_per_km, snap_m=snap_m, max_features=max_features,
+                   params=params)
+    request = _request(points, links, demands, options)
+    output = output_request(".", False, None, tiles_option(tiles, tiles_subdomains), crs)
+    measured = _run(core().design, request)
+    return Design(measured, output)
 
-    def timed(stage: str, call: Any, *args: Any, **kwargs: Any) -> Any:
-        start = time.perf_counter()
-        result = call(*args, **kwargs)
-        ms[stage] = (time.perf_counter() - start) * 1e3
-        return result
 
-    existing = _take((net.id1, net.id2, net.cost), net.built)
-    candidates = _take((net.id1, net.id2, net.cost), ~net.built)
-    labels = timed("prekruskal", pre_kruskal, ids, existing.id1, existing.id2)
-    tree = timed("kruskal", kruskal, ids, *candidates, labels=labels)
-    available = _take(candidates, ~_taken_by_tree(candidates, tree))
-    current = _concat(existing, tree)
-    loops = timed("bouclage", bouclage, net.ids, net.sup, net.taille, *current, *available,
-                  params=table)
-    network = _concat(current, loops)
-    routes = timed("dijkstra", dijkstra, ids, *network, net.origins, net.destinations)
-    parts = {"built": labels, "all": pre_kruskal(ids, net.id1, net.id2),
-             "network": pre_kruskal(ids, network.id1, network.id2)}
-    summary = summarize(net, table, existing, tree, available, loops, routes, parts, ms)
-    return Design(labels=labels, tree=tree, loops=loops, routes=routes, summary=summary)
+def candidates(points: Any, links: Any = None, *, neighbours: int = 6,
+               max_km: Optional[float] = None, cost_fixed: float = 0.0, cost_per_km: float = 1.0,
+               snap_m: float = 50.0, max_features: int = 10_000_000) -> Any:
+    """The links ``netplan candidates`` writes, as a pandas DataFrame of links.csv's columns: the
+    built links of ``links``, then the candidates made from the points' coordinates (options as
+    for ``design``). ``points`` may be a path, as for ``design``."""
+    import io
+
+    import pandas as pd
+
+    request = _request(points, links, None, dict(
+        candidates=True, neighbours=neighbours, max_km=max_km, cost_fixed=cost_fixed,
+        cost_per_km=cost_per_km, snap_m=snap_m, max_features=max_features))
+    text = _run(core().candidates_csv, request)
+    return pd.read_csv(io.StringIO(text))
+
+
+class Design:
+    """A measured design: what ``netplan design`` writes, held in memory.
+
+    ``labels``, ``tree``, ``loops``, ``routes``: the stages' rows (numpy); ``summary``: netplan's
+    summary.json; ``looping``: the looping method's report (its cost, lower bound and gap);
+    ``coverage_curve`` and ``demand_report``: pandas DataFrames; ``frames``: design.gpkg's layers
+    as GeoDataFrames, by layer name; ``write(out_dir)`` writes the output files; in Jupyter the
+    design shows its page (design.html) inline."""
+
+    def __init__(self, measured: Any, output: dict[str, Any]):
+        self._measured = measured
+        self._output = output
+        rows = measured.rows()
+        self.labels: np.ndarray = rows["labels"]
+        self.tree = Links(*(rows["tree"][c] for c in ("id1", "id2", "cost")))
+        self.loops = Links(*(rows["loops"][c] for c in ("id1", "id2", "cost")))
+        self.routes = Routes(*(rows["routes"][c] for c in ("point", "predecessor", "cost")))
+        self.summary = Summary.from_json(measured.summary_json())
+        self._files: dict[str, Any] = {}
+
+    def __repr__(self) -> str:
+        s = self.summary
+        return (f"<netstage.Design: {s.input.points} points, {s.network.tree} tree links, "
+                f"{s.network.loops} loop links, cost to build {s.costs.to_build}>")
+
+    @property
+    def looping(self) -> Record:
+        """The looping's report: method, cost, lower_bound, gap_percent, proven, limit_hit ..."""
+        return self.summary.looping
+
+    @property
+    def coverage_curve(self) -> Any:
+        """The share of points and taille on a loop as the loops' cost grows (pandas)."""
+        import pandas as pd
+
+        return pd.DataFrame(self.summary.to_dict().get("coverage_curve", []))
+
+    def write(self, out_dir: Any, overwrite: bool = False, files: Any = None, *,
+              tiles: Any = ..., tiles_subdomains: Any = None, crs: Any = None) -> list[str]:
+        """Write the output files (every one, or those named in ``files``, such as
+        ``["tree.csv", "design.gpkg"]``) into ``out_dir``, as netplan does: whole at the end,
+        replacing an existing folder only when it holds nothing but unchanged files of an
+        earlier run (or with ``overwrite``). ``tiles`` and ``crs`` default to design()'s.
+        Returns the names written; raises ``netstage.OutputError`` (an OSError), the folder as
+        it was."""
+        tiles = self._output["tiles"] if tiles is ... else tiles_option(tiles, tiles_subdomains)
+        request = output_request(out_dir, overwrite, files, tiles,
+                                 self._output["crs"] if crs is None else crs)
+        return list(_run(core().write_outputs, self._measured, request))
+
+    def _written(self, name: str) -> Path:
+        """An output file written once into a folder of this Design's own (removed with it)."""
+        if name not in self._files:
+            folder = tempfile.TemporaryDirectory(prefix="netstage-")
+            self.write(Path(folder.name) / "out", files=[name])
+            self._files[name] = folder
+        return Path(self._files[name].name) / "out" / name
+
+    @property
+    def demand_report(self) -> Any:
+        """demand_report.csv: each demand, whether it was routed, its distance and links."""
+        import pandas as pd
+
+        return pd.read_csv(self._written("demand_report.csv"))
+
+    @property
+    def frames(self) -> dict[str, Any]:
+        """design.gpkg's layers (points, built, tree, loops, routes ...) as GeoDataFrames, by
+        layer name, in design()'s ``crs``."""
+        import fiona
+        import geopandas as gpd
+
+        path = self._written("design.gpkg")
+        return {layer: gpd.read_file(path, layer=layer) for layer in fiona.listlayers(path)
+                if layer != "layer_styles"}
+
+    def page_html(self, tiles: Any = ..., tiles_subdomains: Any = None) -> str:
+        """design.html's text: the interactive map, whole (Leaflet inlined)."""
+        tiles = self._output["tiles"] if tiles is ... else tiles_option(tiles, tiles_subdomains)
+        return self._measured.page_html(tiles)
+
+    def _repr_html_(self) -> str:
+        page = html.escape(self.page_html(), quote=True)
+        return (f'<iframe srcdoc="{page}" style="width: 100%; height: 600px; border: 0" '
+                f'sandbox="allow-scripts" title="netstage design"></iframe>')

@@ -10,7 +10,6 @@ import pytest
 
 import netstage
 from netstage._types import Links
-from netstage.design import _taken_by_tree
 
 ROOT = Path(__file__).resolve().parents[2]
 NETWORK = ROOT / "examples" / "network.txt"
@@ -93,19 +92,19 @@ def test_stages_are_chained_over_built_tree_and_loop_links():
                                             loop_cost=3.0, route_rows=3)
 
 
-@pytest.mark.parametrize("candidates, tree, taken", [
-    ([(1, 2, 1.0), (2, 3, 2.0)], [(1, 2, 1.0), (2, 3, 2.0)], [True, True]),
-    ([(1, 2, 1.0), (1, 2, 1.0), (2, 3, 2.0)], [(1, 2, 1.0), (2, 3, 2.0)], [True, False, True]),
-    ([(1, 2, -0.0), (1, 2, 0.0), (1, 3, 5.0)], [(1, 2, -0.0), (1, 3, 5.0)], [True, False, True]),
-    ([(1, 2, 0.0), (1, 2, -0.0), (1, 3, 5.0)], [(1, 2, 0.0), (1, 3, 5.0)], [True, False, True]),
-    ([(2, 1, 1.0), (1, 2, 1.0), (3, 3, 0.0)], [(2, 1, 1.0)], [True, False, False]),
-], ids=["distinct", "a repeat stays available", "-0.0 then 0.0", "0.0 then -0.0",
-        "the other orientation stays available"])
-def test_the_tree_takes_the_first_of_identical_candidates(candidates, tree, taken):
+@pytest.mark.parametrize("candidates, tree", [
+    ([(1, 2, 1.0), (2, 3, 2.0)], [(1, 2, 1.0), (2, 3, 2.0)]),
+    ([(1, 2, 1.0), (1, 2, 1.0), (2, 3, 2.0)], [(1, 2, 1.0), (2, 3, 2.0)]),
+    ([(1, 2, -0.0), (1, 2, 0.0), (1, 3, 5.0)], [(1, 2, -0.0), (1, 3, 5.0)]),
+    ([(1, 2, 0.0), (1, 2, -0.0), (1, 3, 5.0)], [(1, 2, 0.0), (1, 3, 5.0)]),
+    ([(2, 1, 1.0), (1, 2, 1.0), (3, 3, 0.0)], [(2, 1, 1.0)]),
+], ids=["distinct", "a repeat", "-0.0 then 0.0", "0.0 then -0.0", "the other orientation"])
+def test_the_tree_takes_the_first_of_identical_candidates(candidates, tree):
     cand = Links(*(np.array(c) for c in zip(*candidates)))
-    got = netstage.kruskal([1, 2, 3], *cand)
-    assert got.as_rows() == tree
-    assert _taken_by_tree(cand, got).tolist() == taken
+    assert netstage.kruskal([1, 2, 3], *cand).as_rows() == tree
+    # The design's tree is Kruskal's, and what it leaves is looped: one more link closes 1-2-3.
+    d = netstage.design([(1, 0, 1), (2, 0, 1), (3, 0, 1)], candidates, [])
+    assert d.tree.as_rows() == tree
 
 
 def as_columns(rows, names):
@@ -143,11 +142,12 @@ def test_links_without_a_built_column_are_all_candidates():
     (POINTS, {"id1": [1], "id2": [2]}, DEMANDS, {}, ValueError, "links: missing column(s) cost"),
     (POINTS, LINKS, [(1, 2.5)], {}, ValueError,
      "demands row 1 (index 0), column destination: 2.5 is not allowed"),
-    ("points", LINKS, DEMANDS, {}, TypeError, "points: expected rows"),
+    ("points", LINKS, DEMANDS, {}, TypeError, "design(path): the links and demands come from"),
+    (42, LINKS, DEMANDS, {}, TypeError, "points: expected rows"),
     ([(1, 0, 2**31)], LINKS, DEMANDS, {}, ValueError,
      "points row 1 (index 0), column taille: 2147483648 is not allowed"),
     (POINTS, {"id1": [1, 2], "id2": [2, 3], "cost": [1.0]}, DEMANDS, {}, ValueError,
-     "links id1, links id2, links cost, links built must have the same length"),
+     "links: the columns differ in length (id1 2, id2 2, cost 1)"),
     (POINTS, LINKS, DEMANDS, dict(params=[0] * 13, stop_points=5), ValueError,
      "params cannot be combined"),
     (POINTS, LINKS, DEMANDS, dict(stop=5), TypeError, "design() got unexpected keyword"),

@@ -6,6 +6,7 @@ import warnings
 from pathlib import Path
 
 import numpy as np
+import pandas as pd
 import pytest
 
 import netstage
@@ -55,16 +56,47 @@ def test_the_base_network_designs_without_a_warning():
     assert d.summary.input.links_left_out == d.summary.input.demands_left_out == 0
 
 
+def as_frames(points, links, demands):
+    """The tables as pandas DataFrames, as a planner's tables are: a column of ints as int64, of
+    floats as float64, any other (a float among ints) as objects, each value as given."""
+    def series(values):
+        kinds = {type(v) for v in values}
+        dtype = {frozenset({int}): "int64", frozenset({float}): "float64"}.get(frozenset(kinds))
+        return pd.Series(values, dtype=dtype or object)
+
+    return tuple(pd.DataFrame({c: series([r[k] for r in rows]) for k, c in enumerate(COLUMNS[n])})
+                 for n, rows in (("points", points), ("links", links), ("demands", demands)))
+
+
+FORMS = {"rows": lambda t: t, "frames": lambda t: as_frames(*t)}
+
+
+@pytest.mark.parametrize("form", FORMS)
 @pytest.mark.parametrize("case", ours(CASES["refused"] + CASES["refused_several"]),
                          ids=lambda c: c["name"])
-def test_refused(case):
+def test_refused(case, form):
     with pytest.raises(ValueError) as error:
-        netstage.design(*tables(case))
+        netstage.design(*FORMS[form](tables(case)))
+    assert isinstance(error.value, netstage.InputError)
     message = str(error.value)
     assert message.startswith(case["file"])
     assert case["allowed"] in message
     if "row" in case:
         assert f"row {case['row']} " in message and f"column {case['column']}" in message
+
+
+@pytest.mark.parametrize("case", CASES["refused_text"], ids=lambda c: c["name"])
+def test_text_is_no_number(case):
+    # A host's rows hold numbers: text where a number belongs is Python's to refuse, at its place.
+    points, links, demands = tables()
+    rows = {"points": points, "links": links, "demands": demands}[case["file"]]
+    row = list(rows[case["row"] - 1])
+    row[COLUMNS[case["file"]].index(case["column"])] = case["value"]
+    rows[case["row"] - 1] = tuple(row)
+    with pytest.raises(TypeError, match=re.escape(
+            f"{case['file']} row {case['row']} (index {case['row'] - 1}), column "
+            f"{case['column']}: expected a number, got str")):
+        netstage.design(points, links, demands)
 
 
 #: The warning of each reason a row is left out, and the words it starts with.

@@ -1,19 +1,24 @@
-"""netplan and design() make the same design of the same network with the same options: every
-field of summary.json that Python has (all but times, the version and the input files) and
-every row of tree.csv, loops.csv and routes.csv.
+"""netplan and design() make the same outputs of the same network with the same options: every
+file of OUT_DIR, written by Design.write and by `netplan design`, compared file by file with the
+times left out (design.gpkg layer by layer, feature by feature).
 
-The networks: netplan's test fixture, the bundled regional network and seeded random networks
-full of ties (equal and zero costs, parallel links and self-links, several parts, links and
-demands to unknown points, costs whose sums show any float noise)."""
+The networks: netplan's test fixture (with coordinates: lengths, maps), the bundled regional
+network, the regional points alone (candidates made from them) and seeded random networks full of
+ties (equal and zero costs, parallel links and self-links, several parts, links and demands to
+unknown points, costs whose sums show any float noise). Each is given to design() as the
+folder's path (the same reader as netplan's) and as pandas DataFrames read from its files (the
+host's columns under the same rules)."""
 
 import csv
 import json
 import os
 import random
+import re
 import subprocess
 import warnings
 from pathlib import Path
 
+import pandas as pd
 import pytest
 
 import netstage
@@ -28,25 +33,24 @@ if not os.path.isfile(NETPLAN) or not os.access(NETPLAN, os.X_OK):
 COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
            "demands": ("origin", "destination")}
 
-# (netplan's options, design()'s keyword options): each looping option and each stop scenario.
+# (netplan's options, design()'s keyword options): the looping options, the stop scenarios, the
+# raw table, the optimal looping and the outputs' own options.
 OPTIONS = [
     ([], {}),
-    (["--score", "points"], dict(score="points")),
-    (["--no-per-cost"], dict(per_cost=False)),
     (["--score", "points", "--no-per-cost", "--hubs-on-one-loop"],
      dict(score="points", per_cost=False, hubs_on_one_loop=True)),
-    (["--hubs-on-one-loop", "--stop-points", "60"], dict(hubs_on_one_loop=True, stop_points=60)),
     (["--stop-points", "80"], dict(stop_points=80)),
-    (["--stop-points", "0"], dict(stop_points=0)),
-    (["--stop-hubs", "100"], dict(stop_hubs=100)),
-    (["--stop-large", "50", "--large-size", "300"], dict(stop_large=50, large_size=300)),
-    (["--stop-taille", "90", "--score", "points"], dict(stop_taille=90, score="points")),
-    (["--params", "1,0,0,70,0,0,250,1,5,1,2,1,95"],
-     dict(params=[1, 0, 0, 70, 0, 0, 250, 1, 5, 1, 2, 1, 95])),
+    (["--stop-large", "50", "--large-size", "300", "--stop-taille", "90"],
+     dict(stop_large=50, large_size=300, stop_taille=90)),
     (["--params", "2,0,1,50,0,101,-5,2,0,0,-1,1,101"],  # raw entries are taken as they are
      dict(params=[2, 0, 1, 50, 0, 101, -5, 2, 0, 0, -1, 1, 101])),
+    (["--looping", "optimal", "--time-limit", "20", "--stop-points", "90"],
+     dict(looping="optimal", time_limit=20, stop_points=90)),
+    (["--crs", "EPSG:3857", "--tiles", "https://{s}.tiles.example.org/{z}/{x}/{y}.png",
+      "--tiles-subdomains", "a,b"],
+     dict(crs="EPSG:3857", tiles="https://{s}.tiles.example.org/{z}/{x}/{y}.png",
+          tiles_subdomains=["a", "b"])),
 ]
-
 
 TIES = [0.0, 0.0, 0.1, 0.2, 0.3, 1.0, 1.0, 2.5, 656.01, 1e-3, 7.0]
 # Costs whose decimals span the whole range of doubles, down to the subnormals.
@@ -57,8 +61,9 @@ SPREAD = [1e300, 1e-300, 0.1, 3.3333333333333335e-7, 123456789.123, 5e-324, 2.5e
 def random_network(folder, seed, costs=TIES):
     """A network of several parts (three of more than 100 points, so that sub-networks are
     listed, and points on no link), with costs drawn from a handful of values (many ties, zeros,
-    decimals such as 0.1 whose sums are noisy in binary; or ``SPREAD``), parallel links, self-links, links and
-    demands to points that do not exist, and demands from a point to itself."""
+    decimals such as 0.1 whose sums are noisy in binary; or ``SPREAD``), parallel links,
+    self-links, links and demands to points that do not exist, and demands from a point to
+    itself."""
     rng = random.Random(seed)
     sizes = [150, 120, 101, 30, 5, 2]
     ids = rng.sample(range(-500, 5000), sum(sizes) + 8)
@@ -83,84 +88,97 @@ def random_network(folder, seed, costs=TIES):
     return folder
 
 
-def read_tables(folder):
-    """The columns of the three files, by name, as design() takes them: costs as floats, the
-    other columns as integers."""
-    tables = {}
-    for name, columns in COLUMNS.items():
-        with open(folder / f"{name}.csv", newline="", encoding="utf-8") as f:
-            rows = list(csv.DictReader(f))
-        tables[name] = {c: [float(r[c]) if c == "cost" else int(r[c]) for r in rows]
-                        for c in columns}
-    return tables["points"], tables["links"], tables["demands"]
-
-
-def read_rows(file):
-    """The rows of tree.csv, loops.csv or routes.csv as the Python rows are: two identifiers and a
-    cost (columns netplan adds after them, such as lengths, are left out)."""
-    with open(file, newline="") as f:
-        return [(int(r[0]), int(r[1]), float(r[2])) for r in list(csv.reader(f))[1:]]
-
-
-# What only netplan measures: its map's coverage curve, lengths from coordinates, and the looping
-# method's report (the optimal looping and its bounds need netplan's solver).
-NETPLAN_ONLY = ("coverage_curve", "lengths_km", "looping")
-# Options of netplan's own outputs: design.gpkg's coordinate system.
-NETPLAN_ONLY_OPTIONS = ("crs",)
-
-
-def comparable(summary):
-    """summary.json without what Python cannot have: times, the version, the input files, and
-    what only netplan measures."""
-    summary = {k: v for k, v in summary.items() if k not in ("netplan",) + NETPLAN_ONLY}
-    summary["input"] = {k: v for k, v in summary["input"].items() if k not in ("source", "files")}
-    summary["options"] = {k: v for k, v in summary["options"].items() if k not in NETPLAN_ONLY_OPTIONS}
-    summary["stages"] = {k: {f: v for f, v in s.items() if f != "ms"}
-                         for k, s in summary["stages"].items() if k != "netplan"}
-    return summary
-
-
-def differences(a, b, at=""):
-    """The paths where two JSON values differ, key order of objects included."""
-    if isinstance(a, dict) and isinstance(b, dict):
-        if list(a) != list(b):
-            return [f"{at or '/'}: keys {list(a)} != {list(b)}"]
-        return [d for k in a for d in differences(a[k], b[k], f"{at}/{k}")]
-    if isinstance(a, list) and isinstance(b, list) and len(a) == len(b):
-        return [d for k, (x, y) in enumerate(zip(a, b)) for d in differences(x, y, f"{at}/{k}")]
-    same = a == b and type(a) is type(b) or (
-        isinstance(a, (int, float)) and isinstance(b, (int, float))
-        and not isinstance(a, bool) and not isinstance(b, bool) and a == b)
-    return [] if same else [f"{at}: netplan {a!r}, Python {b!r}"]
+def points_alone(folder):
+    """The regional points without their links: the candidates are made from the coordinates."""
+    source = ROOT / "examples" / "regional"
+    for name in ("points.csv", "demands.csv"):
+        (folder / name).write_bytes((source / name).read_bytes())
+    return folder
 
 
 @pytest.fixture(scope="module")
 def networks(tmp_path_factory):
     made = {"fixture": ROOT / "tools" / "netplan" / "tests" / "fixture",
-            "regional": ROOT / "examples" / "regional"}
-    for seed in (1, 2, 3):
+            "regional": ROOT / "examples" / "regional",
+            "regional points": points_alone(tmp_path_factory.mktemp("points"))}
+    for seed in (1, 2):
         made[f"random {seed}"] = random_network(tmp_path_factory.mktemp(f"random{seed}"), seed)
     made["random spread"] = random_network(tmp_path_factory.mktemp("spread"), 21, SPREAD)
     return made
 
 
-@pytest.mark.parametrize("network", ["fixture", "regional", "random 1", "random 2", "random 3",
-                                     "random spread"])
-@pytest.mark.parametrize("args, options", OPTIONS,
-                         ids=[" ".join(args) or "defaults" for args, _ in OPTIONS])
-def test_netplan_and_design_agree(networks, network, args, options, tmp_path):
+def frames_of(folder):
+    """The folder's files as a planner reads them with pandas: DataFrames of their columns."""
+    read = {name: pd.read_csv(folder / f"{name}.csv", dtype={"name": str}, keep_default_na=False)
+            for name in COLUMNS if (folder / f"{name}.csv").is_file()}
+    return read["points"], read.get("links"), read.get("demands")
+
+
+TIMES = re.compile(r'"(\w*_ms|ms|\w*seconds|created|written)": *-?[0-9.e+-]+|"(created|written|'
+                   r'time)": *"[^"]*"')
+
+
+def without_times(text):
+    return TIMES.sub(r'"\1\2": 0', text)
+
+
+def scrubbed_json(path, provenance):
+    """A JSON output with its times zeroed; with ``provenance`` False, without where the input
+    came from (a folder's path and files, or a host's tables), which is all that differs."""
+    value = json.loads(without_times(path.read_text()))
+    if not provenance and isinstance(value, dict) and "input" in value:
+        for key in ("source", "files"):
+            value["input"].pop(key, None)
+    if not provenance:
+        value.pop("inputs", None)  # the stamp's digests of the input files
+    return value
+
+
+def gpkg_features(path):
+    import fiona
+
+    layers = {}
+    for layer in fiona.listlayers(path):
+        with fiona.open(path, layer=layer) as src:
+            rows = [(dict(f["properties"]), f["geometry"] and dict(f["geometry"]))
+                    for f in src]
+        layers[layer] = json.loads(without_times(json.dumps(rows, default=str)))
+    return layers
+
+
+def compare_outputs(netplan_dir, python_dir, provenance):
+    names = sorted(p.name for p in netplan_dir.iterdir())
+    assert sorted(p.name for p in python_dir.iterdir()) == names
+    for name in names:
+        a, b = netplan_dir / name, python_dir / name
+        if name.endswith(".json"):
+            assert scrubbed_json(a, provenance) == scrubbed_json(b, provenance), name
+        elif name.endswith(".gpkg"):
+            assert gpkg_features(a) == gpkg_features(b), name
+        elif name.endswith((".svg", ".html")) and not provenance:
+            continue  # titled after the input folder, which a host's tables have not
+        else:
+            assert without_times(a.read_text()) == without_times(b.read_text()), name
+
+
+CASES = [(n, a, o) for n in ("fixture", "regional", "random 1", "random 2", "random spread")
+         for a, o in OPTIONS] + [
+    ("regional points", ["--candidates", "--neighbours", "4", "--cost-per-km", "2.5"],
+     dict(candidates=True, neighbours=4, cost_per_km=2.5)),
+]
+
+
+@pytest.mark.parametrize("form", ["path", "frames"])
+@pytest.mark.parametrize("network, args, options", CASES,
+                         ids=[f"{n}: {' '.join(a) or 'defaults'}" for n, a, _ in CASES])
+def test_netplan_and_design_write_the_same_files(networks, network, args, options, form,
+                                                 tmp_path):
     folder = networks[network]
-    out = tmp_path / "out"
-    run = subprocess.run([NETPLAN, "design", str(folder), "--out", str(out), "--quiet", *args],
-                         capture_output=True, text=True)
+    run = subprocess.run([NETPLAN, "design", str(folder), "--out", str(tmp_path / "netplan"),
+                          "--quiet", *args], capture_output=True, text=True)
     assert run.returncode == 0, run.stderr
     with warnings.catch_warnings():
-        warnings.simplefilter("ignore", netstage.UnknownPointWarning)
-        d = netstage.design(*read_tables(folder), **options)
-    python = d.summary.to_dict()
-    for stage in python["stages"].values():
-        stage.pop("ms")
-    netplan = comparable(json.loads((out / "summary.json").read_text()))
-    assert differences(netplan, python) == []
-    for stage in ("tree", "loops", "routes"):
-        assert read_rows(out / f"{stage}.csv") == getattr(d, stage).as_rows(), stage
+        warnings.simplefilter("ignore", netstage.InputWarning)
+        d = netstage.design(*((folder,) if form == "path" else frames_of(folder)), **options)
+    d.write(tmp_path / "python")
+    compare_outputs(tmp_path / "netplan", tmp_path / "python", provenance=form == "path")

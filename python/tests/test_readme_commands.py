@@ -18,6 +18,7 @@ from pathlib import Path
 import pytest
 
 import netstage
+from netstage._extension import core
 
 ROOT = Path(__file__).resolve().parents[2]
 NETPLAN = os.environ.get("NETSTAGE_NETPLAN", str(ROOT / "build" / "tools" / "netplan" / "netplan"))
@@ -86,8 +87,11 @@ def checkout(tmp_path):
     libs = [(f"{lib}/{Path(netstage.load_library(lib)._name).name}",
              str(Path(netstage.load_library(lib)._name).resolve()))
             for lib in ("netstage1", "netstage2", "netstage3")]
+    extension = Path(core().__file__)
     targets = {"netplan": libs + [("tools/netplan/netplan", str(Path(NETPLAN).resolve()))],
-               "netstage_demo": libs}
+               "netstage_demo": libs,
+               "python_package": libs + [(f"python/package/netstage/{extension.name}",
+                                          str(extension.resolve()))]}
     options = re.findall(r'option\((\w+) "[^"]*" (ON|OFF)\)', (ROOT / "CMakeLists.txt").read_text())
     env = {k: v for k, v in os.environ.items() if k not in ("NETSTAGE_LIB_DIR", "PYTHONPATH",
                                                                "NETSTAGE_BUILD_DIR")}

@@ -1,14 +1,15 @@
-"""The summary: summary.json's fields, measured on the designed network."""
+"""The summary: summary.json's fields, as the core measures them on the designed network, read
+in Python."""
 
 import json
 import math
+import warnings
 
 import networkx as nx
 import numpy as np
 import pytest
 
 import netstage
-from netstage._measures import on_a_loop
 
 # Points 1..5; built 1-2-3; candidates (1,3) inside the built part, (4,5), (3,4), (5,1), (2,4).
 POINTS = [(1, 1, 1), (2, 0, 20000), (3, 0, 1), (4, 0, 1), (5, 1, 7)]
@@ -21,6 +22,7 @@ def without_times(summary):
     d = summary.to_dict()
     for stage in d["stages"].values():
         assert stage.pop("ms") >= 0
+    d["stages"].pop("netplan", None)
     return d
 
 
@@ -79,12 +81,11 @@ def test_parts_loops_and_demands_of_a_network_in_pieces():
     demands = [(1, 4), (4, 5), (8, 9), (9, 9)]
     s = netstage.design(points, links, demands).summary
     assert s.parts.count == 5 and s.parts.largest == (4, 2, 1, 1, 1)
-    assert s.on_loop.points == netstage.summary.Share(on_loop=5, total=9, share=5 / 9)
-    assert s.on_loop.hubs == netstage.summary.Share(on_loop=1, total=3, share=1 / 3)
+    assert s.on_loop.points.to_dict() == dict(on_loop=5, total=9, share=5 / 9)
+    assert s.on_loop.hubs.to_dict() == dict(on_loop=1, total=3, share=1 / 3)
     assert s.on_loop.taille.on_loop == 10 + 20 + 30 + 50 + 60
-    assert s.on_loop.large == netstage.summary.Share(on_loop=0, total=0, share=0.0)
-    assert s.demands == netstage.summary.DemandCounts(total=4, routed=1, not_routed=3,
-                                                      same_point=1, no_path=2)
+    assert s.on_loop.large.to_dict() == dict(on_loop=0, total=0, share=0.0)
+    assert s.demands.to_dict() == dict(total=4, routed=1, not_routed=3, same_point=1, no_path=2)
 
 
 def test_costs_are_exact_sums():
@@ -131,15 +132,20 @@ def test_points_on_a_loop_are_those_networkx_finds_off_bridges(seed):
     g.add_edges_from((a, b) for a, b in zip(u.tolist(), v.tolist()) if a != b)
     bridges = {frozenset(e) for e in nx.bridges(g)}
     want = [any(frozenset((x, y)) not in bridges for y in g.neighbors(x)) for x in range(n)]
-    assert on_a_loop(n, u, v).tolist() == want
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore", netstage.SelfLinkWarning)
+        d = netstage.design([(i, 0, 1) for i in range(n)],
+                            [(a, b, 1.0, 1) for a, b in zip(u.tolist(), v.tolist())], [])
+    points = d.frames["points"]
+    assert points["id"].tolist() == list(range(n))
+    assert points["on_loop"].astype(bool).tolist() == want
 
 
 def test_a_long_chain_with_a_loop_at_its_end_is_measured_without_recursion():
     n = 200_000
-    u = np.arange(n - 1)
-    v = u + 1
-    on = on_a_loop(n, np.append(u, n - 1), np.append(v, n - 3))
-    assert on.sum() == 3 and on[-3:].all()
+    links = [(i, i + 1, 1.0, 1) for i in range(n - 1)] + [(n - 1, n - 3, 1.0, 1)]
+    s = netstage.design([(i, 0, 1) for i in range(n)], links, []).summary
+    assert s.on_loop.points.on_loop == 3
 
 
 def test_a_summary_compares_without_its_times():

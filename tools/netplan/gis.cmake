@@ -27,6 +27,7 @@ target_sources(netplan_core PRIVATE
   src/inputs/gis/ogr_layers.cpp
   src/inputs/gis/read_gis.cpp
   src/inputs/gis/snap_ends.cpp
+  src/inputs/read_host_tables.cpp
   src/inputs/rules.cpp
   src/reports/gpkg_styles.cpp
   src/reports/write_gpkg.cpp)

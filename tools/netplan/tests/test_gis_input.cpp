@@ -476,7 +476,7 @@ const GisFault kFaults[] = {
     {"text_with_a_nul", [](const Scratch& s) {
          gpkg_with(s, named_points(), {"links", links()}, "UPDATE points SET name = 'a' || char(0) || 'b' WHERE fid = 2");
      },
-     "in.gpkg", ": layer 'points', feature 2: name holds a NUL character (allowed: text without NUL)"},
+     "in.gpkg", ": layer 'points', feature 2: name holds a NUL character (allowed: UTF-8 text without NUL)"},
     {"binary_id", [](const Scratch& s) {
          gpkg_with(s, point_layer(4326), {"links", links()}, "UPDATE points SET id = X'01' WHERE fid = 3");
      },
@@ -606,7 +606,7 @@ TEST(GisInput, WarnsOfIgnoredAttributes) {
     const Outcome r = netplan("design " + q(s / "in.gpkg") + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
     const std::string f = "netplan: warning: " + (s / "in.gpkg").string();
-    EXPECT_NE(r.output.find(f + ": layer 'points': attribute 'owner' ignored (netplan reads id,sup,taille,name?,lon?,lat?"),
+    EXPECT_NE(r.output.find(f + ": layer 'points': attribute 'owner' ignored (netplan reads id,sup,taille,lon?,lat?,name?"),
               std::string::npos) << r.output;
     EXPECT_NE(r.output.find(f + ": layer 'links': attributes 'colour', 'width' ignored (netplan reads id1?,id2?,cost,built"),
               std::string::npos) << r.output;
@@ -629,7 +629,7 @@ TEST(GisInput, CsvNameWithANulIsRefused) {
     const Outcome r = netplan("design " + q(s / "in") + " --out " + q(s / "out"));
     EXPECT_EQ(r.status, 1) << r.output;
     EXPECT_NE(r.output.find("netplan: error: " + (s / "in" / "points.csv").string() + ":3:6: name holds a NUL character "
-                            "(allowed: text without NUL)"), std::string::npos) << r.output;
+                            "(allowed: UTF-8 text without NUL)"), std::string::npos) << r.output;
 }
 
 }  // namespace

@@ -1,13 +1,22 @@
-// The input rules netplan shares with the Python binding (tests/input_rules/cases.json): each case
-// changes one field of a small base network; refused ones stop the run with the file, line and
-// column and what is allowed, dropped ones run and are counted. On the base network itself, every
-// count of the summary agrees with the files written.
+// The input rules every reader shares (tests/input_rules/cases.json): each case changes one field
+// of a small base network; refused ones stop the run with the place and what is allowed, dropped
+// ones run and are counted. Here through the CSV files of the netplan command and through a host's
+// tables (read_host_tables, the rows as a host holds them); the GIS formats run them in
+// test_gis_input.cpp. On the base network itself, every count of the summary agrees with the files
+// written.
 #include "support.h"
+
+#include "inputs/input_error.h"
+#include "inputs/read_host_tables.h"
+#include "inputs/read_input.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <regex>
 
 namespace {
 
@@ -48,6 +57,19 @@ void write_network(const fs::path& dir, const json& change) {
     }
 }
 
+// Whether case c applies to `reader` ("csv", "gis" or "python": a host's values).
+bool applies(const json& c, const char* reader) {
+    return !c.contains("readers") || std::find(c["readers"].begin(), c["readers"].end(), reader) != c["readers"].end();
+}
+
+// Every refused case, of the three sections.
+json refused_cases() {
+    json cases = rules()["refused"];
+    for (const char* more : {"refused_several", "refused_text"})
+        for (const json& c : rules()[more]) cases.push_back(c);
+    return cases;
+}
+
 std::string place(const fs::path& dir, const json& c) {
     const std::string file = (dir / (c["file"].get<std::string>() + ".csv")).string();
     if (c.contains("rows")) return file + ":";
@@ -58,14 +80,12 @@ std::string place(const fs::path& dir, const json& c) {
 
 TEST(InputRules, RefusedWithThePlaceAndWhatIsAllowed) {
     ASSERT_FALSE(rules()["refused"].empty());
-    json cases = rules()["refused"];
-    for (const char* more : {"refused_several", "refused_text"})
-        for (const json& c : rules()[more]) cases.push_back(c);
-    for (const json& c : cases) {
+    for (const json& c : refused_cases()) {
+        if (!applies(c, "csv")) continue;
         const std::string name = c["name"];
         Scratch s;
         write_network(s / "in", c);
-        const Outcome r = netplan("design " + q(s / "in") + " --out " + q(s / "out"));
+        const Outcome r = netplan_test::netplan("design " + q(s / "in") + " --out " + q(s / "out"));
         EXPECT_EQ(r.status, 1) << name << "\n" << r.output;
         EXPECT_NE(r.output.find("netplan: error: " + place(s / "in", c)), std::string::npos)
             << name << "\n" << r.output;
@@ -82,10 +102,11 @@ std::string left_out_because(const json& c) {
 
 TEST(InputRules, DroppedRowsAreCountedAndWarnedAbout) {
     for (const json& c : rules()["dropped"]) {
+        ASSERT_TRUE(applies(c, "csv"));
         const std::string name = c["name"], file = c["file"];
         Scratch s;
         write_network(s / "in", c);
-        const Outcome r = netplan("design " + q(s / "in") + " --out " + q(s / "out"));
+        const Outcome r = netplan_test::netplan("design " + q(s / "in") + " --out " + q(s / "out"));
         ASSERT_EQ(r.status, 0) << name << "\n" << r.output;
         EXPECT_NE(r.output.find("netplan: warning: " + (s / "in" / (file + ".csv")).string() + ": 1 "),
                   std::string::npos) << name << "\n" << r.output;
@@ -105,7 +126,7 @@ TEST(InputRules, SummaryCountsAgreeWithTheFiles) {
     for (const json& c : changes) {
         Scratch s;
         write_network(s / "in", c);
-        const Outcome r = netplan("design " + q(s / "in") + " --out " + q(s / "out") + " --stop-points 100");
+        const Outcome r = netplan_test::netplan("design " + q(s / "in") + " --out " + q(s / "out") + " --stop-points 100");
         ASSERT_EQ(r.status, 0) << r.output;
         const json sum = json::parse(read(s / "out" / "summary.json"));
         const json& st = sum["stages"];
@@ -130,6 +151,129 @@ TEST(InputRules, SummaryCountsAgreeWithTheFiles) {
         const int dropped = sum["input"]["links_left_out"];
         EXPECT_EQ(sum["input"]["built_links"].get<int>() + sum["input"]["candidate_links"].get<int>() + dropped,
                   static_cast<int>(rules()["base"]["links"].size()) - 1);
+    }
+}
+
+// A column of whole numbers as a host holds the case's texts: integers, floats, or both.
+netplan::HostWhole whole_column(const std::vector<std::string>& texts) {
+    netplan::HostWhole w;
+    std::vector<std::int64_t> ints;
+    std::vector<double> floats;
+    std::vector<bool> is_float;
+    for (const std::string& t : texts) {
+        const bool integer = std::regex_match(t, std::regex("-?[0-9]+"));
+        ints.push_back(integer ? std::stoll(t) : 0);
+        floats.push_back(integer ? 0.0 : std::strtod(t.c_str(), nullptr));
+        is_float.push_back(!integer);
+    }
+    const bool any = std::count(is_float.begin(), is_float.end(), true) > 0;
+    const bool all = std::count(is_float.begin(), is_float.end(), true) == static_cast<long>(texts.size());
+    if (!all) w.ints = ints;
+    if (any) w.floats = floats;
+    if (any && !all) w.is_float = is_float;
+    return w;
+}
+
+// The base network with one case applied, as a host's tables: each text as the number it reads as.
+netplan::HostTables host_tables(const json& change) {
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> cols;  // table -> column -> texts
+    for (const char* file : {"points", "links", "demands"}) {
+        json rows = rules()["base"][file];
+        if (change.value("file", "") == file) {
+            if (change.contains("rows")) rows.erase(rows.begin() + 1, rows.end());
+            else {
+                const auto& header = rows[0];
+                const auto set = [&](const json& field) {
+                    const json& name = field.contains("column") ? field["column"] : change["column"];
+                    rows[field["row"].get<int>()][std::find(header.begin(), header.end(), name) - header.begin()] = field["value"];
+                };
+                for (const json& also : change.value("also", json::array())) set(also);
+                set(change);
+            }
+        }
+        for (size_t k = 0; k < rows[0].size(); ++k) {
+            auto& c = cols[file][rows[0][k].get<std::string>()];
+            for (size_t r = 1; r < rows.size(); ++r) c.push_back(rows[r][k].get<std::string>());
+        }
+    }
+    const auto reals = [](const std::vector<std::string>& texts) {
+        std::vector<double> v;
+        for (const std::string& t : texts) v.push_back(std::strtod(t.c_str(), nullptr));
+        return v;
+    };
+    netplan::HostTables t;
+    t.points.id = whole_column(cols["points"]["id"]);
+    t.points.sup = whole_column(cols["points"]["sup"]);
+    t.points.taille = whole_column(cols["points"]["taille"]);
+    netplan::HostLinks l;
+    l.id1 = whole_column(cols["links"]["id1"]);
+    l.id2 = whole_column(cols["links"]["id2"]);
+    l.cost = reals(cols["links"]["cost"]);
+    l.built = whole_column(cols["links"]["built"]);
+    t.links = l;
+    t.demands.origin = whole_column(cols["demands"]["origin"]);
+    t.demands.destination = whole_column(cols["demands"]["destination"]);
+    return t;
+}
+
+// The message of read_host_tables for these tables; "" when they are read.
+std::string host_refusal(const netplan::HostTables& t) {
+    try {
+        netplan::read_host_tables(t, "tables");
+    } catch (const netplan::InputError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+TEST(InputRules, HostTablesRefusedWithTheRowAndWhatIsAllowed) {
+    for (const json& c : refused_cases()) {
+        if (!applies(c, "python")) continue;
+        const std::string name = c["name"], file = c["file"];
+        const std::string why = host_refusal(host_tables(c));
+        std::string place = "tables: " + file;
+        if (c.contains("row")) {
+            const int row = c["row"];
+            const std::string col = c["column"];
+            place += " row " + std::to_string(row) + " (index " + std::to_string(row - 1) + "), column " + col + ": " + col + " ";
+        }
+        EXPECT_EQ(why.rfind(place, 0), 0u) << name << "\n" << place << "\n" << why;
+        EXPECT_NE(why.find("(allowed: "), std::string::npos) << name << "\n" << why;
+        EXPECT_NE(why.find(c["allowed"].get<std::string>()), std::string::npos) << name << "\n" << why;
+    }
+}
+
+// The same rows read from CSV files and from a host's tables give the same input: points, links of
+// each kind, demands and the rows left out (by line there, by row here: the line is the row + 1).
+TEST(InputRules, HostTablesReadAsTheCsvFilesAre) {
+    std::vector<json> changes = {json::object()};
+    for (const json& c : rules()["dropped"]) changes.push_back(c);
+    for (const json& c : changes) {
+        const std::string name = c.value("name", "the base network");
+        Scratch s;
+        write_network(s / "in", c);
+        const netplan::Input csv = netplan::read_input((s / "in").string());
+        const netplan::Input host = netplan::read_host_tables(host_tables(c), "tables");
+        EXPECT_EQ(host.points.id, csv.points.id) << name;
+        EXPECT_EQ(host.points.sup, csv.points.sup) << name;
+        EXPECT_EQ(host.points.taille, csv.points.taille) << name;
+        EXPECT_EQ(host.points.has_coordinates, csv.points.has_coordinates) << name;
+        EXPECT_TRUE(host.has_links) << name;
+        for (auto [h, f] : {std::pair{&host.built, &csv.built}, std::pair{&host.candidates, &csv.candidates}}) {
+            EXPECT_EQ(h->a, f->a) << name;
+            EXPECT_EQ(h->b, f->b) << name;
+            EXPECT_EQ(h->cost, f->cost) << name;
+        }
+        EXPECT_EQ(host.demands.origin, csv.demands.origin) << name;
+        EXPECT_EQ(host.demands.destination, csv.demands.destination) << name;
+        for (auto [h, f] : {std::pair{&host.dropped_links, &csv.dropped_links}, std::pair{&host.self_links, &csv.self_links},
+                            std::pair{&host.dropped_demands, &csv.dropped_demands}}) {
+            EXPECT_EQ(h->count, f->count) << name;
+            std::vector<int> lines = h->first_lines;
+            for (int& l : lines) ++l;
+            EXPECT_EQ(lines, f->first_lines) << name;
+        }
+        EXPECT_TRUE(host.warnings.empty()) << name;
     }
 }
 

@@ -6,8 +6,9 @@
 
 namespace netplan {
 
-// file is the path as given; line and column count from 1, 0 when the fault has no such place
-// (a file that cannot be opened has neither, a missing column has a line but no column).
+// file is the path as given (or a host's name for its tables; "" for none); line and column count
+// from 1, 0 when the fault has no such place (a file that cannot be opened has neither, a missing
+// column has a line but no column).
 class InputError : public std::runtime_error {
 public:
     InputError(std::string file, int line, int column, const std::string& what)
@@ -20,6 +21,7 @@ public:
 private:
     static std::string place(const std::string& f, int line, int column) {
         std::string p = f;
+        if (f.empty()) return p;
         if (line > 0) p.append(":").append(std::to_string(line));
         if (column > 0) p.append(":").append(std::to_string(column));
         return p.append(": ");

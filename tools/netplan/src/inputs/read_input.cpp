@@ -1,7 +1,6 @@
 #include "inputs/read_input.h"
 
 #include "inputs/csv_table.h"
-#include "inputs/fields.h"
 #include "inputs/input_error.h"
 #include "inputs/left_out.h"
 #include "inputs/rules.h"
@@ -17,11 +16,7 @@ namespace {
 
 constexpr size_t kIgnoredColumnsShown = 5;
 
-struct Column {
-    const char* name;
-    bool required;
-    const char* allowed = nullptr;  // for a number column: what it allows, for the messages
-};
+using rules::Column;
 
 // A header cell as it is matched: without a byte order mark or surrounding spaces, in lower case.
 std::string header_name(std::string h) {
@@ -66,12 +61,11 @@ bool printable(const std::string& h) {
 // in any case, with surrounding spaces; other columns are ignored, with a warning.
 class Layout {
 public:
-    Layout(const CsvTable& t, std::initializer_list<Column> cols, std::vector<std::string>& warnings)
-        : table_(t), cols_(cols) {
+    template <size_t N>
+    Layout(const CsvTable& t, const std::array<Column, N>& cols, std::vector<std::string>& warnings)
+        : table_(t), cols_(cols.begin(), cols.end()) {
         pos_.assign(cols_.size(), -1);
-        std::string expected;
-        for (const Column& c : cols_)
-            expected += std::string(expected.empty() ? "" : ",") + c.name + (c.required ? "" : "?");
+        std::string expected = rules::column_list(cols);
         expected = "the columns are " + expected +
                    (expected.find('?') != std::string::npos ? "; ? marks an optional one" : "");
         for (size_t h = 0; h < t.header.size(); ++h)
@@ -146,101 +140,69 @@ public:
         }
     }
 
-    int int32(const CsvRow& r, size_t c) const {
-        int v = 0;
-        if (auto e = parse_int32(field(r, c), v)) fail(r, c, e->fault + allowed(c));
+    // Field c of row r, read and checked by the column's rule.
+    template <class T>
+    T get(const CsvRow& r, size_t c) const {
+        T v{};
+        if (auto why = rules::read(cols_[c], value(r, c), v)) fail(r, c, *why);
         return v;
     }
-    double finite(const CsvRow& r, size_t c) const {
-        double v = 0.0;
-        if (auto e = parse_finite(field(r, c), v)) fail(r, c, e->why + allowed(c));
-        return v;
-    }
-    // Free text, kept as written; it must be UTF-8, as the GeoJSON and the map are.
-    std::string text(const CsvRow& r, size_t c) const {
-        const std::string& t = field(r, c);
-        if (!is_utf8(t))  // the bytes are not echoed: the terminal would garble them
-            throw InputError(table_.file, r.line, pos_[c] + 1,
-                             std::string(cols_[c].name) + " is not valid UTF-8");
-        if (auto why = rules::name(t))
-            throw InputError(table_.file, r.line, pos_[c] + 1, std::string(cols_[c].name) + " " + *why);
-        return t;
-    }
-    [[noreturn]] void fail(const CsvRow& r, size_t c, const std::string& why) const {
-        throw InputError(table_.file, r.line, pos_[c] + 1,
-                         std::string(cols_[c].name) + " '" + field(r, c) + "' " + why);
+    rules::Value value(const CsvRow& r, size_t c) const { return rules::Value::of_text(field(r, c)); }
+    [[noreturn]] void fail(const CsvRow& r, size_t c, const std::string& what) const {
+        throw InputError(table_.file, r.line, pos_[c] + 1, what);
     }
 
 private:
     const std::string& field(const CsvRow& r, size_t c) const { return r.fields[pos_[c]]; }
-    std::string allowed(size_t c) const {
-        return cols_[c].allowed ? std::string(" (allowed: ") + cols_[c].allowed + ")" : "";
-    }
     const CsvTable& table_;
     std::vector<Column> cols_;
     std::vector<int> pos_;
 };
 
-void read_points(const CsvTable& t, Input& in, std::unordered_map<int, int>& line_of) {
-    enum { ID, SUP, TAILLE, LON, LAT, NAME };
-    Layout l(t, {{"id", true, rules::kIdAllowed}, {"sup", true, rules::kSupAllowed},
-                 {"taille", true, rules::kTailleAllowed}, {"lon", false, rules::kLonAllowed},
-                 {"lat", false, rules::kLatAllowed}, {"name", false}},
-             in.warnings);
+void read_points(const CsvTable& t, Input& in, rules::PointIds& ids) {
+    using namespace rules;
+    Layout l(t, kPoints, in.warnings);
     Points& p = in.points;
-    if (l.has(LON) != l.has(LAT))
-        throw InputError(t.file, 1, 0, "lon and lat come together: one of them is missing");
-    p.has_coordinates = l.has(LON);
-    if (t.rows.empty())
-        throw InputError(t.file, 1, 0, "no rows below the header: a design needs at least one point");
+    if (l.has(kLon) != l.has(kLat)) throw InputError(t.file, 1, 0, kLonLatTogether);
+    p.has_coordinates = l.has(kLon);
+    if (t.rows.empty()) throw InputError(t.file, 0, 0, kNoPoint);
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
-        const int id = l.int32(r, ID);
-        auto [it, fresh] = line_of.emplace(id, r.line);
-        if (!fresh)
-            l.fail(r, ID, "is repeated (first on line " + std::to_string(it->second) + ")");
+        const int id = l.get<int>(r, kId);
+        if (auto first = ids.add(id, r.line))
+            l.fail(r, kId, repeated(l.value(r, kId), "on line " + std::to_string(*first)));
         p.id.push_back(id);
-        p.sup.push_back(l.int32(r, SUP));
-        if (p.sup.back() != 0 && p.sup.back() != 1) l.fail(r, SUP, "is not 0 or 1 (1 marks a hub)");
-        p.taille.push_back(l.int32(r, TAILLE));
-        if (p.taille.back() < 0) l.fail(r, TAILLE, "is negative: a size is 0 or more");
+        p.sup.push_back(l.get<int>(r, kSup));
+        p.taille.push_back(l.get<int>(r, kTaille));
         if (p.has_coordinates) {
-            const double lon = l.finite(r, LON), lat = l.finite(r, LAT);
-            if (lon < -180.0 || lon > 180.0) l.fail(r, LON, "is outside -180..180");
-            if (lat < -90.0 || lat > 90.0) l.fail(r, LAT, "is outside -90..90");
-            p.lon.push_back(lon);
-            p.lat.push_back(lat);
+            p.lon.push_back(l.get<double>(r, kLon));
+            p.lat.push_back(l.get<double>(r, kLat));
         }
-        if (l.has(NAME)) p.name.push_back(l.text(r, NAME));
+        if (l.has(kName)) p.name.push_back(l.get<std::string>(r, kName));
     }
 }
 
-void read_links(const CsvTable& t, const std::unordered_map<int, int>& known, Input& in) {
-    enum { ID1, ID2, COST, BUILT };
-    Layout l(t, {{"id1", true, rules::kIdAllowed}, {"id2", true, rules::kIdAllowed},
-                 {"cost", true, rules::kCostAllowed}, {"built", true, rules::kBuiltAllowed}},
-             in.warnings);
-    rules::CostTotal total;
+void read_links(const CsvTable& t, const rules::PointIds& ids, Input& in) {
+    using namespace rules;
+    Layout l(t, kLinks, in.warnings);
+    CostTotal total;
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
-        const int a = l.int32(r, ID1), b = l.int32(r, ID2);
-        const double cost = l.finite(r, COST);
-        if (cost < 0.0) l.fail(r, COST, "is negative: a building cost is 0 or more (0: a free duct)");
-        if (auto why = total.add(cost)) l.fail(r, COST, *why);
-        const int built = l.int32(r, BUILT);
-        if (built != 0 && built != 1) l.fail(r, BUILT, "is not 0 or 1");
-        keep_link(in, known.count(a) && known.count(b), a, b, cost, built, r.line);
+        const int a = l.get<int>(r, kId1), b = l.get<int>(r, kId2);
+        const double cost = l.get<double>(r, kCost);
+        if (auto why = total.add(cost, l.value(r, kCost))) l.fail(r, kCost, *why);
+        const int built = l.get<int>(r, kBuilt);
+        keep_link(in, ids.contains(a) && ids.contains(b), a, b, cost, built, r.line);
     }
 }
 
-void read_demands(const CsvTable& t, const std::unordered_map<int, int>& known, Input& in) {
-    enum { ORIGIN, DESTINATION };
-    Layout l(t, {{"origin", true, rules::kIdAllowed}, {"destination", true, rules::kIdAllowed}},
-             in.warnings);
+void read_demands(const CsvTable& t, const rules::PointIds& ids, Input& in) {
+    using namespace rules;
+    Layout l(t, kDemands, in.warnings);
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
-        const int o = l.int32(r, ORIGIN), d = l.int32(r, DESTINATION);
-        if (!known.count(o) || !known.count(d)) {
+        const int o = l.get<int>(r, kOrigin), d = l.get<int>(r, kDestination);
+        if (!ids.contains(o) || !ids.contains(d)) {
             note_left_out(in.dropped_demands, r.line);
             continue;
         }
@@ -255,7 +217,7 @@ Input read_input(const std::string& dir) {
     const std::filesystem::path d(dir);
     if (!std::filesystem::is_directory(d)) throw InputError(dir, 0, 0, "not a folder");
     Input in;
-    std::unordered_map<int, int> line_of;  // point id -> its line in points.csv
+    rules::PointIds ids;  // of points.csv, by line
     auto table = [&](const char* name) {
         CsvTable t = read_csv((d / name).string());
         in.files.push_back({name, t.digest});
@@ -266,10 +228,10 @@ Input read_input(const std::string& dir) {
         std::error_code ec;
         return std::filesystem::symlink_status(d / name, ec).type() == std::filesystem::file_type::not_found;
     };
-    read_points(table("points.csv"), in, line_of);
+    read_points(table("points.csv"), in, ids);
     in.has_links = !absent("links.csv");
-    if (in.has_links) read_links(table("links.csv"), line_of, in);
-    if (!absent("demands.csv")) read_demands(table("demands.csv"), line_of, in);
+    if (in.has_links) read_links(table("links.csv"), ids, in);
+    if (!absent("demands.csv")) read_demands(table("demands.csv"), ids, in);
     return in;
 }
 

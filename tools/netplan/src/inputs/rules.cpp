@@ -1,58 +1,177 @@
 #include "inputs/rules.h"
 
+#include "inputs/fields.h"
+#include "inputs/utf8.h"
+
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
 namespace netplan::rules {
 
+namespace {
+
+constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min(), kMax = std::numeric_limits<std::int32_t>::max();
+constexpr size_t kWrittenShown = 60;  // a longer value is not repeated in a message
+
+std::string shortest(double v) {
+    char b[32];
+    auto [p, ec] = std::to_chars(b, b + sizeof b, v);
+    return std::string(b, ec == std::errc() ? p : b);
+}
+
+// A value as a message quotes it; nothing for one that would garble a terminal.
+std::optional<std::string> written(const Value& v) {
+    switch (v.kind) {
+    case Value::text: {
+        const std::string_view t = v.written;
+        if (t.size() > kWrittenShown || !is_utf8(t) ||
+            std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }))
+            return std::nullopt;
+        return std::string(t);
+    }
+    case Value::integer: return std::to_string(v.whole);
+    case Value::real: return shortest(v.number);
+    case Value::host_float: {  // as the host shows a float: 2.0, not 2
+        std::string s = shortest(v.number);
+        if (std::isfinite(v.number) && s.find_first_of(".e") == std::string::npos) s += ".0";
+        return s;
+    }
+    default: return std::nullopt;
+    }
+}
+
+bool is_empty(const Value& v) { return v.kind == Value::empty || (v.kind == Value::text && v.written.empty()); }
+
+// Why v is no whole number of 32 bits, or nothing (then `out` holds it).
+std::optional<std::string> whole_of(const Value& v, int& out) {
+    if (is_empty(v)) return "is empty";
+    switch (v.kind) {
+    case Value::text: {
+        if (auto e = parse_int32(std::string(v.written), out)) return e->fault;
+        return std::nullopt;
+    }
+    case Value::integer:
+        if (v.whole < kMin || v.whole > kMax) return "is out of range";
+        out = static_cast<int>(v.whole);
+        return std::nullopt;
+    case Value::real:
+    case Value::host_float:
+        if (!std::isfinite(v.number) || v.number != std::trunc(v.number)) return "is not a whole number";
+        if (v.number < static_cast<double>(kMin) || v.number > static_cast<double>(kMax)) return "is out of range";
+        if (v.kind == Value::host_float) return "is a float, not an integer";
+        out = static_cast<int>(v.number);
+        return std::nullopt;
+    default: return "is not a whole number";
+    }
+}
+
+// Why v is no number, or nothing (then `out` holds it; NaN and infinities are numbers here, for the
+// column's rule to refuse).
+std::optional<std::string> number_of(const Value& v, double& out) {
+    if (is_empty(v)) return "is empty";
+    switch (v.kind) {
+    case Value::text: {
+        const char* end = v.written.data() + v.written.size();
+        auto [p, ec] = std::from_chars(v.written.data(), end, out);
+        if (p == end && ec == std::errc::result_out_of_range) return "is out of the range of a double";
+        if (p != end || ec != std::errc()) return "is not a number";
+        return std::nullopt;
+    }
+    case Value::integer: out = static_cast<double>(v.whole); return std::nullopt;
+    case Value::real:
+    case Value::host_float: out = v.number; return std::nullopt;
+    default: return "is not a number";
+    }
+}
+
+}  // namespace
+
 std::optional<std::string> sup(int v) {
     if (v == 0 || v == 1) return std::nullopt;
-    return "is not allowed (allowed: 0 or 1, 1 for a hub)";
+    return "is not 0 or 1";
 }
 
 std::optional<std::string> taille(int v) {
     if (v >= 0) return std::nullopt;
-    return "is negative (allowed: 0 or more)";
+    return "is negative";
 }
 
 std::optional<std::string> built(int v) {
     if (v == 0 || v == 1) return std::nullopt;
-    return "is not allowed (allowed: 0 or 1)";
+    return "is not 0 or 1";
 }
 
 std::optional<std::string> cost(double v) {
-    if (std::isnan(v)) return "is NaN (allowed: finite, 0 or more)";
-    if (std::isinf(v)) return "is infinite (allowed: finite, 0 or more)";
-    if (v < 0) return "is negative (allowed: finite, 0 or more)";
+    if (std::isnan(v)) return "is NaN";
+    if (std::isinf(v)) return "is infinite";
+    if (v < 0) return "is negative";
     return std::nullopt;
 }
 
-std::optional<std::string> cost_total(double sum) {
-    if (std::isfinite(sum)) return std::nullopt;
-    return "takes the sum of the costs beyond the largest double, about 1.8e308 (allowed: all costs "
-           "together must stay finite)";
-}
-
-std::optional<std::string> CostTotal::add(double cost) {
-    bound_ += cost;  // costs are 0 or more: the sum only grows
-    exact_.add(cost);
-    if (bound_ < std::numeric_limits<double>::max() / 2) return std::nullopt;
-    return cost_total(exact_.value());
-}
-
-std::optional<std::string> name(std::string_view v) {
-    if (v.find('\0') == std::string_view::npos) return std::nullopt;
-    return kHoldsNul;
-}
-
 std::optional<std::string> longitude(double v) {
+    if (std::isnan(v)) return "is NaN";
     if (v >= -180.0 && v <= 180.0) return std::nullopt;
-    return "is outside -180..180 (allowed: degrees of longitude, WGS 84)";
+    return "is outside -180..180";
 }
 
 std::optional<std::string> latitude(double v) {
+    if (std::isnan(v)) return "is NaN";
     if (v >= -90.0 && v <= 90.0) return std::nullopt;
-    return "is outside -90..90 (allowed: degrees of latitude, WGS 84)";
+    return "is outside -90..90";
+}
+
+std::string refused(const Column& c, const Value& v, std::string_view fault, std::string_view allowed) {
+    std::string m = c.name;
+    if (auto w = written(v)) m += " '" + *w + "'";
+    return m.append(" ").append(fault).append(" (allowed: ").append(allowed).append(")");
+}
+
+std::optional<std::string> read(const Column& c, const Value& v, int& out) {
+    if (auto why = whole_of(v, out)) return refused(c, v, *why, c.allowed);
+    if (c.whole)
+        if (auto why = c.whole(out)) return refused(c, v, *why, c.allowed);
+    return std::nullopt;
+}
+
+std::optional<std::string> read(const Column& c, const Value& v, double& out) {
+    if (auto why = number_of(v, out)) return refused(c, v, *why, c.allowed);
+    if (c.number)
+        if (auto why = c.number(out)) return refused(c, v, *why, c.allowed);
+    return std::nullopt;
+}
+
+std::optional<std::string> read(const Column& c, const Value& v, std::string& out) {
+    switch (v.kind) {
+    case Value::empty: out.clear(); return std::nullopt;
+    case Value::binary: return refused(c, v, "is binary data", c.allowed);
+    case Value::text_with_nul: return refused(c, v, "holds a NUL character", c.allowed);
+    case Value::text:
+        if (!is_utf8(v.written)) return refused(c, v, "is not valid UTF-8", c.allowed);
+        if (v.written.find('\0') != std::string_view::npos) return refused(c, Value::of(Value::text_with_nul), "holds a NUL character", c.allowed);
+        out = v.written;
+        return std::nullopt;
+    default: out = *written(v); return std::nullopt;
+    }
+}
+
+std::optional<long long> PointIds::add(int id, long long place) {
+    auto [it, fresh] = first_.emplace(id, place);
+    if (fresh) return std::nullopt;
+    return it->second;
+}
+
+std::string repeated(const Value& id, const std::string& first) {
+    return refused(kPoints[kId], id, "is repeated", "each id once; first " + first);
+}
+
+std::optional<std::string> CostTotal::add(double cost, const Value& written) {
+    bound_ += cost;  // costs are 0 or more: the sum only grows
+    exact_.add(cost);
+    if (bound_ < std::numeric_limits<double>::max() / 2 || std::isfinite(exact_.value())) return std::nullopt;
+    return refused(kLinks[kCost], written, "takes the sum of the costs beyond the largest double, about 1.8e308",
+                   "all costs together must stay finite");
 }
 
 }  // namespace netplan::rules

@@ -1,53 +1,151 @@
-// rules.h -- what a point, a link and a demand may hold, whatever file format they come from. Each
-// check returns why a value is refused, as a phrase that follows the field's text in a message and
-// says what is allowed, or nothing when the value is allowed.
+// rules.h -- what a point, a link and a demand may hold, whatever they come from: CSV files, GIS
+// layers or a host's tables. One table names each column, its kind, what it allows and its check;
+// every reader reads each field through it and only puts its place in front of the message
+// ("FILE:3:2: ", "FILE: layer 'points', feature 2: ", "SOURCE: points row 3 (index 2), column sup: ").
 #pragma once
 
 #include "reports/cost_sum.h"
 
+#include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace netplan::rules {
 
-std::optional<std::string> sup(int v);          // 0, or 1 for a hub
-std::optional<std::string> taille(int v);       // 0 or more
-std::optional<std::string> built(int v);        // 0 (a candidate) or 1 (existing)
-std::optional<std::string> cost(double v);      // finite, 0 or more
-std::optional<std::string> cost_total(double sum);  // of every cost so far: finite, so that any
-                                                    // sum of some of them, and any path, is too
-std::optional<std::string> name(std::string_view v);  // text without a NUL character
-std::optional<std::string> longitude(double v); // -180 .. 180 degrees
-std::optional<std::string> latitude(double v);  // -90 .. 90 degrees
+// How a column's value is read: a whole number of 32 bits, a double, or free text.
+enum class Kind { whole, number, text };
 
-// What each number column allows, for a text that is no such number ("taille '1e999' is out of
-// range (allowed: ...)").
+// A value rule: why an otherwise well-formed value is refused ("is negative"), or nothing.
+using WholeRule = std::optional<std::string> (*)(int);
+using NumberRule = std::optional<std::string> (*)(double);
+
+struct Column {
+    const char* name;
+    Kind kind;
+    bool required;          // optional: the point's lon, lat and name
+    const char* allowed;    // what it allows, as every message says it
+    WholeRule whole = nullptr;
+    NumberRule number = nullptr;
+};
+
+std::optional<std::string> sup(int v);        // 0, or 1 for a hub
+std::optional<std::string> taille(int v);     // 0 or more
+std::optional<std::string> built(int v);      // 0 (a candidate) or 1 (existing)
+std::optional<std::string> cost(double v);    // finite, 0 or more
+std::optional<std::string> longitude(double v);  // -180 .. 180 degrees
+std::optional<std::string> latitude(double v);   // -90 .. 90 degrees
+
 inline constexpr const char* kIdAllowed = "a whole number from -2147483648 to 2147483647";
-inline constexpr const char* kSupAllowed = "0 or 1, 1 for a hub";
-inline constexpr const char* kTailleAllowed = "a whole number from 0 to 2147483647";
-inline constexpr const char* kBuiltAllowed = "0 or 1";
 inline constexpr const char* kCostAllowed = "a finite number, 0 or more";
 inline constexpr const char* kLonAllowed = "degrees of longitude, -180 to 180";
 inline constexpr const char* kLatAllowed = "degrees of latitude, -90 to 90";
+
+// The columns of each table, in the order every reader checks a row's fields.
+enum PointColumn { kId, kSup, kTaille, kLon, kLat, kName };
+inline constexpr std::array<Column, 6> kPoints{{
+    {"id", Kind::whole, true, kIdAllowed},
+    {"sup", Kind::whole, true, "0 or 1, 1 for a hub", sup},
+    {"taille", Kind::whole, true, "a whole number from 0 to 2147483647", taille},
+    {"lon", Kind::number, false, kLonAllowed, nullptr, longitude},
+    {"lat", Kind::number, false, kLatAllowed, nullptr, latitude},
+    {"name", Kind::text, false, "UTF-8 text without NUL"},
+}};
+enum LinkColumn { kId1, kId2, kCost, kBuilt };
+inline constexpr std::array<Column, 4> kLinks{{
+    {"id1", Kind::whole, true, kIdAllowed},
+    {"id2", Kind::whole, true, kIdAllowed},
+    {"cost", Kind::number, true, kCostAllowed, nullptr, cost},
+    {"built", Kind::whole, true, "0 or 1", built},
+}};
+enum DemandColumn { kOrigin, kDestination };
+inline constexpr std::array<Column, 2> kDemands{{
+    {"origin", Kind::whole, true, kIdAllowed},
+    {"destination", Kind::whole, true, kIdAllowed},
+}};
+
+// "id,sup,taille,lon?,lat?,name?": the columns of a table; ? marks an optional one.
+template <size_t N>
+std::string column_list(const std::array<Column, N>& cols) {
+    std::string s;
+    for (const Column& c : cols) s += std::string(s.empty() ? "" : ",") + c.name + (c.required ? "" : "?");
+    return s;
+}
+
+// A field's value as its reader holds it.
+struct Value {
+    enum Kind {
+        empty,          // an empty field, a null attribute
+        text,           // text to be read as the column's kind (a CSV field, a text attribute)
+        integer,        // a stored integer
+        real,           // a stored real: a whole one is a whole number (a GIS REAL holding 2)
+        host_float,     // a host's float: never a whole number, 2.0 included (its column is floats)
+        binary,         // bytes that are no text
+        text_with_nul,  // text holding a NUL character
+    } kind = empty;
+    std::string_view written;  // text, text_with_nul
+    std::int64_t whole = 0;    // integer
+    double number = 0.0;       // real, host_float
+
+    static Value of(Kind k) {
+        Value v;
+        v.kind = k;
+        return v;
+    }
+    static Value of_text(std::string_view t) { return {text, t}; }
+    static Value of_integer(std::int64_t v) { return {integer, {}, v}; }
+    static Value of_real(double v) { return {real, {}, 0, v}; }
+    static Value of_host_float(double v) { return {host_float, {}, 0, v}; }
+};
+
+// The value of column c, read by its kind and checked by its rule; on refusal, the message without
+// its place, naming the column and the value and saying what is allowed:
+// "sup '2' is not 0 or 1 (allowed: 0 or 1, 1 for a hub)".
+std::optional<std::string> read(const Column& c, const Value& v, int& out);
+std::optional<std::string> read(const Column& c, const Value& v, double& out);
+std::optional<std::string> read(const Column& c, const Value& v, std::string& out);
+
+// "NAME 'WRITTEN' FAULT (allowed: ALLOWED)"; the value is left out when it is empty, binary or
+// not UTF-8 (its bytes would garble a terminal).
+std::string refused(const Column& c, const Value& v, std::string_view fault, std::string_view allowed);
+
+// The whole-input rule on point ids: each once. The places are the reader's (a line, a feature
+// id, a row).
+class PointIds {
+public:
+    // Adds id, first seen at `place`; when it was seen before, the place of its first.
+    std::optional<long long> add(int id, long long place);
+    bool contains(int id) const { return first_.count(id) > 0; }
+
+private:
+    std::unordered_map<int, long long> first_;
+};
+
+// The message for a repeated id; `first` says where the first is ("on line 2").
+std::string repeated(const Value& id, const std::string& first);
 
 // Every cost of the links, summed exactly (as the summary sums them) as each is read: refused once
 // the exact sum rounds beyond the largest double, so that any sum of some of them, and any path, is
 // finite. The running double total is a cheap bound: it is within a factor 1 + 2^-22 of the exact
 // sum, so below half the largest double the exact sum is surely finite and need not be rounded.
+// Every link counts, whatever its ends: links left out too.
 class CostTotal {
 public:
-    std::optional<std::string> add(double cost);  // cost: allowed by cost()
+    // The message for a cost (allowed by cost()) that takes the sum beyond, or nothing.
+    std::optional<std::string> add(double cost, const Value& written);
 
 private:
     CostSum exact_;
     double bound_ = 0.0;
 };
 
-// The phrase for a text that holds a NUL character.
-inline constexpr const char* kHoldsNul = "holds a NUL character (allowed: text without NUL)";
-
 // The phrase for an input without any point.
 inline constexpr const char* kNoPoint = "holds no point (allowed: at least one point)";
+
+// The phrases for a pair of columns of which only one is given.
+inline constexpr const char* kLonLatTogether = "lon and lat come together: one of them is missing";
+inline constexpr const char* kIdsTogether = "id1 and id2 come together: one of them is missing";
 
 }  // namespace netplan::rules

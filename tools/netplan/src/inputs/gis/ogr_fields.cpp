@@ -1,6 +1,5 @@
 #include "inputs/gis/ogr_fields.h"
 
-#include "inputs/fields.h"
 #include "inputs/input_error.h"
 #include "inputs/rules.h"
 #include "inputs/utf8.h"
@@ -14,8 +13,6 @@
 namespace netplan {
 
 namespace {
-
-constexpr const char* kWhole = "a whole number, -2147483648 to 2147483647";
 
 std::string trimmed(std::string s) {
     s.erase(0, s.find_first_not_of(" \t"));
@@ -43,7 +40,21 @@ std::string shortest(double v, bool whole = false) {
 struct FeatureFields::Value {
     enum Kind { null, integer, real, text, binary, text_with_nul } kind = null;
     std::string written;  // integer and text: as stored; real: its shortest form
-    double number = 0.0;  // real
+    double number = 0.0;  // integer and real
+    // As the input rules read it.
+    rules::Value rule_value() const {
+        switch (kind) {
+        case integer:
+            // Stored integers are below 2^63; as digits when GDAL gave them so (not a GeoPackage's).
+            return std::fabs(number) < 9.2e18 ? rules::Value::of_integer(static_cast<std::int64_t>(number))
+                                              : rules::Value::of_real(number);
+        case real: return rules::Value::of_real(number);
+        case text: return rules::Value::of_text(written);
+        case binary: return rules::Value::of(rules::Value::binary);
+        case text_with_nul: return rules::Value::of(rules::Value::text_with_nul);
+        default: return {};
+        }
+    }
 };
 
 // For a GeoPackage: SELECT the feature id, the geometry and, for each attribute k read, its
@@ -68,7 +79,7 @@ FeatureFields::FeatureFields(const GisLayer& l, std::initializer_list<Attribute>
     OGRFeatureDefn* defn = l.layer->GetLayerDefn();
     std::vector<bool> used(defn->GetFieldCount(), false);
     for (size_t a = 0; a < attrs_.size(); ++a) {
-        const std::string name = attrs_[a].name;
+        const std::string name = attrs_[a].name();
         for (int i = 0; i < defn->GetFieldCount() && index_[a] < 0; ++i) {
             const std::string f = trimmed(defn->GetFieldDefn(i)->GetNameRef());
             if (strcasecmp(f.c_str(), name.c_str()) == 0 ||
@@ -127,12 +138,12 @@ OGRLayer& FeatureFields::source() {
 
 std::string FeatureFields::expected() const {
     std::string e;
-    for (const Attribute& a : attrs_) e += std::string(e.empty() ? "" : ",") + a.name + (a.required ? "" : "?");
+    for (const Attribute& a : attrs_) e += std::string(e.empty() ? "" : ",") + a.name() + (a.required ? "" : "?");
     return e;
 }
 
 void FeatureFields::missing(size_t a, const std::string& also) const {
-    throw InputError(l_.file, 0, 0, "layer '" + l_.name() + "': missing attribute '" + attrs_[a].name +
+    throw InputError(l_.file, 0, 0, "layer '" + l_.name() + "': missing attribute '" + attrs_[a].name() +
                                         "' (the attributes are " + expected() + ")" + also);
 }
 
@@ -166,6 +177,7 @@ FeatureFields::Value FeatureFields::value(size_t a) const {
         return v;
     }
     v.kind = t == OFTInteger || t == OFTInteger64 ? Value::integer : t == OFTBinary ? Value::binary : Value::text;
+    if (v.kind == Value::integer) v.number = static_cast<double>(f_->GetFieldAsInteger64(i));
     if (v.kind != Value::binary) v.written = f_->GetFieldAsString(i);
     return v;
 }
@@ -176,74 +188,20 @@ std::string FeatureFields::place() const {
 
 void FeatureFields::fail(const std::string& what) const { throw InputError(l_.file, 0, 0, place() + ": " + what); }
 
-void FeatureFields::fail(size_t a, const std::string& why) const {
-    const Value v = value(a);
-    if (v.kind == Value::binary || v.kind == Value::text_with_nul) fail(std::string(attrs_[a].name) + " " + why);
-    fail(std::string(attrs_[a].name) + " '" + v.written + "' " + why);
+void FeatureFields::fail_repeated(size_t a, const std::string& first) const {
+    fail(rules::repeated(value(a).rule_value(), first));
 }
 
-int FeatureFields::int32(size_t a) const {
+template <class T>
+T FeatureFields::get(size_t a) const {
     const Value v = value(a);
-    switch (v.kind) {
-    case Value::null: fail(std::string(attrs_[a].name) + " is empty, expected a whole number");
-    case Value::binary:
-    case Value::text_with_nul: fail(a, std::string("is not a whole number (allowed: ") + kWhole + ")");
-    case Value::real:
-        if (!std::isfinite(v.number) || v.number != std::trunc(v.number))
-            fail(a, std::string("is not a whole number (allowed: ") + kWhole + ")");
-        if (v.number < std::numeric_limits<int32_t>::min() || v.number > std::numeric_limits<int32_t>::max())
-            fail(a, std::string("is outside the 32-bit range (allowed: ") + kWhole + ")");
-        return static_cast<int>(v.number);
-    default: break;
-    }
-    int out = 0;
-    if (auto e = parse_int32(v.written, out)) fail(a, e->why + " (allowed: " + kWhole + ")");
+    T out{};
+    if (auto why = rules::read(*attrs_[a].column, v.rule_value(), out)) fail(*why);
     return out;
 }
 
-double FeatureFields::finite(size_t a) const {
-    const Value v = value(a);
-    switch (v.kind) {
-    case Value::null: fail(std::string(attrs_[a].name) + " is empty, expected a number");
-    case Value::binary:
-    case Value::text_with_nul: fail(a, "is not a number (allowed: a finite number)");
-    case Value::real:
-        if (std::isnan(v.number)) fail(a, "is NaN, expected a finite number");
-        if (std::isinf(v.number)) fail(a, "is infinite, expected a finite number");
-        return v.number;
-    default: break;
-    }
-    double out = 0;
-    if (auto e = parse_finite(v.written, out)) fail(a, e->why + " (allowed: a finite number)");
-    return out;
-}
-
-double FeatureFields::number(size_t a) const {
-    const Value v = value(a);
-    switch (v.kind) {
-    case Value::null: fail(std::string(attrs_[a].name) + " is empty, expected a number");
-    case Value::binary:
-    case Value::text_with_nul: fail(a, "is not a number (allowed: a finite number)");
-    case Value::real: return v.number;
-    default: break;
-    }
-    double out = 0;
-    if (auto e = parse_finite(v.written, out)) {
-        // NaN and infinities are numbers here: the caller's rule refuses them with what is allowed.
-        const std::string& s = v.written;
-        auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-        if (ec != std::errc() || p != s.data() + s.size()) fail(a, e->why + " (allowed: a finite number)");
-    }
-    return out;
-}
-
-std::string FeatureFields::text(size_t a) const {
-    const Value v = value(a);
-    if (v.kind == Value::null) return "";
-    if (v.kind == Value::binary) fail(std::string(attrs_[a].name) + " is binary data (allowed: UTF-8 text)");
-    if (v.kind == Value::text_with_nul) fail(std::string(attrs_[a].name) + " " + rules::kHoldsNul);
-    if (!is_utf8(v.written)) fail(std::string(attrs_[a].name) + " is not valid UTF-8");
-    return v.written;
-}
+int FeatureFields::whole(size_t a) const { return get<int>(a); }
+double FeatureFields::number(size_t a) const { return get<double>(a); }
+std::string FeatureFields::text(size_t a) const { return get<std::string>(a); }
 
 }  // namespace netplan

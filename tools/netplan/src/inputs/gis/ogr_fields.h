@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inputs/gis/ogr_layers.h"
+#include "inputs/rules.h"
 
 #include <initializer_list>
 #include <memory>
@@ -11,10 +12,12 @@
 
 namespace netplan {
 
+// A column of the input rules read as an attribute.
 struct Attribute {
-    const char* name;
+    const rules::Column* column;
     bool required;
     bool or_fid = false;  // required, unless the layer's feature ids have a column of their own
+    const char* name() const { return column->name; }
 };
 
 class FeatureFields {
@@ -36,14 +39,15 @@ public:
     bool has(size_t a) const { return index_[a] >= 0; }
     void at(const OGRFeature& f) { f_ = &f; }  // the feature the reads below look at
 
-    int int32(size_t a) const;        // a whole number in the 32-bit range
-    double finite(size_t a) const;    // a finite number
-    double number(size_t a) const;    // any number, NaN and infinities too (for a rule to refuse)
-    std::string text(size_t a) const; // UTF-8 text without NUL, "" when null
+    // Attribute a of the feature, read and checked by its column's rule.
+    int whole(size_t a) const;
+    double number(size_t a) const;
+    std::string text(size_t a) const;  // "" when null
 
     // "FILE: layer 'L', feature N: " + what
     [[noreturn]] void fail(const std::string& what) const;
-    [[noreturn]] void fail(size_t a, const std::string& why) const;  // "A 'value' why"
+    // The message of rules::repeated for attribute a's value.
+    [[noreturn]] void fail_repeated(size_t a, const std::string& first) const;
     // "FILE: layer 'L': missing attribute 'A' (the attributes are ...)" + also
     [[noreturn]] void missing(size_t a, const std::string& also = "") const;
     std::string place() const;  // "layer 'L', feature N"
@@ -55,6 +59,8 @@ public:
 private:
     struct Value;
     Value value(size_t a) const;
+    template <class T>
+    T get(size_t a) const;
 
     const GisLayer& l_;
     std::vector<Attribute> attrs_;

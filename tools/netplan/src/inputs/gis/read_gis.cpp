@@ -30,13 +30,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr size_t kDroppedShown = 5;
 constexpr size_t kIgnoredShown = 8;
-
-void note_dropped(Dropped& d, long long fid) {
-    ++d.count;
-    if (d.first_lines.size() < kDroppedShown) d.first_lines.push_back(static_cast<int>(fid));
-}
 
 // The layer's coordinates to WGS 84 longitude, latitude (PROJ through GDAL). A layer without a
 // coordinate system is taken as longitude/latitude already.
@@ -84,8 +78,10 @@ void to_lon_lat(const FeatureFields& f, const ToWgs84& t, const char* what, doub
                ") cannot be transformed to WGS 84");
     const char* hint = t.declared() ? "" : "; the layer declares no coordinate system, so WGS 84 degrees "
                                            "are expected (give it one, e.g. a .prj file)";
-    if (auto why = rules::longitude(x)) f.fail(std::string(what) + " longitude " + std::to_string(x) + " " + *why + hint);
-    if (auto why = rules::latitude(y)) f.fail(std::string(what) + " latitude " + std::to_string(y) + " " + *why + hint);
+    if (auto why = rules::longitude(x))
+        f.fail(std::string(what) + " longitude " + std::to_string(x) + " " + *why + " (allowed: " + rules::kLonAllowed + hint + ")");
+    if (auto why = rules::latitude(y))
+        f.fail(std::string(what) + " latitude " + std::to_string(y) + " " + *why + " (allowed: " + rules::kLatAllowed + hint + ")");
 }
 
 // GDAL's warnings while a feature is read, kept rather than printed: a value GDAL could not take
@@ -159,15 +155,16 @@ const OGRPoint* point_of(const FeatureFields& f, const OGRGeometry* g) {
     f.fail(std::string("has a ") + OGRGeometryTypeToName(g->getGeometryType()) + " geometry (allowed: a point)");
 }
 
-void read_points(const GisLayer& l, long long max_features, Input& in, std::unordered_map<int, long long>& fid_of) {
-    enum { ID, SUP, TAILLE, NAME, LON, LAT };
+void read_points(const GisLayer& l, long long max_features, Input& in, rules::PointIds& ids) {
+    using namespace rules;
+    enum { ID, SUP, TAILLE, LON, LAT, NAME };  // the attributes, as kPoints
     Points& p = in.points;
     // An empty layer is refused as such, before its attributes (a GeoJSON file without features has none).
     l.layer->ResetReading();
     if (!OGRFeatureUniquePtr(l.layer->GetNextFeature()))
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "' " + rules::kNoPoint);
-    FeatureFields f(l, {{"id", true, true}, {"sup", true}, {"taille", true}, {"name", false}, {"lon", false},
-                        {"lat", false}});
+    FeatureFields f(l, {{&kPoints[kId], true, true}, {&kPoints[kSup], true}, {&kPoints[kTaille], true},
+                        {&kPoints[kLon], false}, {&kPoints[kLat], false}, {&kPoints[kName], false}});
     // Without an id attribute, a layer whose feature ids have a column of their own (a GeoPackage's,
     // such as the id of GeoJSON features copied by ogr2ogr) gives them as the ids.
     const std::string fid_column = l.layer->GetFIDColumn();
@@ -178,32 +175,28 @@ void read_points(const GisLayer& l, long long max_features, Input& in, std::unor
         f.unread(LAT);
     }
     if (!geometry && f.has(LON) != f.has(LAT))
-        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': lon and lat come together: one of them is missing");
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + kLonLatTogether);
     p.has_coordinates = geometry || f.has(LON);
     const ToWgs84 t(l);
     in.crs_wkt = ToWgs84::wkt_of(l);
     each_feature(l, f, max_features, [&](OGRFeature& feat) {
         int id = 0;
         if (f.has(ID)) {
-            id = f.int32(ID);
+            id = f.whole(ID);
         } else if (feat.GetFID() < std::numeric_limits<int32_t>::min() || feat.GetFID() > std::numeric_limits<int32_t>::max()) {
             f.fail("has the feature id " + std::to_string(feat.GetFID()) + " (" + fid_column + "), which is the "
                    "point's id and is outside the 32-bit range (allowed: -2147483648 to 2147483647)");
         } else {
             id = static_cast<int>(feat.GetFID());
         }
-        auto [it, fresh] = fid_of.emplace(id, feat.GetFID());
-        if (!fresh) {
-            const std::string why = "is repeated (allowed: each id once; first in feature " + std::to_string(it->second) + ")";
-            if (f.has(ID)) f.fail(ID, why);
-            f.fail("id " + std::to_string(id) + " " + why);
+        if (auto first = ids.add(id, feat.GetFID())) {
+            const std::string where = "in feature " + std::to_string(*first);
+            if (f.has(ID)) f.fail_repeated(ID, where);
+            f.fail(repeated(Value::of_integer(id), where));
         }
-        const int sup = f.int32(SUP), taille = f.int32(TAILLE);
-        if (auto why = rules::sup(sup)) f.fail(SUP, *why);
-        if (auto why = rules::taille(taille)) f.fail(TAILLE, *why);
         p.id.push_back(id);
-        p.sup.push_back(sup);
-        p.taille.push_back(taille);
+        p.sup.push_back(f.whole(SUP));
+        p.taille.push_back(f.whole(TAILLE));
         if (p.has_coordinates) {
             double x = 0, y = 0;
             if (geometry) {
@@ -211,8 +204,8 @@ void read_points(const GisLayer& l, long long max_features, Input& in, std::unor
                 x = pt->getX();
                 y = pt->getY();
             } else {
-                x = f.finite(LON);
-                y = f.finite(LAT);
+                x = f.number(LON);
+                y = f.number(LAT);
             }
             to_lon_lat(f, t, "the point", x, y);
             p.lon.push_back(x);
@@ -304,13 +297,13 @@ private:
     std::optional<PointSnapper> snapper_;
 };
 
-void read_links(const GisLayer& l, const std::unordered_map<int, long long>& known, double snap_m,
-                long long max_features, Input& in) {
-    enum { ID1, ID2, COST, BUILT };
-    FeatureFields f(l, {{"id1", false}, {"id2", false}, {"cost", true}, {"built", true}});
+void read_links(const GisLayer& l, const rules::PointIds& ids, double snap_m, long long max_features, Input& in) {
+    using namespace rules;
+    enum { ID1, ID2, COST, BUILT };  // as kLinks
+    FeatureFields f(l, {{&kLinks[kId1], false}, {&kLinks[kId2], false}, {&kLinks[kCost], true}, {&kLinks[kBuilt], true}});
     const bool by_ids = f.has(ID1) || f.has(ID2);
     if (by_ids && !(f.has(ID1) && f.has(ID2)))
-        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': id1 and id2 come together: one of them is missing");
+        throw InputError(l.file, 0, 0, "layer '" + l.name() + "': " + kIdsTogether);
     if (!by_ids && l.layer->GetGeomType() == wkbNone)
         throw InputError(l.file, 0, 0, "layer '" + l.name() + "': missing attributes 'id1', 'id2' (allowed: "
                                        "the ends as attributes id1, id2, or line geometries)");
@@ -321,19 +314,17 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     each_feature(l, f, max_features, [&](OGRFeature& feat) {
         int a = 0, b = 0;
         if (by_ids) {
-            a = f.int32(ID1);
-            b = f.int32(ID2);
+            a = f.whole(ID1);
+            b = f.whole(ID2);
         }
         const double cost = f.number(COST);
-        const int built = f.int32(BUILT);
-        if (auto why = rules::cost(cost)) f.fail(COST, *why);
-        if (auto why = total.add(cost)) f.fail(COST, *why);
-        if (auto why = rules::built(built)) f.fail(BUILT, *why);
+        if (auto why = total.add(cost, Value::of_real(cost))) f.fail(*why);
+        const int built = f.whole(BUILT);
         LinkGeometry line;
         if (by_ids) line.a = a, line.b = b;
         else line = lines->ends(f, feat.GetGeometryRef());
         const int at = (built ? in.built : in.candidates).size();
-        const bool ends_known = known.count(line.a) && known.count(line.b);
+        const bool ends_known = ids.contains(line.a) && ids.contains(line.b);
         // The first line of its key is kept; keep_first_lines drops the rest.
         if (keep_link(in, ends_known, line.a, line.b, cost, built, feat.GetFID()) && !line.lon.empty())
             (built ? in.built_lines : in.candidate_lines)
@@ -343,15 +334,14 @@ void read_links(const GisLayer& l, const std::unordered_map<int, long long>& kno
     keep_first_lines(in);
 }
 
-void read_demands(const GisLayer& l, const std::unordered_map<int, long long>& known, long long max_features,
-                  Input& in) {
-    enum { ORIGIN, DESTINATION };
-    FeatureFields f(l, {{"origin", true}, {"destination", true}});
+void read_demands(const GisLayer& l, const rules::PointIds& ids, long long max_features, Input& in) {
+    using namespace rules;
+    FeatureFields f(l, {{&kDemands[kOrigin], true}, {&kDemands[kDestination], true}});
     warn_ignored(l, f, in);
     each_feature(l, f, max_features, [&](OGRFeature& feat) {
-        const int o = f.int32(ORIGIN), d = f.int32(DESTINATION);
-        if (!known.count(o) || !known.count(d)) {
-            note_dropped(in.dropped_demands, feat.GetFID());
+        const int o = f.whole(kOrigin), d = f.whole(kDestination);
+        if (!ids.contains(o) || !ids.contains(d)) {
+            note_left_out(in.dropped_demands, feat.GetFID());
             return;
         }
         in.demands.origin.push_back(o);
@@ -383,11 +373,11 @@ Input read_gis_input(const std::string& input, double snap_m, long long max_feat
                 in.files.push_back({name, digest_file(files[i])});
         }
     }
-    std::unordered_map<int, long long> fid_of;  // point id -> its feature id
-    read_points(g.points, max_features, in, fid_of);
+    rules::PointIds ids;  // of the points layer, by feature id
+    read_points(g.points, max_features, in, ids);
     in.has_links = g.links.layer != nullptr;
-    if (g.links.layer) read_links(g.links, fid_of, snap_m, max_features, in);
-    if (g.demands.layer) read_demands(g.demands, fid_of, max_features, in);
+    if (g.links.layer) read_links(g.links, ids, snap_m, max_features, in);
+    if (g.demands.layer) read_demands(g.demands, ids, max_features, in);
     return in;
 }
 
