@@ -20,14 +20,14 @@ def layer_uri(gpkg: str, layer: str) -> str:
 
 class DesignStyle(QgsProcessingLayerPostProcessorInterface):
     """Gives a loaded design layer the style design.gpkg stores for it and puts it in its place
-    among the design's layers. One instance serves every run: Processing keeps no reference."""
-    _instance = None
+    among the design's layers. One instance per layer: the context that loads it deletes it."""
+    _recent = []  # the Python side of the latest instances, kept alive until they have run
 
     @classmethod
-    def instance(cls) -> "DesignStyle":
-        if cls._instance is None:
-            cls._instance = cls()
-        return cls._instance
+    def create(cls) -> "DesignStyle":
+        p = cls()
+        cls._recent = cls._recent[-5 * len(LAYERS):] + [p]
+        return p
 
     def postProcessLayer(self, layer, context, feedback):
         message, ok = layer.loadDefaultStyle()
@@ -43,22 +43,23 @@ class DesignStyle(QgsProcessingLayerPostProcessorInterface):
             return
         rank = LAYERS.index(name)
         layer.setCustomProperty(RANK, rank)
-        # Above the first design layer that ranks below it, so that points end on top.
+        # Above the first design layer that ranks below it, else below the last that ranks
+        # above it: points end on top, whatever order Processing loads the layers in.
         parent = node.parent()
-        siblings = parent.children()
-        target = None
-        for i, other in enumerate(siblings):
-            other_layer = getattr(other, "layer", lambda: None)()
-            if other is node or other_layer is None:
-                continue
-            r = other_layer.customProperty(RANK)
-            if r is not None and int(r) > int(rank):
-                target = i
-                break
-        if target is not None and target < siblings.index(node):
-            clone = node.clone()
-            parent.insertChildNode(target, clone)
+        children = parent.children()
+        ranks = [_rank(c) if c is not node else None for c in children]
+        below = [i for i, r in enumerate(ranks) if r is not None and r > rank]
+        above = [i for i, r in enumerate(ranks) if r is not None and r < rank]
+        target = below[0] if below else (above[-1] + 1 if above else None)
+        if target is not None and target not in (children.index(node), children.index(node) + 1):
+            parent.insertChildNode(target, node.clone())
             parent.removeChildNode(node)
+
+
+def _rank(node):
+    layer = getattr(node, "layer", lambda: None)()
+    r = layer.customProperty(RANK) if layer is not None else None
+    return None if r is None else int(r)
 
 
 def load_on_completion(context: QgsProcessingContext, gpkg: str, run_name: str) -> dict:
@@ -72,6 +73,6 @@ def load_on_completion(context: QgsProcessingContext, gpkg: str, run_name: str) 
             continue
         details = QgsProcessingContext.LayerDetails(f"{run_name} {layer}", context.project(),
                                                     output_name(layer))
-        details.setPostProcessor(DesignStyle.instance())
+        details.setPostProcessor(DesignStyle.create())
         context.addLayerToLoadOnCompletion(uri, details)
     return results
