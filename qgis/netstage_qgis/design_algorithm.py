@@ -133,7 +133,7 @@ class DesignAlgorithm(QgsProcessingAlgorithm):
         with open(report, "w", encoding="utf-8") as f:
             f.write(summary_html(summary, f"Design of {points.sourceName()}"))
         gpkg = os.path.join(out_dir, "design.gpkg")
-        results = load_on_completion(context, gpkg, points.sourceName())
+        results = load_on_completion(context, gpkg)
         results.update(out_dir=out_dir, report=report,
                        summary_json=os.path.join(out_dir, "summary.json"))
         return results

@@ -62,16 +62,16 @@ def _rank(node):
     return None if r is None else int(r)
 
 
-def load_on_completion(context: QgsProcessingContext, gpkg: str, run_name: str) -> dict:
-    """Asks Processing to load each layer of GPKG into the project once the run ends; returns
-    the outputs (NAME_layer -> the layer's URI)."""
+def load_on_completion(context: QgsProcessingContext, gpkg: str) -> dict:
+    """Asks Processing to load each layer of GPKG into the project once the run ends, named as
+    in design.gpkg; returns the outputs (NAME_layer -> the layer's URI)."""
     results = {}
     for layer in LAYERS:
         uri = layer_uri(gpkg, layer)
         results[output_name(layer)] = uri
         if context.project() is None:
             continue
-        details = QgsProcessingContext.LayerDetails(f"{run_name} {layer}", context.project(),
+        details = QgsProcessingContext.LayerDetails(layer, context.project(),
                                                     output_name(layer))
         details.setPostProcessor(DesignStyle.create())
         context.addLayerToLoadOnCompletion(uri, details)

@@ -162,7 +162,7 @@ def test_the_output_layers_are_loaded_with_design_gpkgs_styles(qgis, regional, t
         from netstage_qgis.outputs import LAYERS
         loaded = [n.layer() for n in project.layerTreeRoot().findLayers()
                   if n.layer().source() in results.values()]
-        assert [lyr.name() for lyr in loaded] == [f"towns {n}" for n in LAYERS]
+        assert [lyr.name() for lyr in loaded] == list(LAYERS)
         for layer in loaded:
             fresh = QgsVectorLayer(layer.source(), "fresh", "ogr")
             message, ok = fresh.loadDefaultStyle()
