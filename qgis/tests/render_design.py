@@ -103,7 +103,7 @@ def main():
     legend.attemptMove(QgsLayoutPoint(190, 20, QgsUnitTypes.LayoutMillimeters))
     layout.addLayoutItem(legend)
     settings = QgsLayoutExporter.ImageExportSettings()
-    settings.dpi = 110
+    settings.dpi = 96
     r = QgsLayoutExporter(layout).exportToImage(out_png, settings)
     if r != QgsLayoutExporter.Success:
         sys.exit(f"render_design.py: the layout was not exported ({r})")
