@@ -7,7 +7,7 @@ from qgis.core import (QgsCoordinateReferenceSystem, QgsProcessing, QgsProcessin
                        QgsProcessingOutputVectorLayer, QgsProcessingParameterBoolean,
                        QgsProcessingParameterCrs, QgsProcessingParameterFeatureSource,
                        QgsProcessingParameterFileDestination,
-                       QgsProcessingParameterFolderDestination)
+                       QgsProcessingParameterFolderDestination, QgsProcessingUtils)
 
 from . import core_call
 from .cancel import Canceled
@@ -62,10 +62,11 @@ class DesignAlgorithm(QgsProcessingAlgorithm):
         self.addParameter(QgsProcessingParameterBoolean(
             "overwrite", "Replace the output folder even when it holds files netplan did not "
             "write", False))
+        # Left out (qgis_process, processing.run): a temporary folder and file.
         self.addParameter(QgsProcessingParameterFolderDestination(
-            "out_dir", "Output folder (netplan's files)"))
+            "out_dir", "Output folder (netplan's files)", optional=True))
         self.addParameter(QgsProcessingParameterFileDestination(
-            "report", "Summary", "HTML files (*.html)"))
+            "report", "Summary", "HTML files (*.html)", optional=True))
         for layer in LAYERS:
             self.addOutput(QgsProcessingOutputVectorLayer(output_name(layer), layer))
         self.addOutput(QgsProcessingOutputFile("summary_json", "summary.json"))
@@ -106,8 +107,10 @@ class DesignAlgorithm(QgsProcessingAlgorithm):
                 options[o.name] = v
         options["candidates"] = candidates
         crs = self.parameterAsCrs(parameters, "crs", context).authid() or "EPSG:4326"
-        out_dir = self.parameterAsString(parameters, "out_dir", context)
-        report = self.parameterAsFileOutput(parameters, "report", context)
+        out_dir = self.parameterAsString(parameters, "out_dir", context) \
+            or QgsProcessingUtils.generateTempFilename("out_dir")
+        report = self.parameterAsFileOutput(parameters, "report", context) \
+            or QgsProcessingUtils.generateTempFilename("summary.html")
         overwrite = self.parameterAsBoolean(parameters, "overwrite", context)
 
         export = new_export()

@@ -28,7 +28,7 @@ def parameter(o: Option):
             p.setMaximum(o.maximum)
     if o.advanced:
         p.setFlags(p.flags() | QgsProcessingParameterDefinition.FlagAdvanced)
-    p.setHelp(f"{o.description}; {o.flag} of netplan design ({allowed(o)})")
+    p.setHelp(f"{o.flag} of netplan design: {allowed(o)}")
     return p
 
 

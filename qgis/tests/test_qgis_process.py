@@ -2,6 +2,7 @@
 and summary from the bundled regional GeoPackage."""
 
 import json
+import os
 
 import pytest
 
@@ -87,3 +88,12 @@ def test_a_refused_feature_is_named_by_its_layer_and_id(regional, tmp_path):
     assert "layer 'towns (points)', feature 5: sup '2' is not 0 or 1" in r.stdout + r.stderr
     assert "input.gpkg" not in r.stdout + r.stderr  # the export the core read is not named
     assert not (tmp_path / "out").exists()
+
+
+def test_outputs_left_out_go_to_temporary_files(regional):
+    # (which the runner removes as it ends)
+    r = qgis_process("run", "netstage:design", "--json", "--",
+                     *layers(regional / "regional-points.gpkg", "points"), "candidates=true")
+    results = json.loads(r.stdout[r.stdout.index("{"):])["results"]
+    assert results["summary_json"] == os.path.join(results["out_dir"], "summary.json")
+    assert results["report"].endswith(".html")
