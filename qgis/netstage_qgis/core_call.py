@@ -32,14 +32,6 @@ def _netstage():
     return netstage
 
 
-def available() -> bool:
-    try:
-        _netstage()
-        return True
-    except QgsProcessingException:
-        return False
-
-
 def _takes_interrupt(fn) -> bool:
     try:
         return "interrupt" in inspect.signature(fn).parameters

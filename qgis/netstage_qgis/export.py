@@ -60,9 +60,6 @@ class Export:
     layers: List[Exported] = field(default_factory=list)
     points_xy: Dict[int, object] = field(default_factory=dict)  # point id -> its source geometry
 
-    def layer(self, role: str) -> Optional[Exported]:
-        return next((e for e in self.layers if e.role == role), None)
-
     def remove(self):
         shutil.rmtree(os.path.dirname(self.path), ignore_errors=True)
 

@@ -2,7 +2,6 @@
 named by their layer and id, projected layers, selections, styled output layers, and Cancel."""
 
 import json
-import os
 import threading
 import time
 
@@ -192,17 +191,91 @@ class Feedback:
         return F()
 
 
-def test_cancel_stops_a_large_run_within_a_second(qgis, tmp_path):
+def in_task(alg_id, params, feedback, timeout=120):
+    """ALG_ID run as the toolbox runs it: in a QgsProcessingAlgRunnerTask, a thread of the task
+    manager; returns (ok, results) once it ends."""
+    from qgis.core import (QgsApplication, QgsProcessingAlgRunnerTask, QgsProcessingContext,
+                           QgsProject)
+    alg = QgsApplication.processingRegistry().createAlgorithmById(alg_id)
+    context = QgsProcessingContext()
+    context.setProject(QgsProject.instance())
+    done = {}
+    task = QgsProcessingAlgRunnerTask(alg, params, context, feedback)
+    task.executed.connect(lambda ok, results: done.update(ok=ok, results=results))
+    QgsApplication.taskManager().addTask(task)
+    end = time.monotonic() + timeout
+    while not done and time.monotonic() < end:
+        QgsApplication.processEvents()
+        time.sleep(0.02)
+    assert done, "the task did not end"
+    return done["ok"], done["results"]
+
+
+def test_a_run_in_a_background_task_gives_netplans_design(qgis, regional, netplan_design,
+                                                          tmp_path):
+    g = regional / "regional.gpkg"
+    ok, results = in_task("netstage:design", dict(
+        points=f"{g}|layername=points", links=f"{g}|layername=links",
+        demands=f"{g}|layername=demands", stop_points=80, out_dir=str(tmp_path / "out"),
+        report=str(tmp_path / "summary.html")), qgis[2]())
+    assert ok and results["out_dir"] == str(tmp_path / "out")
+    assert_same_design(tmp_path / "out", netplan_design)
+
+
+def random_points(tmp_path, n=20000):
     import subprocess
 
     from qgis.core import QgsVectorLayer
     csv = tmp_path / "points.csv"
     with open(csv, "w") as f:
-        subprocess.run(["/usr/bin/python3", str(ROOT / "examples" / "random_points.py"), "20000"],
+        subprocess.run(["/usr/bin/python3", str(ROOT / "examples" / "random_points.py"), str(n)],
                        stdout=f, check=True)
     points = QgsVectorLayer(f"file://{csv}?type=csv&xField=lon&yField=lat&crs=EPSG:4326",
                             "random", "delimitedtext")
-    assert points.isValid() and points.featureCount() == 20000
+    assert points.isValid() and points.featureCount() == n
+    return points
+
+
+# A design of some minutes: the optimal looping of 20,000 points would take its whole minute.
+LONG = dict(candidates=True, looping="optimal", time_limit=60, stop_points=100)
+
+
+def takes_interrupt():
+    import inspect
+
+    from netstage_qgis.core_call import _netstage
+    return "interrupt" in inspect.signature(_netstage().design).parameters
+
+
+@pytest.mark.xfail(condition="not takes_interrupt()", strict=False,
+                   reason="this netstage takes no interrupt flag: from a background task, "
+                          "Cancel waits for the design core to end")
+def test_cancel_stops_a_large_run_in_a_background_task(qgis, tmp_path):
+    points = random_points(tmp_path)
+    feedback = Feedback()
+    canceled_at = []
+
+    def cancel():
+        if feedback.core_started.wait(120):
+            time.sleep(2)
+            canceled_at.append(time.monotonic())
+            feedback.cancel()
+
+    t = threading.Thread(target=cancel)
+    t.start()
+    try:
+        ok, _ = in_task("netstage:design", dict(LONG, points=points,
+                                                out_dir=str(tmp_path / "out")), feedback, 300)
+        stopped = time.monotonic()
+    finally:
+        feedback.core_started.set()
+        t.join()
+    assert not ok and canceled_at and stopped - canceled_at[0] < 1.0
+    assert not (tmp_path / "out").exists()
+
+
+def test_cancel_stops_a_large_run_within_a_second(qgis, tmp_path):
+    points = random_points(tmp_path)
     feedback = Feedback()
     canceled_at = []
 
@@ -217,8 +290,7 @@ def test_cancel_stops_a_large_run_within_a_second(qgis, tmp_path):
     try:
         with pytest.raises(qgis[1], match="Canceled"):
             qgis[0].run("netstage:design", dict(
-                points=points, candidates=True, looping="optimal", time_limit=60,
-                stop_points=100, out_dir=str(tmp_path / "out"),
+                LONG, points=points, out_dir=str(tmp_path / "out"),
                 report=str(tmp_path / "s.html")), feedback=feedback)
         stopped = time.monotonic()
     finally:

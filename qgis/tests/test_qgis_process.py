@@ -69,7 +69,10 @@ def test_candidate_links_are_netplans(regional, tmp_path):
     expected = [(int(a), int(b), float(c), int(u)) for a, b, c, u in rows(tmp_path / "links.csv")[1:]]
     ds = ogr.Open(str(out))
     got = [(f["id1"], f["id2"], f["cost"], f["built"]) for f in ds.GetLayer(0)]
-    assert got == expected and len(got) > 345
+    # Costs to the last bit but one: netstage reads the core's CSV text with pandas' fast parser.
+    assert [g[:2] + g[3:] for g in got] == [e[:2] + e[3:] for e in expected]
+    assert [g[2] for g in got] == pytest.approx([e[2] for e in expected], rel=4e-16, abs=0)
+    assert len(got) > 345
 
 
 def test_a_refused_feature_is_named_by_its_layer_and_id(regional, tmp_path):
