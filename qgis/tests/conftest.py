@@ -51,7 +51,7 @@ if not WITH_CORE:
                                                       os.environ.get("PYTHONPATH")]))
     sys.path.insert(0, str(HERE / "standin"))
 os.environ["NETSTAGE_NETPLAN"] = NETPLAN
-sys.path[:0] = [str(PLUGINS), "/usr/share/qgis/python/plugins"]
+sys.path[:0] = [str(PLUGINS), "/usr/share/qgis/python/plugins", "/usr/share/qgis/python"]
 
 
 def qgis_process(*args, check=True):
