@@ -21,4 +21,4 @@ class Places:
                            if c != f and re.search(rf"\b{re.escape(c)}\b", text.split(":", 1)[-1])]
                 if renamed:
                     text += "; " + ", ".join(f"{c} is the layer's field '{f}'" for c, f in renamed)
-        return text.replace(f"{path}: ", "").replace(path, "the input layers")
+        return text.replace(path, "the input layers")

@@ -93,11 +93,12 @@ BAD = [
     ({12: {"SIZE": -3}}, mapping(), "layer 'renamed towns', feature 12: taille"),
     ({}, dict(mapping(), sup_field="NOPE"), "layer 'renamed towns': has no field 'NOPE'"),
     ({}, {k: v for k, v in mapping().items() if k != "sup_field"}, "layer 'renamed towns'"),
+    ({}, dict(mapping(), candidates=True), "holds 831 candidate links already"),
 ]
 
 
 @pytest.mark.parametrize("change,fields,message", BAD, ids=["sup", "taille", "no-field",
-                                                             "unmapped"])
+                                                             "unmapped", "candidates"])
 def test_a_refused_feature_is_named(qgis, regional, tmp_path, change, fields, message):
     points, links, demands = renamed_layers(regional, change)
     with pytest.raises(qgis[1]) as e:
