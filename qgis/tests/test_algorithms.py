@@ -174,22 +174,20 @@ def test_the_output_layers_are_loaded_with_design_gpkgs_styles(qgis, regional, t
         project.removeAllMapLayers()
 
 
-class Feedback:
-    """Processing feedback that tells when the design core has started."""
+def started_feedback():
+    """Processing feedback that tells when the design core has started (core_started)."""
+    from qgis.core import QgsProcessingFeedback
 
-    def __new__(cls):
-        from qgis.core import QgsProcessingFeedback
+    class Feedback(QgsProcessingFeedback):
+        def __init__(self):
+            super().__init__()
+            self.core_started = threading.Event()
 
-        class F(QgsProcessingFeedback):
-            def __init__(self):
-                super().__init__()
-                self.core_started = threading.Event()
-
-            def setProgressText(self, text):
-                super().setProgressText(text)
-                if text.startswith("Designing"):
-                    self.core_started.set()
-        return F()
+        def setProgressText(self, text):
+            super().setProgressText(text)
+            if text.startswith("Designing"):
+                self.core_started.set()
+    return Feedback()
 
 
 def in_task(alg_id, params, feedback, timeout=120):
@@ -253,7 +251,7 @@ def takes_interrupt():
                           "Cancel waits for the design core to end")
 def test_cancel_stops_a_large_run_in_a_background_task(qgis, tmp_path):
     points = random_points(tmp_path)
-    feedback = Feedback()
+    feedback = started_feedback()
     canceled_at = []
 
     def cancel():
@@ -277,7 +275,7 @@ def test_cancel_stops_a_large_run_in_a_background_task(qgis, tmp_path):
 
 def test_cancel_stops_a_large_run_within_a_second(qgis, tmp_path):
     points = random_points(tmp_path)
-    feedback = Feedback()
+    feedback = started_feedback()
     canceled_at = []
 
     def cancel():
