@@ -73,6 +73,13 @@ def test_candidate_links_are_netplans(regional, tmp_path):
     assert [g[:2] + g[3:] for g in got] == [e[:2] + e[3:] for e in expected]
     assert [g[2] for g in got] == pytest.approx([e[2] for e in expected], rel=4e-16, abs=0)
     assert len(got) > 345
+    # Each a straight line from its first point to its second.
+    src = ogr.Open(str(gpkg))
+    at = {f["id"]: f.GetGeometryRef().GetPoint_2D() for f in src.GetLayerByName("points")}
+    for f in ds.GetLayer(0):
+        line = f.GetGeometryRef()
+        assert line.GetPointCount() == 2
+        assert [line.GetPoint_2D(0), line.GetPoint_2D(1)] == [at[f["id1"]], at[f["id2"]]]
 
 
 def test_a_refused_feature_is_named_by_its_layer_and_id(regional, tmp_path):
