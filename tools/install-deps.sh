@@ -6,7 +6,8 @@
 # GeographicLib, CGAL and nanoflann (its GIS inputs and outputs, lengths and candidate links) and
 # Leaflet (libjs-leaflet, inlined into its HTML page), for its map tests rsvg-convert and xmllint,
 # GDAL's tools and Python binding (GeoPackage fixtures and rendering), QGIS's Python API with its
-# providers (design.gpkg opened as a planner does) and for its page tests headless Chromium with
+# providers (design.gpkg opened as a planner does) and QGIS's command-line runner qgis_process
+# (the QGIS plugin's tests), and for its page tests headless Chromium with
 # Selenium, and for the Python package Debian's Python 3 with its headers and pybind11 (the compiled
 # extension), numpy, pandas, GeoPandas, NetworkX, pytest, nbclient and ipykernel (the notebook
 # run headlessly), and pip and setuptools for its offline install. --example installs only
@@ -20,7 +21,7 @@ pkgs=(cmake make g++ gcc binutils pkg-config libcli11-dev libcsv-dev nlohmann-js
       libjs-leaflet)
 tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools python3-gdal
-       python3-qgis qgis-providers chromium chromium-driver python3-selenium
+       python3-qgis qgis-providers qgis chromium chromium-driver python3-selenium
        python3-pandas python3-geopandas python3-fiona python3-nbclient python3-nbformat
        python3-ipykernel)
 example=0
