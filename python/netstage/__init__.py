@@ -36,6 +36,7 @@ __all__ = [
     "pre_kruskal", "kruskal", "bouclage", "dijkstra", "looping_table", "LOOPING_OPTIONS",
     "LoopingEntry", "design", "candidates", "Design", "Summary", "InputWarning",
     "UnknownPointWarning", "SelfLinkWarning", "InputError", "OutputError",
+    "Interrupted",
     "Links", "Routes", "Network", "to_networkx", "from_networkx", "load_library",
     "LibraryNotFoundError",
 ]
@@ -43,8 +44,9 @@ __all__ = [
 
 def __getattr__(name: str):
     # The core's errors, from the extension once it is loaded: InputError is a ValueError (a
-    # value breaks an input rule; the message names its place), OutputError an OSError.
-    if name in ("InputError", "OutputError"):
+    # value breaks an input rule; the message names its place), OutputError an OSError,
+    # Interrupted a RuntimeError (a call's ``interrupt`` event was set).
+    if name in ("InputError", "OutputError", "Interrupted"):
         from ._extension import core
         return getattr(core(), name)
     raise AttributeError(f"module 'netstage' has no attribute {name!r}")

@@ -13,7 +13,8 @@ finishes.
 
 Calls made from other threads (which never see KeyboardInterrupt) run directly, and so do library
 calls on fewer than ``DIRECT_ROWS`` input rows in all: they end within milliseconds, sooner than a
-thread starts.
+thread starts. A call given a ``stop`` event (a host's Cancel, from any thread) always runs in a
+worker, and the wait ends with ``Stopped`` as soon as the event is set.
 """
 
 from __future__ import annotations
@@ -21,18 +22,26 @@ from __future__ import annotations
 import threading
 from typing import Any, Callable, Optional
 
-__all__ = ["run_call", "DIRECT_ROWS"]
+__all__ = ["run_call", "DIRECT_ROWS", "Stopped"]
 
 _STEP = 0.05  # seconds between two looks at the signals, while a call runs
 DIRECT_ROWS = 1000
 
 
+class Stopped(Exception):
+    """The ``stop`` event of a call was set while it ran."""
+
+
 def run_call(fn: Callable[..., Any], *args: Any, rows: int,
-             interrupt: Optional[Callable[[], None]] = None) -> Any:
+             interrupt: Optional[Callable[[], None]] = None,
+             stop: Optional[threading.Event] = None) -> Any:
     """``fn(*args)``, run so that KeyboardInterrupt reaches the main thread while it runs;
     ``rows`` is the number of input rows of the call (points, links and demands); ``interrupt``,
-    called when the wait is interrupted, tells the call to stop."""
-    if rows < DIRECT_ROWS or threading.current_thread() is not threading.main_thread():
+    called when the wait is interrupted or ``stop`` is set, tells the call to stop."""
+    if stop is not None and stop.is_set():
+        raise Stopped()  # not started: nothing was done
+    if stop is None and (rows < DIRECT_ROWS or
+                         threading.current_thread() is not threading.main_thread()):
         return fn(*args)
     done = threading.Event()
     outcome: list[Any] = []
@@ -50,7 +59,8 @@ def run_call(fn: Callable[..., Any], *args: Any, rows: int,
     worker.start()
     try:
         while not done.wait(_STEP):
-            pass
+            if stop is not None and stop.is_set():
+                raise Stopped()
     except BaseException:
         if interrupt is not None:
             interrupt()

@@ -6,13 +6,14 @@ import html
 import os
 import re
 import tempfile
+import threading
 import warnings
 from pathlib import Path
 from typing import Any, Optional
 
 import numpy as np
 
-from ._call import DIRECT_ROWS, run_call
+from ._call import DIRECT_ROWS, Stopped, run_call
 from ._extension import core
 from ._host import host_tables
 from ._request import design_request, gis_options, output_request, tiles_option
@@ -47,13 +48,16 @@ def _warning_class(text: str) -> type[InputWarning]:
 _UNNAMED = re.compile(r"^ \((points|links|demands)\): ")
 
 
-def _run(call: Any, *args: Any) -> Any:
-    """A call of the core, run in a worker while the caller waits for it (Ctrl-C stops it at
-    the core's next check); its warnings become Python warnings, in order, once it ends."""
+def _run(call: Any, *args: Any, stop: Optional[threading.Event] = None) -> Any:
+    """A call of the core, run in a worker while the caller waits for it (Ctrl-C, or ``stop``
+    set, stops it at the core's next check and raises at once: KeyboardInterrupt, or
+    ``netstage.Interrupted``); its warnings become Python warnings, in order, once it ends."""
     ext = core()
     run = ext.Run()
     try:
-        return run_call(call, *args, run, rows=DIRECT_ROWS, interrupt=run.interrupt)
+        return run_call(call, *args, run, rows=DIRECT_ROWS, interrupt=run.interrupt, stop=stop)
+    except Stopped:
+        raise ext.Interrupted("interrupted") from None
     finally:
         if not run.interrupted:
             for text in run.warnings():
@@ -87,7 +91,8 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
            max_km: Optional[float] = None, cost_fixed: float = 0.0, cost_per_km: float = 1.0,
            snap_m: float = 50.0, max_features: int = 10_000_000, crs: str = "EPSG:4326",
            tiles: Optional[str] = None, tiles_subdomains: Any = None,
-           params: Any = None, **looping_options: Any) -> "Design":
+           params: Any = None, interrupt: Optional[threading.Event] = None,
+           **looping_options: Any) -> "Design":
     """Design a network as ``netplan design`` does: spanning tree, looping, routing of the
     demands, and every measure of the result.
 
@@ -126,7 +131,9 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
     end that is no point, a link from a point to itself) are counted in the summary and warned
     about (``UnknownPointWarning``, ``SelfLinkWarning``, both ``InputWarning``).
 
-    Ctrl-C interrupts at once: the design runs in a worker that stops at its next check.
+    Ctrl-C interrupts at once: the design runs in a worker that stops at its next check. So does
+    setting ``interrupt`` (a threading.Event, from any thread: a host's Cancel), which raises
+    ``netstage.Interrupted``.
     """
     options = dict(looping_options, looping=looping, time_limit=time_limit, candidates=candidates,
                    neighbours=neighbours, max_km=max_km, cost_fixed=cost_fixed,
@@ -135,16 +142,17 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
     request = _request(points, links, demands, options)
     output = output_request(".", False, None, tiles_option(tiles, tiles_subdomains), crs)
     core().check_output(output)  # refused now rather than at the first write
-    measured = _run(core().design, request)
+    measured = _run(core().design, request, stop=interrupt)
     return Design(measured, output)
 
 
 def candidates(points: Any, links: Any = None, *, neighbours: int = 6,
                max_km: Optional[float] = None, cost_fixed: float = 0.0, cost_per_km: float = 1.0,
-               snap_m: float = 50.0, max_features: int = 10_000_000) -> Any:
+               snap_m: float = 50.0, max_features: int = 10_000_000,
+               interrupt: Optional[threading.Event] = None) -> Any:
     """The links ``netplan candidates`` writes, as a pandas DataFrame of links.csv's columns: the
     built links of ``links``, then the candidates made from the points' coordinates (options as
-    for ``design``). ``points`` may be a path, as for ``design``."""
+    for ``design``, ``interrupt`` too). ``points`` may be a path, as for ``design``."""
     import io
 
     import pandas as pd
@@ -152,8 +160,8 @@ def candidates(points: Any, links: Any = None, *, neighbours: int = 6,
     request = _request(points, links, None, dict(
         candidates=True, neighbours=neighbours, max_km=max_km, cost_fixed=cost_fixed,
         cost_per_km=cost_per_km, snap_m=snap_m, max_features=max_features))
-    text = _run(core().candidates_csv, request)
-    return pd.read_csv(io.StringIO(text))
+    text = _run(core().candidates_csv, request, stop=interrupt)
+    return pd.read_csv(io.StringIO(text), float_precision="round_trip")  # each cost as written
 
 
 class Design:
@@ -194,17 +202,18 @@ class Design:
         return pd.DataFrame(self.summary.to_dict().get("coverage_curve", []))
 
     def write(self, out_dir: Any, overwrite: bool = False, files: Any = None, *,
-              tiles: Any = ..., tiles_subdomains: Any = None, crs: Any = None) -> list[str]:
+              tiles: Any = ..., tiles_subdomains: Any = None, crs: Any = None,
+              interrupt: Optional[threading.Event] = None) -> list[str]:
         """Write the output files (every one, or those named in ``files``, such as
         ``["tree.csv", "design.gpkg"]``) into ``out_dir``, as netplan does: whole at the end,
         replacing an existing folder only when it holds nothing but unchanged files of an
         earlier run (or with ``overwrite``). ``tiles`` and ``crs`` default to design()'s.
         Returns the names written; raises ``netstage.OutputError`` (an OSError), the folder as
-        it was."""
+        it was, or ``netstage.Interrupted`` when ``interrupt`` is set (nothing is written)."""
         tiles = self._output["tiles"] if tiles is ... else tiles_option(tiles, tiles_subdomains)
         request = output_request(out_dir, overwrite, files, tiles,
                                  self._output["crs"] if crs is None else crs)
-        return list(_run(core().write_outputs, self._measured, request))
+        return list(_run(core().write_outputs, self._measured, request, stop=interrupt))
 
     def _written(self, name: str) -> Path:
         """An output file written once into a folder of this Design's own (removed with it)."""

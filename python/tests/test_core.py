@@ -3,6 +3,7 @@ as frames, the output folder's safety, the page inline, warnings and Ctrl-C."""
 
 import _thread
 import json
+import tempfile
 import threading
 import time
 import warnings
@@ -259,6 +260,36 @@ def test_ctrl_c_interrupts_a_design_at_once():
     assert not any(t.is_alive() for t in workers)
     # And the next design runs at once.
     assert netstage.design([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0)]).summary.network.tree == 1
+
+
+def test_an_interrupt_event_stops_a_design_from_a_background_thread():
+    # A host's Cancel (QGIS runs algorithms in a task thread, where Ctrl-C never arrives).
+    points, links = grid(60)
+    stop = threading.Event()
+    outcome = []
+
+    def run():
+        try:
+            netstage.design(points, links, [], looping="optimal", time_limit=3600, interrupt=stop)
+            outcome.append("finished")
+        except netstage.Interrupted:
+            outcome.append("interrupted")
+
+    host = threading.Thread(target=run)
+    host.start()
+    while not any(t.name.startswith("netstage") for t in threading.enumerate()):
+        time.sleep(0.001)
+    stop.set()
+    host.join(5)  # raised at once, not after the worker's hour
+    assert outcome == ["interrupted"]
+    for t in [t for t in threading.enumerate() if t.name.startswith("netstage")]:
+        t.join(120)
+    # A call whose event is already set writes nothing.
+    d = netstage.design([(1, 0, 1), (2, 0, 1)], [(1, 2, 1.0)])
+    out = Path(tempfile.mkdtemp()) / "out"
+    with pytest.raises(netstage.Interrupted):
+        d.write(out, interrupt=stop)
+    assert not out.exists()
 
 
 def test_geometries_of_the_wrong_kind_are_refused():
