@@ -71,6 +71,7 @@ CommandOptions command_options(const DesignRequest& r) {
     CommandOptions c{r.looping.method, r.looping.time_limit, r.gis.snap_m, std::nullopt, r.tiles,
                      r.overwrite, r.quiet};
     if (r.gis.make_candidates) c.candidates = r.gis.candidates;
+    c.protect = r.looping.protect;
     return c;
 }
 

@@ -30,11 +30,12 @@ struct LoopingMethod {
     double default_seconds;     // that limit when --time-limit is not given
     // The terminal's and the page's name of a run, such as "greedy (Bouclage)".
     const char* (*label)(const LoopingReport& r);
-    // The stages with this method's loops, its solver step given `seconds`; the report's method
-    // is this row's name.
-    LoopedDesign (*run)(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook);
-    // Why this method cannot loop with these options ("" when it can).
-    std::string (*refuses)(const LoopingOptions& o);
+    // The stages with this method's loops holding the targets against what `protect` names, its
+    // solver step given `seconds`; the report's method is this row's name, its protect `protect`.
+    LoopedDesign (*run)(const Input& in, const LoopingTable& table, double seconds, Protect protect,
+                        const StageHook& hook);
+    // Why this method cannot loop with these options and this protection ("" when it can).
+    std::string (*refuses)(const LoopingOptions& o, Protect protect);
 };
 
 // Each method's row, defined in the method's own file.

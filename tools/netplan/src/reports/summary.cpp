@@ -115,6 +115,7 @@ Json command_json(const CommandOptions& o) {
     if (const auto& t = o.tiles) tiles = {{"url", t->url}, {"subdomains", t->subdomains}};
     return {{"looping", o.looping},
             {"time_limit", o.time_limit ? Json(*o.time_limit) : Json(nullptr)},
+            {"protect", planning::protect_name(o.protect)},
             {"snap_m", o.snap_m},
             {"candidates", candidates},
             {"tiles", tiles},
@@ -184,6 +185,7 @@ void write_summary_json(const std::filesystem::path& file, const Summary& s) {
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
                            {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};
     j["looping"] = {{"method", s.looping.method},
+                    {"protect", planning::protect_name(s.looping.protect)},
                     {"cost", s.looping.cost},
                     {"lower_bound", s.looping.lower_bound},
                     {"gap_percent", s.looping.gap_percent},
