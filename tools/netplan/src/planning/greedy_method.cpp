@@ -45,10 +45,7 @@ LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Pro
 }
 
 std::string refuses(const LoopingOptions& o, Protect protect) {
-    if (protect != Protect::kPoints || !o.hubs_on_one_loop) return "";
-    return "--protect points measures protection on the designed network itself; --hubs-on-one-loop "
-           "(looping entry " + std::to_string(NETSTAGE2_SUP_ON_ONE_LOOP) + " = 1) is for --protect "
-           "links only";
+    return protect == Protect::kPoints ? points_refusal(o) : "";
 }
 
 }  // namespace

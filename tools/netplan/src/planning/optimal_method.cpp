@@ -45,7 +45,8 @@ LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Pro
 }
 
 // It measures loops on the designed network itself: the hubs' common starting loop is Bouclage's.
-std::string refuses(const LoopingOptions& o, Protect) {
+std::string refuses(const LoopingOptions& o, Protect protect) {
+    if (protect == Protect::kPoints) return points_refusal(o);
     if (!o.hubs_on_one_loop) return "";
     return "--looping optimal measures loops on the designed network itself; --hubs-on-one-loop "
            "(looping entry " + std::to_string(NETSTAGE2_SUP_ON_ONE_LOOP) + " = 1) is for the greedy "

@@ -22,11 +22,10 @@ std::vector<double> worth(const PointModel& m, const Targets& t, const std::vect
     return w;
 }
 
-}  // namespace
-
-std::vector<int> greedy_protection(const PointModel& m, const Targets& t, const Links& available) {
+// Links taken one at a time until `t` is met or nothing more can be protected; `taken` marks the
+// links that may not be taken.
+std::vector<int> grow(const PointModel& m, const Targets& t, const Links& available, std::vector<char> taken) {
     const int links = available.size();
-    std::vector<char> taken(links, 0);
     std::vector<int> chosen;
     // The block above each cut, -1 below an anchor.
     std::vector<int> cut_above(m.cuts, -1);
@@ -52,48 +51,44 @@ std::vector<int> greedy_protection(const PointModel& m, const Targets& t, const 
             const int u = m.up_block[k];
             if (u >= 0 && sides.find(k) == sides.find(m.above(m.up_cut[k]))) pot[u] += pot[k];
         }
-        // Per side group at a cut whose block above is protected (or at an anchor): what joining
-        // it to the protected side brings.
+        // Per side group below a cut, not joined to the side above it: what joining it brings.
         std::vector<double> group(m.blocks + m.cuts, 0.0);
-        std::vector<int> home(m.blocks + m.cuts, -1);  // per cut rep: the protected side's rep
         for (int k = 0; k < m.blocks; ++k) {
-            if (now.block[k] || m.root[k] || pot[k] <= 0) continue;
+            if (now.block[k] || m.root[k] || pot[k] <= 0 || m.up_cut[k] < 0) continue;
             if (m.top[k]) {
-                const int d = now.designated[m.sub[k]];
-                if (d < 0 || m.up_cut[k] < 0) continue;  // brought by a link across it (below)
-                group[sides.find(k)] += pot[k];
+                if (now.designated[m.sub[k]] >= 0) group[sides.find(k)] += pot[k];
                 continue;
             }
-            const int u = m.up_block[k];
-            if (!(m.root[u] || now.block[u])) continue;
             if (sides.find(k) != sides.find(m.above(m.up_cut[k]))) group[sides.find(k)] += pot[k];
         }
-        const auto protected_side = [&](int cut) {
-            const int u = cut_above[cut];
-            if (u >= 0) return sides.find(m.above(cut));
-            return -1;
-        };
         std::vector<int> anchor_side(m.cuts, -1);  // per anchor cut: the designated top's group
         for (int s = 0; s < m.subnetworks(); ++s) {
             const int d = now.designated[s];
             if (d >= 0 && m.up_cut[d] >= 0) anchor_side[m.up_cut[d]] = sides.find(d);
         }
+        std::vector<int> newly;  // blocks a link protects, as its passes are walked from the top
+        const auto is_protected = [&](int k) {
+            return m.root[k] || now.block[k] || std::find(newly.begin(), newly.end(), k) != newly.end();
+        };
         int best = -1, merge = -1;
         double best_score = 0;
         for (int e = 0; e < links; ++e) {
             if (taken[e] || !m.useful[e]) continue;
             double gain = 0;
             bool merges = false;
-            for (const PointModel::Pass& p : m.passes[e]) {
-                const int ra = sides.find(p.a), rb = sides.find(p.b);
-                if (ra == rb) continue;
-                const int u = cut_above[p.cut] >= 0 ? protected_side(p.cut) : anchor_side[p.cut];
-                if (ra == u) gain += group[rb];
-                else if (rb == u) gain += group[ra];
-                merges = merges || group[ra] > 0 || group[rb] > 0;
-            }
+            newly.clear();
             for (int k : m.tops_of[e])
-                if (!crossed[k] && now.designated[m.sub[k]] < 0) gain += pot[k];
+                if (!crossed[k] && now.designated[m.sub[k]] < 0) gain += pot[k], newly.push_back(k);
+            for (const PointModel::Pass& p : m.passes[e]) {
+                const int u = cut_above[p.cut] >= 0 ? (is_protected(cut_above[p.cut]) ? sides.find(m.above(p.cut)) : -1)
+                                                    : anchor_side[p.cut];
+                const int ra = sides.find(p.a), rb = sides.find(p.b);
+                merges = merges || (ra != rb && (group[ra] > 0 || group[rb] > 0));
+                if (u < 0 || (ra != u && rb != u)) continue;
+                if (ra != rb) gain += group[ra == u ? rb : ra];
+                for (int side : {p.a, p.b})
+                    if (side < m.blocks) newly.push_back(side);
+            }
             if (gain <= 0) {
                 if (merges && (merge < 0 || available.cost[e] < available.cost[merge])) merge = e;
                 continue;
@@ -106,6 +101,32 @@ std::vector<int> greedy_protection(const PointModel& m, const Targets& t, const 
         if (best < 0) break;         // nothing more can be protected
         taken[best] = 1;
         chosen.push_back(best);
+    }
+    return chosen;
+}
+
+}  // namespace
+
+std::vector<int> greedy_protection(const PointModel& m, const Targets& t, const Links& available) {
+    // The cycle through an anchor that ranks first is the main loop: when the group grown first
+    // cannot meet a target that another can, the links across its tops are left out and the
+    // growth starts again, a few times at most.
+    std::vector<char> banned(available.size(), 0);
+    std::vector<int> chosen = grow(m, t, available, banned);
+    for (int retry = 0; retry < 8 && !meets(t, protection_with(m, chosen).amounts); ++retry) {
+        const Protection p = protection_with(m, chosen);
+        bool any = false;
+        for (int k = 0; k < m.blocks; ++k) {
+            const int s = m.sub[k];
+            if (!m.top[k] || !p.block[k]) continue;
+            bool missed = false;
+            for (int q = 0; q < kQuantities; ++q) missed = missed || p.amounts[s][q] < t.need[s][q];
+            if (!missed) continue;
+            for (int e : m.through[k]) any = any || !banned[e], banned[e] = 1;
+        }
+        if (!any) break;
+        std::vector<int> again = grow(m, t, available, banned);
+        if (meets(t, protection_with(m, again).amounts)) chosen = std::move(again);
     }
     // Dearest first, each link the others make unneeded goes.
     std::vector<int> order = chosen;

@@ -44,6 +44,13 @@ void fill(LoopingReport& r, const Links& loops, const ProtectionSolved& s, doubl
 
 }  // namespace
 
+std::string points_refusal(const LoopingOptions& o) {
+    if (!o.hubs_on_one_loop) return "";
+    return "--protect points measures protection on the designed network itself; --hubs-on-one-loop "
+           "(looping entry " + std::to_string(NETSTAGE2_SUP_ON_ONE_LOOP) + " = 1) is for --protect "
+           "links only";
+}
+
 OptimalLooping greedy_point_looping(const Points& points, const Links& current, const Links& available,
                                     const LoopingTable& table, double seconds) {
     const auto t0 = clock::now();

@@ -7,6 +7,7 @@
 #include "planning/point_model.h"
 #include "stages/looping_options.h"
 
+#include <string>
 #include <vector>
 
 namespace netplan::planning {
@@ -29,6 +30,9 @@ struct ProtectionSolved {
 };
 ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const Links& available,
                                   const std::vector<int>& start, double seconds);
+
+// Why the options cannot protect points ("" when they can), for both methods.
+std::string points_refusal(const LoopingOptions& o);
 
 // The greedy looping (report: its gap within `seconds`) and the optimal one (within `seconds`,
 // never dearer than the greedy's), as the looping methods give them.

@@ -135,14 +135,20 @@ PointModel point_model(const Points& points, const Links& current, const Links& 
     m.tops_of.assign(links, {});
     m.useful.assign(links, 0);
     int64_t entries = 0;
-    std::vector<int> up, down;
+    std::vector<int> up, down, pass_depth;
     for (int e = 0; e < links; ++e) {
         if (e % 1024 == 0) check();
         auto ia = at.find(available.a[e]), ib = at.find(available.b[e]);
         if (ia == at.end() || ib == at.end()) continue;
         if (b.part[ia->second] != b.part[ib->second]) continue;  // it would be a bridge itself
         int x = node[ia->second], y = node[ib->second];
-        if (x == y) continue;  // within one block: no block merges
+        if (x == y) {  // within one block: no blocks merge, but a top bridge becomes a cycle
+            if (x < b.count && m.top[x] && ia->second != ib->second) {
+                m.tops_of[e].push_back(x), m.through[x].push_back(e);
+                m.useful[e] = 1;
+            }
+            continue;
+        }
         up.clear(), down.clear();
         while (depth[x] > depth[y]) up.push_back(x), x = f.parent[x];
         while (depth[y] > depth[x]) down.push_back(y), y = f.parent[y];
@@ -164,13 +170,22 @@ PointModel point_model(const Points& points, const Links& current, const Links& 
             const PointModel::Pass pass{cut_at(c), side(c, up[i - 1]), side(c, up[i + 1])};
             m.passes[e].push_back(pass);
             m.at_cut[pass.cut].push_back({e, pass.a, pass.b});
+            pass_depth.push_back(depth[c]);
         }
+        // From the top down: each pass after those nearer the main loop.
+        std::vector<int> by_depth(m.passes[e].size());
+        for (size_t i = 0; i < by_depth.size(); ++i) by_depth[i] = static_cast<int>(i);
+        std::stable_sort(by_depth.begin(), by_depth.end(), [&](int i, int j) { return pass_depth[i] < pass_depth[j]; });
+        std::vector<PointModel::Pass> sorted;
+        for (int i : by_depth) sorted.push_back(m.passes[e][i]);
+        m.passes[e] = std::move(sorted);
+        pass_depth.clear();
         m.useful[e] = !m.passes[e].empty() || !m.tops_of[e].empty();
     }
     std::vector<int> all;
     for (int e = 0; e < links; ++e)
         if (m.useful[e]) all.push_back(e);
-    m.reachable = protection_with(m, all).amounts;
+    m.reachable = protection_with(m, all).most;
     return m;
 }
 
@@ -219,6 +234,14 @@ Protection protection_with(const PointModel& m, const std::vector<int>& links,
         if (chosen[s] < 0 || rank(of_group[g]) > rank(of_group[chosen[s]]))
             chosen[s] = g, out.designated[s] = k;
     }
+    out.most = m.safe;
+    for (int k : m.order) {
+        if (!m.top[k] || !ok[k]) continue;  // each group once or more: a maximum all the same
+        const int s = m.sub[k];
+        Amounts a = m.safe[s];
+        add(a, of_group[group(k)]);
+        for (int q = 0; q < kQuantities; ++q) out.most[s][q] = std::max(out.most[s][q], a[q]);
+    }
     out.block.assign(m.blocks, 0);
     out.amounts = m.safe;
     for (int k = 0; k < m.blocks; ++k) {
@@ -227,6 +250,8 @@ Protection protection_with(const PointModel& m, const std::vector<int>& links,
         out.block[k] = 1;
         add(out.amounts[m.sub[k]], m.holds[k]);
     }
+    for (int s = 0; s < m.subnetworks(); ++s)
+        for (int q = 0; q < kQuantities; ++q) out.most[s][q] = std::max(out.most[s][q], out.amounts[s][q]);
     return out;
 }
 

@@ -42,11 +42,11 @@ struct PointModel {
         int cut, a, b;
     };
     std::vector<std::vector<Crossing>> at_cut;  // per cut: the links that pass it
-    std::vector<std::vector<Pass>> passes;      // per link: the cuts its path passes
+    std::vector<std::vector<Pass>> passes;      // per link: the cuts its path passes, from the top down
     std::vector<std::vector<int>> through;      // per top block: the links whose path holds it
     std::vector<std::vector<int>> tops_of;      // per link: the top blocks its path holds
     std::vector<char> useful;                   // per link: crosses some cut or top block
-    std::vector<Amounts> reachable;             // per sub-network: protected with every link
+    std::vector<Amounts> reachable;             // per sub-network: the most some links protect, per quantity
     int subnetworks() const { return static_cast<int>(total.size()); }
 };
 
@@ -65,6 +65,9 @@ struct Protection {
     std::vector<char> block;         // per block
     std::vector<Amounts> amounts;    // per sub-network, safe ones included
     std::vector<int> designated;     // per sub-network: the designated top block, -1 for none
+    // Per sub-network and quantity, the most that one designation protects (with the links
+    // of that designation's group alone, the main loop's).
+    std::vector<Amounts> most;
 };
 Protection protection_with(const PointModel& m, const std::vector<int>& links,
                            const std::vector<char>* designated = nullptr);

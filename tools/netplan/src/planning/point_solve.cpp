@@ -150,7 +150,9 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
                                              std::chrono::duration<double>(std::max(seconds, 0.0)));
     ProtectionSolved out;
     out.links = start;
-    const double start_cost = real_cost(available, start);
+    // A start that misses a target is no answer: any answer found replaces it.
+    const double start_cost = meets(t, protection_with(m, start).amounts) ? real_cost(available, start)
+                                                                          : INFINITY;
     const Scaled scaled = scale(available.cost);
     Program p = program(m, t, available, scaled);
     const std::vector<double> start_values = values_of(p, m, start);
