@@ -56,7 +56,9 @@ std::string run_cbc(const Mip& p, double seconds, const std::vector<double>& sta
     d[3] = d[1] != 0 ? Cbc_getObjValue(cbc)
            : Cbc_isInitialSolveProvenOptimal(cbc) ? Cbc_getBestPossibleObjValue(cbc)
                                                   : -std::numeric_limits<double>::infinity();
-    if (const double* x = Cbc_bestSolution(cbc)) {
+    const double* x = Cbc_bestSolution(cbc);
+    if (!x && d[1] != 0) x = Cbc_getColSolution(cbc);  // a relaxation's (no integer column)
+    if (x) {
         d[0] = 1;
         d.insert(d.end(), x, x + ncols);
     }

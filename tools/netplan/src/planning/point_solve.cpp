@@ -15,6 +15,9 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
+// The share of the time the relaxation alone may take.
+constexpr double kRelaxedShare = 0.5;
+
 // Its answer holds if y is at most this.
 constexpr double kZero = 1e-6;
 
@@ -151,12 +154,36 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
     ProtectionSolved out;
     out.links = start;
     // A start that misses a target is no answer: any answer found replaces it.
-    const double start_cost = meets(t, protection_with(m, start).amounts) ? real_cost(available, start)
+    double start_cost = meets(t, protection_with(m, start).amounts) ? real_cost(available, start)
                                                                           : INFINITY;
     const Scaled scaled = scale(available.cost);
     Program p = program(m, t, available, scaled);
-    const std::vector<double> start_values = values_of(p, m, start);
+    std::vector<double> start_values = values_of(p, m, start);
     double bound = 0;
+    // The relaxation first, alone, within part of the time: on large programs CBC's own root can
+    // outlast the limit, and its bound would be lost with it.
+    {
+        Mip relaxed = p.mip;
+        std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
+        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        const MipAnswer a = solve_mip(relaxed, std::max(0.05, kRelaxedShare * left - 0.25), {});
+        if (a.failure.empty() && std::isfinite(a.bound) && a.proven) bound = scaled.real(a.bound);
+        // The greedy again, each link's cost lowered by its share in the relaxation's answer.
+        if (a.has_answer) {
+            Links priced = available;
+            for (size_t c = 0; c < p.x_link.size(); ++c) {
+                const int e = p.x_link[c];
+                priced.cost[e] *= 1 - 0.999 * std::clamp(a.x[c], 0.0, 1.0);
+            }
+            std::vector<int> guided = greedy_protection(m, t, priced);
+            if (meets(t, protection_with(m, guided).amounts) && real_cost(available, guided) < start_cost) {
+                start_cost = real_cost(available, guided);
+                out.links = std::move(guided);
+                out.from_solver = true;
+                start_values = values_of(p, m, out.links);
+            }
+        }
+    }
     for (;;) {
         const double left = std::chrono::duration<double>(deadline - clock::now()).count() - 0.25;
         if (left < 0.05) {
@@ -165,6 +192,7 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
         }
         const MipAnswer a = solve_mip(p.mip, left, start_values);
         ++out.rounds;
+
         if (!a.failure.empty()) {
             out.failure = a.failure;
             break;
