@@ -11,6 +11,7 @@
 #include "support.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -350,6 +351,30 @@ TEST(ProtectPoints, RefusalsNameWhatIsAllowed) {
     EXPECT_EQ(r.status, 2) << r.output;
     EXPECT_NE(r.output.find("links"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("points"), std::string::npos) << r.output;
+}
+
+// The summary and the terminal name the protection; the default is links, whose loops are those
+// of a run that does not name it.
+TEST(ProtectPoints, TheOutputsNameTheProtection) {
+    std::string default_loops;
+    for (const char* protect : {"", "links", "points"}) {
+        for (const char* method : {"greedy", "optimal"}) {
+            Scratch s;
+            const std::string opts = std::string(" --looping ") + method + (*protect ? std::string(" --protect ") + protect : "");
+            const Outcome r = netplan_test::netplan(std::string("design ") + NETPLAN_FIXTURE + " --out " + q(s / "out") + opts);
+            ASSERT_EQ(r.status, 0) << opts << "\n" << r.output;
+            const nlohmann::json j = nlohmann::json::parse(read(s / "out" / "summary.json"));
+            const std::string name = *protect ? protect : "links";
+            EXPECT_EQ(j["looping"]["protect"], name) << opts;
+            EXPECT_EQ(j["netplan"]["options"]["protect"], name) << opts;
+            EXPECT_EQ(r.output.find("protecting points") != std::string::npos, name == "points") << r.output;
+            const std::string loops = read(s / "out" / "loops.csv");
+            if (name == "links" && std::string(method) == "greedy") {
+                if (default_loops.empty()) default_loops = loops;
+                EXPECT_EQ(loops, default_loops);
+            }
+        }
+    }
 }
 
 }  // namespace
