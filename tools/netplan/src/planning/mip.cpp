@@ -1,6 +1,7 @@
 #include "planning/mip.h"
 
 #include <coin/Cbc_C_Interface.h>
+#include <coin/Clp_C_Interface.h>
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,20 @@ std::string run_cbc(const Mip& p, double seconds, const std::vector<double>& sta
     };
     std::vector<double> rlo, rhi;
     for (size_t r = 0; r < p.rows.size(); ++r) rlo.push_back(inf(p.row_lo[r])), rhi.push_back(inf(p.row_hi[r]));
+    if (std::none_of(p.integer.begin(), p.integer.end(), [](char c) { return c != 0; })) {
+        // A relaxation: CLP's primal simplex, several times faster here than the dual CBC uses.
+        std::unique_ptr<Clp_Simplex, decltype(&Clp_deleteModel)> clp(Clp_newModel(), Clp_deleteModel);
+        Clp_loadProblem(clp.get(), ncols, static_cast<int>(p.rows.size()), begin.data(), index.data(),
+                        value.data(), p.lo.data(), p.hi.data(), p.cost.data(), rlo.data(), rhi.data());
+        Clp_setLogLevel(clp.get(), 0);
+        Clp_setMaximumSeconds(clp.get(), std::max(seconds, 0.01));
+        Clp_initialPrimalSolve(clp.get());
+        const bool optimal = Clp_isProvenOptimal(clp.get()) != 0;
+        std::vector<double> d{optimal ? 1.0 : 0.0, optimal ? 1.0 : 0.0, optimal ? 0.0 : 1.0,
+                              optimal ? Clp_objectiveValue(clp.get()) : -std::numeric_limits<double>::infinity()};
+        if (optimal) d.insert(d.end(), Clp_getColSolution(clp.get()), Clp_getColSolution(clp.get()) + ncols);
+        return std::string(reinterpret_cast<const char*>(d.data()), d.size() * sizeof(double));
+    }
     std::unique_ptr<Cbc_Model, CbcDeleter> model(Cbc_newModel());
     Cbc_Model* cbc = model.get();
     Cbc_loadProblem(cbc, ncols, static_cast<int>(p.rows.size()), begin.data(), index.data(),

@@ -36,7 +36,7 @@ struct MipAnswer {
 constexpr double kNoBound = 1e30;
 
 // Branch and cut from `start` (a value per column, or empty), CBC killed half a second past
-// `seconds`. Threads working beside it hold `gate` (run_isolated).
+// `seconds`; with no integer column, CLP's primal simplex alone. Threads working beside it hold `gate` (run_isolated).
 MipAnswer solve_mip(const Mip& p, double seconds, const std::vector<double>& start,
                     ForkGate* gate = nullptr);
 
