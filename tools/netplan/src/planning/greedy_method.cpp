@@ -15,7 +15,7 @@ const char* label(const LoopingReport& r) {
 // bound is found within the same stage.
 LoopedDesign run_points(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook) {
     LoopedDesign out;
-    const LoopingStage stage = {"greedy protection (CBC bound)",
+    const LoopingStage stage = {kGreedyLooping.points_entry,
                                 [&](const Links& current, const Links& available, const Links&) {
                                     OptimalLooping o = greedy_point_looping(in.points, current, available,
                                                                             table, seconds);
@@ -55,6 +55,7 @@ const LoopingMethod kGreedyLooping = {
     "Bouclage adds the best-scored link at a time and stops a sub-network at the first target "
     "reached",
     "Bouclage",
+    "greedy",
     "for the bound of a greedy run",
     "the best bound so far",
     3,

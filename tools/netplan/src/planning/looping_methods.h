@@ -25,6 +25,7 @@ struct LoopingMethod {
     const char* name;           // --looping's value, LoopingChoice::method, summary.json's looping.method
     const char* help;           // what --looping says of it
     const char* entry;          // the stage-3 entry of the terminal's table and of the progress lines
+    const char* points_entry;   // that entry when it protects points
     const char* limit_use;      // what --time-limit bounds for it ("for the bound of a greedy run")
     const char* limit_reached;  // what a run gives when that limit is reached
     double default_seconds;     // that limit when --time-limit is not given
@@ -37,6 +38,9 @@ struct LoopingMethod {
     // Why this method cannot loop with these options and this protection ("" when it can).
     std::string (*refuses)(const LoopingOptions& o, Protect protect);
 };
+
+// The stage-3 entry of a run (its row's entry, or points_entry when it protected points).
+const char* stage_entry(const LoopingReport& r);
 
 // Each method's row, defined in the method's own file.
 extern const LoopingMethod kGreedyLooping, kOptimalLooping;

@@ -61,6 +61,7 @@ const LoopingMethod kOptimalLooping = {
     "put on a loop every point that can be), solved with CBC; a target beyond reach asks for all "
     "that can be reached",
     "CBC",
+    "CBC",
     "for the optimal looping",
     "the best loops so far and their gap, never dearer than Bouclage's",
     60,

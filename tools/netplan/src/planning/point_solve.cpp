@@ -53,7 +53,6 @@ struct Program {
 Program program(const PointModel& m, const Targets& t, const Links& available, const Scaled& scaled) {
     Program p;
     std::vector<char> asked(m.subnetworks(), 0);
-    std::vector<std::pair<int, std::array<int64_t, kQuantities>>> target_rows;
     for (int s = 0; s < m.subnetworks(); ++s)
         for (int q = 0; q < kQuantities; ++q)
             if (t.need[s][q] > m.safe[s][q]) asked[s] = 1;

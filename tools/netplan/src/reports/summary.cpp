@@ -222,7 +222,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", reading(s.tree_sum), s.ms.kruskal_ms);
-    row(planning::looping_method(s.looping.method).entry, s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
+    row(planning::stage_entry(s.looping), s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         reading(s.routed_sum), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
