@@ -192,7 +192,7 @@ TEST(RepeatableDesign, OptionsRecordedAndCandidatesKept) {
                               " --tiles-subdomains x,y --overwrite --stop-points 90");
     ASSERT_EQ(r.status, 0) << r.output;
     const json summary = json::parse(read(s / "out" / "summary.json"));
-    EXPECT_EQ(summary["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "snap_m": 20,
+    EXPECT_EQ(summary["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "protect": "links", "snap_m": 20,
         "candidates": {"neighbours": 3, "max_km": 30, "cost_fixed": 2.5, "cost_per_km": 1.25},
         "tiles": {"url": "https://{s}.t.example.org/{z}/{x}/{y}.png", "subdomains": ["x", "y"]},
         "overwrite": true, "quiet": false})"));
@@ -216,7 +216,7 @@ TEST(RepeatableDesign, OptionsRecordedAndCandidatesKept) {
 
     // Without --candidates or --tiles, those options are null, the others as they applied.
     const json plain = json::parse(read(s / "again" / "summary.json"));
-    EXPECT_EQ(plain["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "snap_m": 50,
+    EXPECT_EQ(plain["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "protect": "links", "snap_m": 50,
         "candidates": null, "tiles": null, "overwrite": false, "quiet": false})"));
 }
 

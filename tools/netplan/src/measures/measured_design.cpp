@@ -23,6 +23,7 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     m.summary.looping = looping;
     CommandOptions& c = m.summary.command;
     c.looping = m.asked.looping.method;
+    c.protect = m.asked.looping.protect;
     c.time_limit = m.asked.looping.time_limit;
     c.snap_m = m.asked.gis.snap_m;
     if (m.asked.gis.make_candidates) c.candidates = m.asked.gis.candidates;

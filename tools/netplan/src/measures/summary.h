@@ -34,6 +34,7 @@ struct CommandOptions {
     std::optional<CandidateOptions> candidates;  // --candidates: how they were made
     std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
     bool overwrite = false, quiet = false;
+    planning::Protect protect = planning::Protect::kLinks;  // --protect
 };
 
 struct Summary {

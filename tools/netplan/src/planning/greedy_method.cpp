@@ -1,14 +1,36 @@
-// The greedy looping: Bouclage's loops, then the bound on how far they may be from the cheapest
-// looping that reaches as much.
+// The greedy looping: Bouclage's loops (protecting points: the greedy protection's), then the
+// bound on how far they may be from the cheapest looping that reaches as much.
 #include "planning/looping_methods.h"
 #include "planning/optimal_looping.h"
+#include "planning/point_looping.h"
 
 namespace netplan::planning {
 namespace {
 
-const char* label(const LoopingReport&) { return "greedy (Bouclage)"; }
+const char* label(const LoopingReport& r) {
+    return r.protect == Protect::kPoints ? "greedy, protecting points" : "greedy (Bouclage)";
+}
 
-LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook) {
+// Bouclage runs first (the stages need it); its loops give way to the greedy protection's, whose
+// bound is found within the same stage.
+LoopedDesign run_points(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook) {
+    LoopedDesign out;
+    const LoopingStage stage = {kGreedyLooping.points_entry,
+                                [&](const Links& current, const Links& available, const Links&) {
+                                    OptimalLooping o = greedy_point_looping(in.points, current, available,
+                                                                            table, seconds);
+                                    out.looping = o.report;
+                                    return o.loops;
+                                }};
+    out.design = run_stages(in, table, hook, stage);
+    out.looping.method = kGreedyLooping.name;
+    out.looping.protect = Protect::kPoints;
+    return out;
+}
+
+LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Protect protect,
+                 const StageHook& hook) {
+    if (protect == Protect::kPoints) return run_points(in, table, seconds, hook);
     LoopedDesign out;
     out.design = run_stages(in, table, hook);
     Links current = in.built;
@@ -22,7 +44,9 @@ LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, con
     return out;
 }
 
-std::string refuses(const LoopingOptions&) { return ""; }
+std::string refuses(const LoopingOptions& o, Protect protect) {
+    return protect == Protect::kPoints ? points_refusal(o) : "";
+}
 
 }  // namespace
 
@@ -31,6 +55,7 @@ const LoopingMethod kGreedyLooping = {
     "Bouclage adds the best-scored link at a time and stops a sub-network at the first target "
     "reached",
     "Bouclage",
+    "greedy",
     "for the bound of a greedy run",
     "the best bound so far",
     3,

@@ -24,6 +24,11 @@ const LoopingMethod& looping_method(std::string_view name) {
     throw std::invalid_argument(no_such_method(name));
 }
 
+const char* stage_entry(const LoopingReport& r) {
+    const LoopingMethod& m = looping_method(r.method);
+    return r.protect == Protect::kPoints ? m.points_entry : m.entry;
+}
+
 std::string no_such_method(std::string_view name) {
     return "--looping: '" + std::string(name) + "' is no looping method; the methods are " +
            looping_method_names(", ");

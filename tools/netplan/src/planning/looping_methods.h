@@ -25,17 +25,22 @@ struct LoopingMethod {
     const char* name;           // --looping's value, LoopingChoice::method, summary.json's looping.method
     const char* help;           // what --looping says of it
     const char* entry;          // the stage-3 entry of the terminal's table and of the progress lines
+    const char* points_entry;   // that entry when it protects points
     const char* limit_use;      // what --time-limit bounds for it ("for the bound of a greedy run")
     const char* limit_reached;  // what a run gives when that limit is reached
     double default_seconds;     // that limit when --time-limit is not given
     // The terminal's and the page's name of a run, such as "greedy (Bouclage)".
     const char* (*label)(const LoopingReport& r);
-    // The stages with this method's loops, its solver step given `seconds`; the report's method
-    // is this row's name.
-    LoopedDesign (*run)(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook);
-    // Why this method cannot loop with these options ("" when it can).
-    std::string (*refuses)(const LoopingOptions& o);
+    // The stages with this method's loops holding the targets against what `protect` names, its
+    // solver step given `seconds`; the report's method is this row's name, its protect `protect`.
+    LoopedDesign (*run)(const Input& in, const LoopingTable& table, double seconds, Protect protect,
+                        const StageHook& hook);
+    // Why this method cannot loop with these options and this protection ("" when it can).
+    std::string (*refuses)(const LoopingOptions& o, Protect protect);
 };
+
+// The stage-3 entry of a run (its row's entry, or points_entry when it protected points).
+const char* stage_entry(const LoopingReport& r);
 
 // Each method's row, defined in the method's own file.
 extern const LoopingMethod kGreedyLooping, kOptimalLooping;

@@ -4,6 +4,14 @@
 
 namespace netplan::planning {
 
+const char* protect_name(Protect p) { return p == Protect::kPoints ? "points" : "links"; }
+
+std::optional<Protect> find_protect(std::string_view name) {
+    for (Protect p : {Protect::kLinks, Protect::kPoints})
+        if (name == protect_name(p)) return p;
+    return std::nullopt;
+}
+
 double gap_percent(double cost, double bound) {
     if (bound > 0) return cost > bound ? 100.0 * (cost - bound) / bound : 0.0;
     return cost > 0 ? 100.0 : 0.0;

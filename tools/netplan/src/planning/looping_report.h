@@ -5,23 +5,37 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace netplan::planning {
 
 // The longest time limit accepted, in seconds.
 constexpr double kMaxTimeLimit = 86400;
 
+// What the loops must hold the targets against: the cut of any one link (a point counts when it
+// lies on a loop), or the loss of any one point (a point counts when it shares a block with its
+// sub-network's main loop, see point_model.h).
+enum class Protect { kLinks, kPoints };
+
+// "links", "points": --protect's values, summary.json's looping.protect.
+const char* protect_name(Protect p);
+
+// The protection of that name; nullopt when there is none.
+std::optional<Protect> find_protect(std::string_view name);
+
 // The looping method of a design run, by its name in looping_methods(); the default one is named
 // here. The time limit bounds the method's solver step (its default_seconds when not given).
 struct LoopingChoice {
     std::string method = "greedy";
     std::optional<double> time_limit;  // seconds
+    Protect protect = Protect::kLinks;
 };
 
 struct LoopingReport {
     std::string method = LoopingChoice{}.method;  // the name of the method that made the loops
+    Protect protect = Protect::kLinks;              // what its targets hold against
     double cost = 0;                // of the loop links
-    double lower_bound = 0;         // no looping that reaches as much costs less
+    double lower_bound = 0;         // no looping that reaches (protects) as much costs less
     double gap_percent = 0;         // how far above lower_bound cost may be (see gap_percent())
     double solver_seconds = 0;
     bool proven = false;            // lower_bound is the optimum's cost

@@ -21,6 +21,7 @@ struct LoopingFlags {
     std::string method = LoopingChoice{}.method;
     double time_limit = 0;
     CLI::Option* limit = nullptr;
+    std::string protect = protect_name(LoopingChoice{}.protect);
 };
 
 // --looping's words: each method's, in looping_methods()' order, such as "greedy (the default):
@@ -70,6 +71,13 @@ inline void add_method_options(CLI::App* design, LoopingFlags& f) {
                           return "";
                       },
                       ""));
+    design->add_option("--protect", f.protect,
+                       "what the stop targets hold against, with either looping method: links (the "
+                       "default): the cut of any one link, a point counting when it lies on a loop; "
+                       "points: the loss of any one point, a point counting when it shares a block "
+                       "with its sub-network's main loop (no other point's loss cuts it from it)")
+        ->check(CLI::IsMember({"links", "points"}).description(""))
+        ->type_name("links|points");
 }
 
 // Throws std::invalid_argument when the choice cannot run with this table.
@@ -77,6 +85,8 @@ inline LoopingChoice looping_choice(const LoopingTable& table, const LoopingFlag
     LoopingChoice c;
     c.method = f.method;
     if (f.limit->count()) c.time_limit = f.time_limit;
+    if (const auto p = find_protect(f.protect)) c.protect = *p;
+    else throw std::invalid_argument("--protect: '" + f.protect + "' is no protection; the protections are links, points");
     const std::string why = refusal(table, c);
     if (!why.empty()) throw std::invalid_argument(why);
     return c;

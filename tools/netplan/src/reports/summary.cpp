@@ -70,6 +70,7 @@ Json command_json(const CommandOptions& o) {
     if (const auto& t = o.tiles) tiles = {{"url", t->url}, {"subdomains", t->subdomains}};
     return {{"looping", o.looping},
             {"time_limit", o.time_limit ? Json(*o.time_limit) : Json(nullptr)},
+            {"protect", planning::protect_name(o.protect)},
             {"snap_m", o.snap_m},
             {"candidates", candidates},
             {"tiles", tiles},
@@ -139,6 +140,7 @@ std::string summary_text(const Summary& s) {
         j["lengths_km"] = {{"built", km_to_mm(k->built)}, {"tree", km_to_mm(k->tree)},
                            {"loops", km_to_mm(k->loops)}, {"routes", km_to_mm(k->routes)}};
     j["looping"] = {{"method", s.looping.method},
+                    {"protect", planning::protect_name(s.looping.protect)},
                     {"cost", s.looping.cost},
                     {"lower_bound", s.looping.lower_bound},
                     {"gap_percent", s.looping.gap_percent},
@@ -177,7 +179,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     };
     row("PreKruskal", s.components, "components (built links)", "", s.ms.prekruskal_ms);
     row("Kruskal", s.tree, "tree links", reading(s.tree_sum), s.ms.kruskal_ms);
-    row(planning::looping_method(s.looping.method).entry, s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
+    row(planning::stage_entry(s.looping), s.loops, "loop links", reading(s.loops_sum), s.ms.bouclage_ms);
     row("Dijkstra", s.routes, "route rows, on " + std::to_string(s.routed_links) + " links",
         reading(s.routed_sum), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",

@@ -1,0 +1,228 @@
+// The cheapest protection: a program over the block-cut tree solved by CBC, the cut rows that its
+// answer breaks added in rounds until an answer keeps them all.
+#include "common/union_find.h"
+#include "planning/mip.h"
+#include "planning/point_looping.h"
+#include "planning/scaled_costs.h"
+#include "base/cost_sum.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+namespace netplan::planning {
+namespace {
+
+using clock = std::chrono::steady_clock;
+
+// The share of the time the relaxation alone may take.
+constexpr double kRelaxedShare = 0.5;
+
+// Its answer holds if y is at most this.
+constexpr double kZero = 1e-6;
+
+// Columns: x per useful link (binary), y per block of a sub-network with a target (in [0, 1]: the
+// block is protected), z per top below an anchor that is an articulation point (binary: the
+// designated top). Rows:
+//   y_B <= y_above(B)                                  (the block above the cut above B)
+//   y_B <= sum of x over the links passing c with one side in U, + sum of z over the tops in U,
+//          for the cut c above B and a group U of c's sides below c holding B (first U = {B})
+//   y_T <= sum of x over the links across top T
+//   sum of z over a sub-network's tops <= 1
+//   sum of min(1, holds / rhs) y >= 1 per target beyond what the sub-network protects already.
+struct Program {
+    Mip mip;
+    std::vector<int> x_link, x_of;  // per column of x: its link; per link: its column, -1
+    std::vector<int> y_of, z_of;    // per block: its y, its z (-1 for none)
+    std::vector<std::vector<int>> below;  // per cut: the blocks just below it
+
+    // U given as a predicate on a cut's sides.
+    template <class InU>
+    void add_cut_row(const PointModel& m, int block, int cut, InU in_u) {
+        std::vector<std::pair<int, double>> row{{y_of[block], 1.0}};
+        for (const PointModel::Crossing& c : m.at_cut[cut])
+            if (in_u(c.a) != in_u(c.b) && x_of[c.link] >= 0) row.push_back({x_of[c.link], -1.0});
+        for (int k : below[cut])
+            if (in_u(k) && z_of[k] >= 0) row.push_back({z_of[k], -1.0});
+        std::sort(row.begin() + 1, row.end());
+        row.erase(std::unique(row.begin() + 1, row.end()), row.end());
+        mip.add_row(std::move(row), -kNoBound, 0.0);
+    }
+};
+
+Program program(const PointModel& m, const Targets& t, const Links& available, const Scaled& scaled) {
+    Program p;
+    std::vector<char> asked(m.subnetworks(), 0);
+    for (int s = 0; s < m.subnetworks(); ++s)
+        for (int q = 0; q < kQuantities; ++q)
+            if (t.need[s][q] > m.safe[s][q]) asked[s] = 1;
+    p.x_of.assign(available.size(), -1);
+    for (int e = 0; e < available.size(); ++e) {
+        if (!m.useful[e]) continue;
+        p.x_of[e] = p.mip.add_column(scaled.cost[e], 0, 1, true);
+        p.x_link.push_back(e);
+    }
+    p.y_of.assign(m.blocks, -1);
+    p.z_of.assign(m.blocks, -1);
+    p.below.assign(m.cuts, {});
+    for (int k = 0; k < m.blocks; ++k) {
+        if (m.up_cut[k] >= 0) p.below[m.up_cut[k]].push_back(k);
+        if (m.root[k] || !asked[m.sub[k]]) continue;
+        p.y_of[k] = p.mip.add_column(0, 0, 1, false);
+        if (m.top[k] && m.up_cut[k] >= 0) p.z_of[k] = p.mip.add_column(0, 0, 1, true);
+    }
+    std::vector<std::vector<std::pair<int, double>>> one_top(m.subnetworks());
+    for (int k : m.order) {
+        if (p.y_of[k] < 0) continue;
+        const int u = m.up_block[k];
+        if (u >= 0 && !m.root[u]) p.mip.add_row({{p.y_of[k], 1.0}, {p.y_of[u], -1.0}}, -kNoBound, 0.0);
+        if (m.up_cut[k] >= 0) p.add_cut_row(m, k, m.up_cut[k], [&](int side) { return side == k; });
+        if (m.top[k]) {
+            std::vector<std::pair<int, double>> row{{p.y_of[k], 1.0}};
+            for (int e : m.through[k]) row.push_back({p.x_of[e], -1.0});
+            p.mip.add_row(std::move(row), -kNoBound, 0.0);
+            if (p.z_of[k] >= 0) one_top[m.sub[k]].push_back({p.z_of[k], 1.0});
+        }
+    }
+    for (auto& row : one_top)
+        if (row.size() > 1) p.mip.add_row(std::move(row), -kNoBound, 1.0);
+    for (int s = 0; s < m.subnetworks(); ++s)
+        for (int q = 0; q < kQuantities; ++q) {
+            const int64_t rhs = t.need[s][q] - m.safe[s][q];
+            if (rhs <= 0) continue;
+            std::vector<std::pair<int, double>> row;
+            for (int k = 0; k < m.blocks; ++k)
+                if (m.sub[k] == s && p.y_of[k] >= 0 && m.holds[k][q] > 0)
+                    row.push_back({p.y_of[k], std::min(1.0, static_cast<double>(m.holds[k][q]) / static_cast<double>(rhs))});
+            p.mip.add_row(std::move(row), 1.0, kNoBound);
+        }
+    return p;
+}
+
+// The columns' values of a set of links that meets the targets.
+std::vector<double> values_of(const Program& p, const PointModel& m, const std::vector<int>& links) {
+    std::vector<double> v(p.mip.cost.size(), 0.0);
+    for (int e : links)
+        if (p.x_of[e] >= 0) v[p.x_of[e]] = 1;
+    const Protection now = protection_with(m, links);
+    for (int k = 0; k < m.blocks; ++k)
+        if (p.y_of[k] >= 0 && now.block[k]) v[p.y_of[k]] = 1;
+    for (int s = 0; s < m.subnetworks(); ++s)
+        if (const int d = now.designated[s]; d >= 0 && p.z_of[d] >= 0) v[p.z_of[d]] = 1;
+    return v;
+}
+
+// Adds the cut rows an answer breaks; returns how many.
+int separate(Program& p, const PointModel& m, const std::vector<int>& links,
+             const std::vector<char>& designated, const std::vector<double>& x) {
+    netstage::UnionFind sides(m.blocks + m.cuts);
+    for (int e : links)
+        for (const PointModel::Pass& pass : m.passes[e]) sides.unite(pass.a, pass.b);
+    std::vector<int> chosen_top(m.subnetworks(), -1);
+    for (int k = 0; k < m.blocks; ++k)
+        if (designated[k]) chosen_top[m.sub[k]] = k;
+    int added = 0;
+    for (int k = 0; k < m.blocks; ++k) {
+        if (p.y_of[k] < 0 || x[p.y_of[k]] <= kZero || m.up_cut[k] < 0) continue;
+        const int c = m.up_cut[k];
+        const int mine = sides.find(k);
+        if (m.top[k]) {
+            const int d = chosen_top[m.sub[k]];
+            if (d >= 0 && sides.find(d) == mine) continue;
+        } else if (sides.find(m.above(c)) == mine) {
+            continue;
+        }
+        p.add_cut_row(m, k, c, [&](int side) { return side < m.blocks && sides.find(side) == mine; });
+        ++added;
+    }
+    return added;
+}
+
+double real_cost(const Links& available, const std::vector<int>& links) {
+    CostSum s;
+    for (int e : links) s.add(available.cost[e]);
+    return s.value();
+}
+
+}  // namespace
+
+ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const Links& available,
+                                  const std::vector<int>& start, double seconds) {
+    const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                             std::chrono::duration<double>(std::max(seconds, 0.0)));
+    ProtectionSolved out;
+    out.links = start;
+    // A start that misses a target is no answer: any answer found replaces it.
+    double start_cost = meets(t, protection_with(m, start).amounts) ? real_cost(available, start)
+                                                                          : INFINITY;
+    const Scaled scaled = scale(available.cost);
+    Program p = program(m, t, available, scaled);
+    std::vector<double> start_values = values_of(p, m, start);
+    double bound = 0;
+    // The relaxation first, alone, within part of the time: on large programs CBC's own root can
+    // outlast the limit, and its bound would be lost with it.
+    {
+        Mip relaxed = p.mip;
+        std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
+        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        const MipAnswer a = solve_mip(relaxed, std::max(0.05, kRelaxedShare * left - 0.25), {});
+        if (a.failure.empty() && std::isfinite(a.bound) && a.proven) bound = scaled.real(a.bound);
+        // The greedy again, each link's cost lowered by its share in the relaxation's answer.
+        if (a.has_answer) {
+            Links priced = available;
+            for (size_t c = 0; c < p.x_link.size(); ++c) {
+                const int e = p.x_link[c];
+                priced.cost[e] *= 1 - 0.999 * std::clamp(a.x[c], 0.0, 1.0);
+            }
+            std::vector<int> guided = greedy_protection(m, t, priced);
+            if (meets(t, protection_with(m, guided).amounts) && real_cost(available, guided) < start_cost) {
+                start_cost = real_cost(available, guided);
+                out.links = std::move(guided);
+                out.from_solver = true;
+                start_values = values_of(p, m, out.links);
+            }
+        }
+    }
+    for (;;) {
+        const double left = std::chrono::duration<double>(deadline - clock::now()).count() - 0.25;
+        if (left < 0.05) {
+            out.limit_hit = true;
+            break;
+        }
+        const MipAnswer a = solve_mip(p.mip, left, start_values);
+        ++out.rounds;
+
+        if (!a.failure.empty()) {
+            out.failure = a.failure;
+            break;
+        }
+        if (std::isfinite(a.bound)) bound = std::max(bound, scaled.real(a.bound));
+        out.limit_hit = a.limit_hit;
+        if (!a.has_answer) break;
+        std::vector<int> links;
+        for (size_t c = 0; c < p.x_link.size(); ++c)
+            if (a.x[c] > 0.5) links.push_back(p.x_link[c]);
+        std::vector<char> designated(m.blocks, 0);
+        for (int k = 0; k < m.blocks; ++k)
+            if (m.top[k] && (p.z_of[k] >= 0 ? a.x[p.z_of[k]] > 0.5 : p.y_of[k] >= 0 && a.x[p.y_of[k]] > kZero))
+                designated[k] = 1;
+        if (separate(p, m, links, designated, a.x) > 0) {
+            if (a.limit_hit) break;  // no time for another round: the start stands
+            continue;
+        }
+        const double cost = real_cost(available, links);
+        if (meets(t, protection_with(m, links).amounts) && cost < start_cost) {
+            out.links = std::move(links);
+            out.from_solver = true;
+        }
+        out.proven = a.proven && !a.limit_hit;
+        break;
+    }
+    const double cost = real_cost(available, out.links);
+    if (bound > cost - 1e-9 * std::fabs(cost)) bound = cost;
+    out.bound = out.proven ? cost : std::min(bound, cost);
+    out.proven = out.proven || out.bound == cost;
+    return out;
+}
+
+}  // namespace netplan::planning
