@@ -1,51 +1,22 @@
 // bench_looping: netplan's optimal looping (covering program, reductions, CBC) and the bound of a
 // greedy looping, on random geometric networks with the 6 nearest points as candidates.
-#include "knn_network.h"
+#include "looping_cases.h"
 
 #include "planning/optimal_looping.h"
-#include "stages/stages.h"
 
 #include <benchmark/benchmark.h>
-
-#include <map>
 
 namespace {
 
 using netplan::LoopingTable;
+using netplan::bench::stop_points;
+using Case = netplan::bench::LoopingCase;
 
-LoopingTable stop_points(int pct) {
-    netplan::LoopingOptions o;
-    o.stop_points = pct;
-    return netplan::to_table(o);
-}
-
-struct Case {
-    netplan::Input in;
-    netplan::Design d;
-    netplan::Links current;
-};
-
-const Case& network(int n, int pct) {
-    static std::map<std::pair<int, int>, Case> made;
-    auto it = made.find({n, pct});
-    if (it == made.end()) {
-        Case c;
-        c.in = netplan::bench::knn_network(n, 6, 1);
-        c.d = netplan::run_stages(c.in, stop_points(pct));
-        c.current = c.in.built;
-        c.current.append(c.d.tree);
-        it = made.emplace(std::make_pair(n, pct), std::move(c)).first;
-    }
-    return it->second;
-}
+const Case& network(int n, int pct) { return netplan::bench::looping_case(n, pct); }
 
 void report(benchmark::State& state, const netplan::planning::LoopingReport& r) {
-    state.counters["cost"] = r.cost;
-    state.counters["bound"] = r.lower_bound;
-    state.counters["gap_pct"] = r.gap_percent;
-    state.counters["proven"] = r.proven;
+    netplan::bench::report_looping(state, r);
     state.counters["bound_per_cost"] = r.cost > 0 ? r.lower_bound / r.cost : 1;
-    state.counters["solver_s"] = r.solver_seconds;
 }
 
 void BM_OptimalLooping(benchmark::State& state) {

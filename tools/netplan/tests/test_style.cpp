@@ -1,13 +1,14 @@
 // The style table is what every output draws by: design.svg, the page's data and design.gpkg's
 // styles carry its colours, widths, dashes and labels, follow it when it changes, and every
 // output names each layer as the table does.
+#include "base/gdal_setup.h"
 #include "maps/html/page_data.h"
-#include "style/style.h"
 #include "maps/write_svg.h"
+#include "measures/measured_design.h"
 #include "reports/gpkg_styles.h"
 #include "reports/write_geojson.h"
 #include "reports/write_gpkg.h"
-#include "measures/measured_design.h"
+#include "style/style.h"
 #include "support.h"
 
 #include <gdal_priv.h>
@@ -234,6 +235,7 @@ TEST(StyleTable, CsvFilesAreNamedAsTheLayers) {
     Scratch s;
     const Outcome r = netplan_test::netplan("design " + q(fs::path(NETPLAN_FIXTURE)) + " --out " + q(s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
+    netplan::setup_gdal();  // this test may run alone, before any writer has set GDAL up
     GDALDatasetUniquePtr ds(GDALDataset::Open((s / "out" / "design.gpkg").c_str(), GDAL_OF_VECTOR));
     ASSERT_TRUE(ds);
     for (Layer l : {Layer::tree, Layer::loops, Layer::routes}) {
