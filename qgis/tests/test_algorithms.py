@@ -239,16 +239,6 @@ def random_points(tmp_path, n=20000):
 LONG = dict(candidates=True, looping="optimal", time_limit=60, stop_points=100)
 
 
-def takes_interrupt():
-    import inspect
-
-    from netstage_qgis.core_call import _netstage
-    return "interrupt" in inspect.signature(_netstage().design).parameters
-
-
-@pytest.mark.xfail(condition="not takes_interrupt()", strict=False,
-                   reason="this netstage takes no interrupt flag: from a background task, "
-                          "Cancel waits for the design core to end")
 def test_cancel_stops_a_large_run_in_a_background_task(qgis, tmp_path):
     points = random_points(tmp_path)
     feedback = started_feedback()
