@@ -70,15 +70,17 @@ def looping_choice(looping: Any, time_limit: Any) -> tuple[str, Optional[float]]
 
 def design_request(input_name: str, tables: Optional[dict], params: Any,
                    looping_options: dict[str, Any], looping: Any, time_limit: Any,
-                   gis: dict[str, Any]) -> dict[str, Any]:
+                   gis: dict[str, Any], protect: Any = "links") -> dict[str, Any]:
     table = resolve_table(params, looping_options, "design")
     if params is None and int(table[LoopingEntry.NETSTAGE2_LARGE_SIZE]) < 0:
         # The named option, as netplan's --large-size; a raw table is taken as it is.
         raise ValueError(f"large_size = {int(table[LoopingEntry.NETSTAGE2_LARGE_SIZE])} is not "
                          f"allowed; large_size must be a whole number, 0 or more")
     method, limit = looping_choice(looping, time_limit)
+    if not isinstance(protect, str):
+        raise TypeError(f"protect: expected a str, got {type(protect).__name__}")
     return {"input": input_name, "tables": tables, "table": [int(v) for v in table],
-            "looping": method, "time_limit": limit, "gis": gis}
+            "looping": method, "time_limit": limit, "gis": gis, "protect": protect}
 
 
 def tiles_option(tiles: Any, subdomains: Any) -> Optional[tuple[str, Optional[list[str]]]]:

@@ -82,12 +82,13 @@ def _request(points: Any, links: Any, demands: Any, options: dict[str, Any]) -> 
         name, tables = "", host_tables(points, links, demands)
     return design_request(name, tables, options.pop("params", None),
                           {k: options.pop(k) for k in list(options)
-                           if k not in ("looping", "time_limit")},
-                          options.pop("looping", "greedy"), options.pop("time_limit", None), gis)
+                           if k not in ("looping", "time_limit", "protect")},
+                          options.pop("looping", "greedy"), options.pop("time_limit", None), gis,
+                          options.pop("protect", "links"))
 
 
 def design(points: Any, links: Any = None, demands: Any = None, *, looping: str = "greedy",
-           time_limit: Optional[float] = None, candidates: bool = False, neighbours: int = 6,
+           protect: str = "links", time_limit: Optional[float] = None, candidates: bool = False, neighbours: int = 6,
            max_km: Optional[float] = None, cost_fixed: float = 0.0, cost_per_km: float = 1.0,
            snap_m: float = 50.0, max_features: int = 10_000_000, crs: str = "EPSG:4326",
            tiles: Optional[str] = None, tiles_subdomains: Any = None,
@@ -110,6 +111,8 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
     looping      "greedy" (Bouclage) or "optimal" (the cheapest loops that reach every target,
                  solved with CBC); ``time_limit`` the seconds its solver step may take (default
                  60 for the optimal looping, 3 for the bound of a greedy one).
+    protect      "links" (the loops hold the targets against any one link cut) or "points"
+                 (against the loss of any one point too), as netplan's --protect.
     candidates   make the candidate links from the points' coordinates: Delaunay edges and each
                  point's ``neighbours`` nearest (0 to 64), none longer than ``max_km``, each
                  costing ``cost_fixed + cost_per_km * km``; the input's built links stay.
@@ -135,7 +138,8 @@ def design(points: Any, links: Any = None, demands: Any = None, *, looping: str 
     setting ``interrupt`` (a threading.Event, from any thread: a host's Cancel), which raises
     ``netstage.Interrupted``.
     """
-    options = dict(looping_options, looping=looping, time_limit=time_limit, candidates=candidates,
+    options = dict(looping_options, looping=looping, protect=protect, time_limit=time_limit,
+                   candidates=candidates,
                    neighbours=neighbours, max_km=max_km, cost_fixed=cost_fixed,
                    cost_per_km=cost_per_km, snap_m=snap_m, max_features=max_features,
                    params=params)

@@ -23,6 +23,10 @@ netplan::DesignRequest design_request(const py::dict& r) {
         throw std::invalid_argument("params: expected " + std::to_string(q.table.size()) + " entries");
     std::copy(table.begin(), table.end(), q.table.begin());
     q.looping.method = r["looping"].cast<std::string>();  // refused below when no method has that name
+    const std::string protect = r["protect"].cast<std::string>();
+    const auto p = netplan::planning::find_protect(protect);
+    if (!p) throw std::invalid_argument("protect = '" + protect + "' is not allowed; protect must be 'links' or 'points'");
+    q.looping.protect = *p;
     if (!r["time_limit"].is_none()) q.looping.time_limit = r["time_limit"].cast<double>();
     const std::string why = netplan::planning::refusal(q.table, q.looping);
     if (!why.empty()) throw std::invalid_argument(why);

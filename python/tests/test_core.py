@@ -118,15 +118,23 @@ def test_candidates_from_the_coordinates_and_the_optimal_looping():
                            looping="optimal", time_limit=10)
     assert greedy.summary.input.candidate_links == int((table.built == 0).sum())
     assert optimal.looping.method == "optimal" and greedy.looping.method == "greedy"
+    assert optimal.looping.protect == greedy.looping.protect == "links"
     # The optimal loops are never dearer than Bouclage's, and no looping costs less than the bound.
     assert optimal.looping.cost <= greedy.looping.cost
     assert optimal.looping.lower_bound <= optimal.looping.cost
     assert set(optimal.looping.to_dict()) >= {"method", "cost", "lower_bound", "gap_percent"}
+    # Loops that also survive the loss of a point cost no less than those that survive a cut.
+    points_kept = quiet_design(points, built, demands, candidates=True, neighbours=3,
+                               looping="optimal", time_limit=10, protect="points")
+    assert points_kept.looping.protect == "points"
+    assert points_kept.summary.to_dict()["netplan"]["options"]["protect"] == "points"
+    assert points_kept.looping.cost >= optimal.looping.cost
 
 
 @pytest.mark.parametrize("options, error, message", [
     (dict(looping="best"), ValueError, "'best' is no looping method; the methods are greedy, optimal"),
     (dict(looping=1), TypeError, "looping: expected a str, got int"),
+    (dict(protect="nodes"), ValueError, "protect must be 'links' or 'points'"),
     (dict(time_limit=0), ValueError, "time_limit must be a number of seconds more than 0"),
     (dict(time_limit=True), TypeError, "time_limit: expected a number, got bool"),
     (dict(neighbours=65), ValueError, "neighbours must be a whole number from 0 to 64"),
