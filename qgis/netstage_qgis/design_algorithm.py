@@ -83,6 +83,8 @@ class DesignAlgorithm(QgsProcessingAlgorithm):
         if values["hubs_on_one_loop"] and values["looping"] == "optimal":
             return False, ("hubs_on_one_loop is Bouclage's alone: it is refused with looping "
                            "optimal")
+        if values["hubs_on_one_loop"] and values["protect"] == "points":
+            return False, "hubs_on_one_loop is for protect links only"
         if not parameters.get("links") and not self.parameterAsBoolean(parameters, "candidates",
                                                                          context):
             return False, ("no links layer: give one, or check candidates to make the candidate "

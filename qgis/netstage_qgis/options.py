@@ -34,6 +34,8 @@ def _stop(name: str, what: str) -> Option:
 LOOPING = (
     Option("looping", "enum", "Looping method (greedy: Bouclage; optimal: the cheapest loops that "
            "reach every target, CBC)", "greedy", values=("greedy", "optimal")),
+    Option("protect", "enum", "What the loops protect the targets against (links: any one link "
+           "cut; points: also the loss of any one point)", "links", values=("links", "points")),
     Option("time_limit", "double", "Time limit of the looping's solver step, in seconds (default "
            "60 for the optimal looping, 3 for the bound of a greedy one)", None, 0, 86400,
            above_minimum=True),

@@ -43,6 +43,7 @@ def regional_layers(regional, name="towns"):
 REFUSED = [
     (dict(time_limit=0), "time_limit = 0 is not allowed; time_limit must be more than 0"),
     (dict(looping="optimal", hubs_on_one_loop=True), "hubs_on_one_loop is Bouclage's alone"),
+    (dict(protect="points", hubs_on_one_loop=True), "hubs_on_one_loop is for protect links only"),
     (dict(links=None), "no links layer: give one, or check candidates"),
     (dict(links=None, candidates=True, max_km=0), "max_km = 0 is not allowed"),
     (dict(stop_points=101), "stop_points"),
