@@ -1,6 +1,7 @@
 #include "core/netplan.h"
 
 #include "core/load_input.h"
+#include "core/road_loops_step.h"
 #include "maps/cost_unit.h"
 #include "maps/html/write_html.h"
 #include "maps/write_svg.h"
@@ -92,10 +93,15 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
         if (h.stage) h.stage(entry, ms);
         poll(h);
     };
-    planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage);
+    // Along the roads, the loops take road paths off the tree's trenches.
+    std::shared_ptr<RoadLoops> road_loops;
+    const AvailableAfterTree available = l.roads ? loops_off_the_tree(l, r.gis.candidates, road_loops) : nullptr;
+    planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage, available);
+    if (road_loops) keep_loop_lines(l.input, *road_loops, looped.design.loops);
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
-                                      std::move(looped.design), looped.looping, std::move(l.roads));
+                                      std::move(looped.design), looped.looping, std::move(l.roads),
+                                      std::move(road_loops));
     done(h);
     poll(h);
     m.measured_ms = ms_since(t0);

@@ -1,50 +1,56 @@
 #include "measures/dug_trenches.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <unordered_map>
+#include <span>
 
 namespace netplan {
-namespace {
 
-uint64_t key(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
-
-}  // namespace
-
-DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d) {
+DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d, const RoadLoops* loops) {
     const RoadGraph& g = rc.graph;
-    std::unordered_map<uint64_t, int> row;
-    row.reserve(size_t(in.candidates.size()));
-    for (int r = 0; r < in.candidates.size(); ++r) row.emplace(key(in.candidates.a[r], in.candidates.b[r]), r);
-    std::vector<int> rows;
+    // Each designed link's pieces: the tree's from the candidates, the loops' from theirs.
+    std::vector<std::span<const uint32_t>> paths;
     std::vector<std::pair<int, int>> ends;
     DugTrenches t;
-    for (const Links* l : {&d.tree, &d.loops})
-        for (int i = 0; i < l->size(); ++i) {
-            const auto it = row.find(key(l->a[i], l->b[i]));
-            if (it == row.end())
-                throw std::logic_error("a designed link " + std::to_string(l->a[i]) + "-" + std::to_string(l->b[i]) +
-                                       " that no candidate along the roads gave");
-            rows.push_back(it->second);
-            ends.emplace_back(l->a[i], l->b[i]);
-            t.to_build.add(l->cost[i]);
+    const auto take = [&](const Links& l, const Links& from, const std::vector<size_t>& start,
+                          const std::vector<uint32_t>& path) {
+        const std::vector<int> rows = candidate_rows(from, l);
+        for (int i = 0; i < l.size(); ++i) {
+            paths.emplace_back(path.data() + start[rows[i]], start[rows[i] + 1] - start[rows[i]]);
+            ends.emplace_back(l.a[i], l.b[i]);
+            t.to_build.add(l.cost[i]);
         }
-    t.dug = trenches_of(rc, rows);
-    // The rows carry each piece as often as links run along it; the build digs it once.
+    };
+    take(d.tree, in.candidates, rc.path_start, rc.path);
+    if (loops) take(d.loops, loops->links, loops->path_start, loops->path);
+    else take(d.loops, in.candidates, rc.path_start, rc.path);
+
+    std::vector<uint32_t> uses(g.pieces(), 0);
+    for (const auto& p : paths)
+        for (uint32_t e : p) {
+            ++uses[e];
+            t.dug.links_km += g.metres[e] / 1000;
+            t.dug.links_cost += g.cost[e];
+            t.to_build.add(-g.cost[e]);  // the rows carry each piece as often as links run along it
+        }
+    for (size_t c = 0; c < g.classes.size(); ++c) t.dug.by_class.push_back({g.classes[c]});
     std::vector<uint32_t> at(g.pieces(), 0);
-    for (size_t k = 0; k < t.dug.piece.size(); ++k) at[t.dug.piece[k]] = uint32_t(k);
+    for (uint32_t e = 0; e < g.pieces(); ++e) {
+        if (uses[e] == 0) continue;
+        at[e] = uint32_t(t.dug.piece.size());
+        t.dug.piece.push_back(e);
+        t.dug.links.push_back(uses[e]);
+        t.dug.km += g.metres[e] / 1000;
+        t.dug.cost += g.cost[e];
+        t.dug.by_class[g.cls[e]].km += g.metres[e] / 1000;
+        t.dug.by_class[g.cls[e]].cost += g.cost[e];
+        t.to_build.add(g.cost[e]);  // the build digs it once
+    }
     t.links_in.resize(t.dug.piece.size());
-    for (size_t i = 0; i < rows.size(); ++i)
-        for (size_t q = rc.path_start[rows[i]]; q < rc.path_start[rows[i] + 1]; ++q) {
-            const uint32_t e = rc.path[q];
-            t.to_build.add(-g.cost[e]);
+    for (size_t i = 0; i < paths.size(); ++i)
+        for (uint32_t e : paths[i]) {
             std::vector<std::pair<int, int>>& in_e = t.links_in[at[e]];
             if (in_e.empty() || in_e.back() != ends[i]) in_e.push_back(ends[i]);
         }
-    for (uint32_t e : t.dug.piece) t.to_build.add(g.cost[e]);
     for (double m : rc.snaps.stub_m) t.stub_km += m / 1000;
     t.stub_cost = rc.report.stub_cost;
     t.to_build.add(t.stub_cost);

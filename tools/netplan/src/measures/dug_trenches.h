@@ -6,6 +6,7 @@
 #include "base/cost_sum.h"
 #include "inputs/network.h"
 #include "roads/road_candidates.h"
+#include "roads/road_loops.h"
 #include "roads/trench_cuts.h"
 #include "roads/trenches.h"
 #include "stages/stages.h"
@@ -28,8 +29,8 @@ struct DugTrenches {
 };
 
 // The trenches of d's tree and loop rows along rc's candidate paths (a row takes the path of the
-// first candidate of its pair in in.candidates, whose rows are rc's). Throws std::logic_error for a
-// designed row whose pair no candidate has.
-DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d);
+// first candidate of its pair in in.candidates, whose rows are rc's; with `loops`, a loop row that
+// of its pair there). Throws std::logic_error for a designed row whose pair no candidate has.
+DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d, const RoadLoops* loops = nullptr);
 
 }  // namespace netplan

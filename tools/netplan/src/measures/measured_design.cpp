@@ -6,7 +6,8 @@
 namespace netplan {
 
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
-                              std::shared_ptr<const RoadCandidates> roads) {
+                              std::shared_ptr<const RoadCandidates> roads,
+                              std::shared_ptr<const RoadLoops> road_loops) {
     MeasuredDesign m;
     m.asked = std::move(asked);
     m.in = std::move(in);
@@ -22,7 +23,8 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     m.plane = network_layout(i.points, m.at, g.network);
     if (roads) {
         m.roads = std::move(roads);
-        m.trenches = dug_trenches(*m.roads, m.in, m.design);
+        m.road_loops = std::move(road_loops);
+        m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get());
     }
     m.summary = summarize(m);
     m.summary.looping = looping;

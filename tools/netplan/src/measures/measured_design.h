@@ -48,6 +48,7 @@ struct MeasuredDesign {
     Summary summary;
     // Along the roads (--roads) only: the road graph and each candidate's path, and what is dug.
     std::shared_ptr<const RoadCandidates> roads;
+    std::shared_ptr<const RoadLoops> road_loops;  // the loops' candidates, off the tree's trenches
     std::optional<DugTrenches> trenches;
     double measured_ms = 0;  // reading, stages, bound and measuring, all of design()
     double after_stages_ms = 0;  // the looping's own work after the library calls (a greedy run's bound)
@@ -64,8 +65,10 @@ struct MeasuredDesign {
 Summary summarize(const MeasuredDesign& m);
 
 // Measures `d`, designed from `in` as `asked` says, once; with `roads` (the candidates along the
-// roads that in.candidates came from) its trenches too.
+// roads that in.candidates came from; `road_loops`, the links the looping took its loops from) its
+// trenches too.
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
-                              std::shared_ptr<const RoadCandidates> roads = nullptr);
+                              std::shared_ptr<const RoadCandidates> roads = nullptr,
+                              std::shared_ptr<const RoadLoops> road_loops = nullptr);
 
 }  // namespace netplan
