@@ -13,7 +13,9 @@
 #include "roads/trenches.h"
 #include "support.h"
 
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -708,6 +710,28 @@ TEST(RoadsCommand, LoopsKeepOffTheTreesTrenchesAndTheOutputsListEachTrenchOnce) 
             EXPECT_EQ(f[5], want[5]) << line;
         }
         EXPECT_EQ(got, o.trenches.size());
+        // design.gpkg's trenches layer holds the same rows, and its style.
+        GDALAllRegister();
+        std::unique_ptr<GDALDataset> gpkg(GDALDataset::Open((c.s / "out" / "design.gpkg").c_str(), GDAL_OF_VECTOR));
+        ASSERT_TRUE(gpkg);
+        OGRLayer* tl = gpkg->GetLayerByName("trenches");
+        ASSERT_TRUE(tl);
+        EXPECT_EQ(size_t(tl->GetFeatureCount()), o.trenches.size());
+        for (auto& f : *tl) {
+            const int id = int(f->GetFieldAsInteger64("trench"));
+            ASSERT_TRUE(rows.count(id)) << id;
+            const std::vector<std::string>& want = rows.at(id);
+            EXPECT_EQ(f->GetFieldAsString("class"), want[1]) << id;
+            EXPECT_EQ(f->GetFieldAsDouble("length_m"), std::stod(want[2])) << id;
+            EXPECT_EQ(f->GetFieldAsDouble("cost"), std::stod(want[3])) << id;
+            EXPECT_EQ(std::to_string(f->GetFieldAsInteger("links")), want[4]) << id;
+            EXPECT_EQ(f->GetFieldAsString("link_ids"), want[5]) << id;
+        }
+        OGRLayer* styles = gpkg->GetLayerByName("layer_styles");
+        ASSERT_TRUE(styles);
+        int styled = 0;
+        for (auto& f : *styles) styled += std::string(f->GetFieldAsString("f_table_name")) == "trenches";
+        EXPECT_EQ(styled, 1);
         const auto& t = o.summary["trenches"];
         EXPECT_EQ(t["count"].get<size_t>(), o.trenches.size());
         EXPECT_NEAR(t["km"].get<double>(), km, 1e-6 * o.trenches.size());
