@@ -32,6 +32,7 @@ target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB
 # road class, sites joined to the roads by stubs, and shortest road paths between sites.
 target_sources(netplan_core PRIVATE
   src/core/road_dispatch.cpp
+  src/core/road_loops_step.cpp
   src/roads/loop_candidates.cpp
   src/roads/make_city.cpp
   src/roads/node_crossings.cpp
@@ -43,4 +44,5 @@ target_sources(netplan_core PRIVATE
   src/roads/trench_costs.cpp
   src/roads/trench_cuts.cpp
   src/roads/trenches.cpp
+  src/roads/road_loops.cpp
   src/roads/write_link_lines.cpp)

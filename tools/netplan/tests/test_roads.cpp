@@ -13,15 +13,20 @@
 #include "roads/trenches.h"
 #include "support.h"
 
+#include <gdal_priv.h>
 #include <gtest/gtest.h>
+#include <ogrsf_frmts.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
 #include <numeric>
 #include <set>
+#include <sstream>
+#include <tuple>
 
 namespace {
 
@@ -523,7 +528,15 @@ TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
     const Outcome again = netplan_test::netplan("design " + q(c.s / "lines") + " --snap-m 0 --out " + q(c.s / "out2"));
     ASSERT_EQ(again.status, 0) << again.output;
     EXPECT_EQ(read(c.s / "out" / "tree.csv"), read(c.s / "out2" / "tree.csv"));
-    EXPECT_EQ(read(c.s / "out" / "network.geojson"), read(c.s / "out2" / "network.geojson"));
+    // The same tree drawn along the same streets (the loops differ: along the roads they keep off its trenches).
+    const auto tree_features = [](const fs::path& f) {
+        nlohmann::json t = nlohmann::json::array();
+        const nlohmann::json net = nlohmann::json::parse(read(f));
+        for (const auto& x : net["features"])
+            if (x["properties"]["layer"] == "tree") t.push_back(x);
+        return t;
+    };
+    EXPECT_EQ(tree_features(c.s / "out" / "network.geojson"), tree_features(c.s / "out2" / "network.geojson"));
 }
 
 TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {
@@ -604,3 +617,239 @@ TEST(RoadsCommand, RoadOptionsWithoutTheirsAreUsageErrors) {
 }
 
 }  // namespace
+
+// What a design along the roads digs, read back from its outputs: each link's road pieces (the
+// consecutive vertices of its line between the two sites' road positions) by their ends' places.
+using PieceKey = std::array<double, 4>;
+PieceKey piece_key(const nlohmann::json& u, const nlohmann::json& v) {
+    PieceKey a{u[0].get<double>(), u[1].get<double>(), v[0].get<double>(), v[1].get<double>()};
+    if (std::tie(a[2], a[3]) < std::tie(a[0], a[1])) std::swap(a[0], a[2]), std::swap(a[1], a[3]);
+    return a;
+}
+struct DugOutputs {
+    std::map<std::string, std::vector<std::pair<int, int>>> links;  // tree, loops: (id1, id2)
+    std::map<std::pair<int, int>, std::vector<PieceKey>> pieces;      // of each link
+    std::map<int, std::pair<double, double>> road_position;           // of each site on a link
+    std::map<PieceKey, nlohmann::json> trenches;                      // the trenches layer's properties
+    nlohmann::json summary;
+    std::string csv;
+    explicit DugOutputs(const fs::path& out) {
+        const nlohmann::json net = nlohmann::json::parse(read(out / "network.geojson"));
+        for (const auto& f : net["features"]) {
+            const auto& pr = f["properties"];
+            const auto& xy = f["geometry"]["coordinates"];
+            const std::string layer = pr["layer"].get<std::string>();
+            if (layer == "trenches") {
+                EXPECT_TRUE(trenches.emplace(piece_key(xy[0], xy[1]), pr).second) << pr.dump();
+                continue;
+            }
+            if (layer != "tree" && layer != "loops") continue;
+            const std::pair<int, int> ends{pr["id1"].get<int>(), pr["id2"].get<int>()};
+            links[layer].push_back(ends);
+            for (size_t v = 1; v + 2 < xy.size(); ++v) pieces[ends].push_back(piece_key(xy[v], xy[v + 1]));
+            road_position[ends.first] = {xy[1][0], xy[1][1]};
+            road_position[ends.second] = {xy[xy.size() - 2][0], xy[xy.size() - 2][1]};
+        }
+        summary = nlohmann::json::parse(read(out / "summary.json"));
+        csv = read(out / "trenches.csv");
+    }
+};
+
+TEST(RoadsCommand, LoopsKeepOffTheTreesTrenchesAndTheOutputsListEachTrenchOnce) {
+    for (const int n : {30, 60}) {
+        SCOPED_TRACE("sites " + std::to_string(n));
+        CityFiles c(n);
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const DugOutputs o(c.s / "out");
+        ASSERT_FALSE(o.links.at("tree").empty());
+        ASSERT_GT(o.links.count("loops") ? o.links.at("loops").size() : 0, 0u) << r.output;
+        std::set<PieceKey> tree;
+        for (const auto& l : o.links.at("tree")) tree.insert(o.pieces.at(l).begin(), o.pieces.at(l).end());
+        for (const auto& l : o.links.at("loops"))
+            for (const PieceKey& k : o.pieces.at(l)) EXPECT_FALSE(tree.count(k)) << "loop " << l.first << "-" << l.second;
+        // The trench rows are the union of the links' pieces, each with the links along it.
+        std::map<PieceKey, std::set<std::pair<int, int>>> along;
+        for (const auto& [layer, ls] : o.links)
+            for (const auto& l : ls)
+                for (const PieceKey& k : o.pieces.at(l)) along[k].insert(l);
+        ASSERT_EQ(o.trenches.size(), along.size());
+        double km = 0;
+        std::map<int, std::vector<std::string>> rows;  // the trenches layer's rows as trenches.csv gives them
+        for (const auto& [k, pr] : o.trenches) {
+            ASSERT_TRUE(along.count(k));
+            std::set<std::pair<int, int>> ids;
+            std::string idt;
+            for (const auto& l : pr["link_ids"]) {
+                ids.insert({l[0].get<int>(), l[1].get<int>()});
+                idt += (idt.empty() ? "" : " ") + l[0].dump() + "-" + l[1].dump();
+            }
+            EXPECT_EQ(ids, along.at(k)) << pr.dump();
+            EXPECT_EQ(pr["links"].get<size_t>(), along.at(k).size()) << pr.dump();
+            km += pr["length_m"].get<double>() / 1000;
+            rows[pr["trench"]] = {pr["trench"].dump(), pr["class"].get<std::string>(), pr["length_m"].dump(),
+                                  pr["cost"].dump(), pr["links"].dump(), idt};
+        }
+        std::istringstream in(o.csv);
+        std::string line;
+        std::getline(in, line);
+        EXPECT_EQ(line, "trench,class,length_m,cost,links,link_ids");
+        size_t got = 0;
+        while (std::getline(in, line)) {
+            ++got;
+            std::vector<std::string> f;
+            std::istringstream cells(line);
+            for (std::string x; std::getline(cells, x, ',');) f.push_back(x);
+            ASSERT_EQ(f.size(), 6u) << line;
+            ASSERT_TRUE(rows.count(std::stoi(f[0]))) << line;
+            const std::vector<std::string>& want = rows.at(std::stoi(f[0]));
+            EXPECT_EQ(f[1], want[1]) << line;
+            EXPECT_EQ(std::stod(f[2]), std::stod(want[2])) << line;
+            EXPECT_EQ(std::stod(f[3]), std::stod(want[3])) << line;
+            EXPECT_EQ(f[4], want[4]) << line;
+            EXPECT_EQ(f[5], want[5]) << line;
+        }
+        EXPECT_EQ(got, o.trenches.size());
+        // design.gpkg's trenches layer holds the same rows, and its style.
+        GDALAllRegister();
+        std::unique_ptr<GDALDataset> gpkg(GDALDataset::Open((c.s / "out" / "design.gpkg").c_str(), GDAL_OF_VECTOR));
+        ASSERT_TRUE(gpkg);
+        OGRLayer* tl = gpkg->GetLayerByName("trenches");
+        ASSERT_TRUE(tl);
+        EXPECT_EQ(size_t(tl->GetFeatureCount()), o.trenches.size());
+        for (auto& f : *tl) {
+            const int id = int(f->GetFieldAsInteger64("trench"));
+            ASSERT_TRUE(rows.count(id)) << id;
+            const std::vector<std::string>& want = rows.at(id);
+            EXPECT_EQ(f->GetFieldAsString("class"), want[1]) << id;
+            EXPECT_EQ(f->GetFieldAsDouble("length_m"), std::stod(want[2])) << id;
+            EXPECT_EQ(f->GetFieldAsDouble("cost"), std::stod(want[3])) << id;
+            EXPECT_EQ(std::to_string(f->GetFieldAsInteger("links")), want[4]) << id;
+            EXPECT_EQ(f->GetFieldAsString("link_ids"), want[5]) << id;
+        }
+        OGRLayer* styles = gpkg->GetLayerByName("layer_styles");
+        ASSERT_TRUE(styles);
+        int styled = 0;
+        for (auto& f : *styles) styled += std::string(f->GetFieldAsString("f_table_name")) == "trenches";
+        EXPECT_EQ(styled, 1);
+        const auto& t = o.summary["trenches"];
+        EXPECT_EQ(t["count"].get<size_t>(), o.trenches.size());
+        EXPECT_NEAR(t["km"].get<double>(), km, 1e-6 * o.trenches.size());
+        // The total counts each trench once and the stubs.
+        const auto& costs = o.summary["costs"];
+        EXPECT_NEAR(costs["to_build"].get<double>(),
+                    costs["tree"].get<double>() + costs["loops"].get<double>() - t["saved"].get<double>() +
+                        t["stubs"]["cost"].get<double>(),
+                    1e-9 * costs["to_build"].get<double>());
+    }
+}
+
+TEST(RoadsCommand, TwoSitesBehindAThirdDigTheSharedStreetOnceInTheTotal) {
+    // A street west-east with a branch north from its middle J; site X near its west end, Y near
+    // its east end, Z at the branch's end. The tree X-Y, X-Z (or Y-Z) runs twice along X-J (or J-Y).
+    Scratch s;
+    const double j = 8.002;
+    nlohmann::json fc = {{"type", "FeatureCollection"}, {"features", nlohmann::json::array()}};
+    for (const auto& line : {nlohmann::json{{8.0, 49.0}, {j, 49.0}, {8.004, 49.0}}, nlohmann::json{{j, 49.0}, {j, 49.003}}})
+        fc["features"].push_back({{"type", "Feature"}, {"properties", {{"highway", "residential"}}},
+                                  {"geometry", {{"type", "LineString"}, {"coordinates", line}}}});
+    write(s / "streets.geojson", fc.dump());
+    fs::create_directories(s / "sites");
+    write(s / "sites" / "points.csv", "id,sup,taille,lon,lat\n1,1,1,8.0002,49.00009\n2,0,1,8.0038,49.00009\n3,0,1,8.00209,49.0028\n");
+    const Outcome r = netplan_test::netplan("design " + q(s / "sites") + " --candidates --roads " + q(s / "streets.geojson") +
+                                            " --out " + q(s / "out"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const DugOutputs o(s / "out");
+    ASSERT_EQ(o.links.at("tree").size(), 2u);
+    const Plane pl(j, 49.0);
+    const double xy_m = pl.x(8.0038) - pl.x(8.0002), jz_m = pl.y(49.0028) - pl.y(49.0);
+    const double shared_m = std::min(pl.x(j) - pl.x(8.0002), pl.x(8.0038) - pl.x(j));
+    const auto& t = o.summary["trenches"];
+    EXPECT_NEAR(t["km"].get<double>() * 1000, xy_m + jz_m, 1e-3 * (xy_m + jz_m));
+    EXPECT_NEAR(t["links_km"].get<double>() * 1000, xy_m + jz_m + shared_m, 1e-3 * (xy_m + jz_m + shared_m));
+    EXPECT_NEAR(t["saved"].get<double>(), 70 * shared_m, 1e-3 * 70 * shared_m);
+    const auto& costs = o.summary["costs"];
+    EXPECT_NEAR(costs["to_build"].get<double>(), 70 * (xy_m + jz_m) + t["stubs"]["cost"].get<double>(),
+                1e-3 * costs["to_build"].get<double>());
+    EXPECT_NE(r.output.find("trenches   "), std::string::npos) << r.output;
+    // The shared stretch is one trench row with both tree links in it.
+    int shared = 0;
+    for (const auto& [k, pr] : o.trenches) shared += pr["links"] == 2;
+    EXPECT_GE(shared, 1);
+}
+
+// Brute force: a site stays joined to its part's main loop after any one cut when, with each
+// trench removed in turn, its road position is still joined to every vertex of that loop; the
+// main loop is the class of 2-edge-connected vertices (joined whatever one trench is cut) that
+// holds the most sites.
+TEST(RoadsCommand, TrenchCutSharesEqualCuttingEachTrenchInTurn) {
+    for (const int n : {30, 60}) {
+        SCOPED_TRACE("sites " + std::to_string(n));
+        CityFiles c(n);
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const DugOutputs o(c.s / "out");
+        std::map<std::pair<double, double>, int> vertex;
+        auto at = [&](double x, double y) { return vertex.emplace(std::make_pair(x, y), int(vertex.size())).first->second; };
+        std::vector<std::pair<int, int>> edges;
+        for (const auto& [k, pr] : o.trenches) edges.emplace_back(at(k[0], k[1]), at(k[2], k[3]));
+        std::map<int, int> site_at;
+        for (const auto& [id, pos] : o.road_position) site_at[id] = at(pos.first, pos.second);
+        const size_t V = vertex.size();
+        auto parts = [&](size_t without) {
+            Forest f(V);
+            for (size_t e = 0; e < edges.size(); ++e)
+                if (e != without) f.join(edges[e].first, edges[e].second);
+            std::vector<int> out(V);
+            for (size_t v = 0; v < V; ++v) out[v] = f.find(int(v));
+            return out;
+        };
+        std::vector<std::vector<int>> cuts;
+        for (size_t e = 0; e <= edges.size(); ++e) cuts.push_back(parts(e));  // the last: nothing cut
+        auto joined = [&](int u, int v) {
+            for (const auto& p : cuts)
+                if (p[u] != p[v]) return false;
+            return true;
+        };
+        // Classes of 2-edge-connected vertices, of two or more vertices, by their sites.
+        std::vector<int> cls(V, -1);
+        std::vector<std::vector<int>> members;
+        for (size_t v = 0; v < V; ++v) {
+            if (cls[v] >= 0) continue;
+            cls[v] = int(members.size());
+            members.push_back({int(v)});
+            for (size_t u = v + 1; u < V; ++u)
+                if (cls[u] < 0 && joined(int(v), int(u))) cls[u] = cls[v], members.back().push_back(int(u));
+        }
+        const std::vector<int> whole = cuts.back();
+        std::map<int, std::pair<int, int>> main_of;  // part -> (sites, class)
+        std::vector<int> sites_in(members.size(), 0);
+        for (const auto& [id, v] : site_at) ++sites_in[cls[v]];
+        for (size_t k = 0; k < members.size(); ++k) {
+            if (members[k].size() < 2) continue;
+            auto& best = main_of.try_emplace(whole[members[k][0]], std::make_pair(-1, -1)).first->second;
+            ASSERT_NE(sites_in[k], best.first) << "a tie the test cannot break";
+            if (sites_in[k] > best.first) best = {sites_in[k], int(k)};
+        }
+        std::map<int, int> hub;
+        for (const auto& [id, v] : site_at) hub[id] = 0;
+        {
+            std::istringstream pts(read(c.s / "sites" / "points.csv"));
+            std::string line;
+            std::getline(pts, line);
+            while (std::getline(pts, line)) hub[std::stoi(line)] = line.substr(line.find(',') + 1, 2) == "1,";
+        }
+        long secure = 0, hubs_secure = 0, hubs = 0;
+        for (const auto& [id, v] : site_at) {
+            const auto m = main_of.find(whole[v]);
+            const bool ok = m != main_of.end() && cls[v] == m->second.second;
+            secure += ok, hubs += hub[id], hubs_secure += ok && hub[id];
+        }
+        const auto& a = o.summary["trenches"]["after_any_one_cut"];
+        EXPECT_EQ(a["points"]["total"].get<long>(), long(site_at.size()));
+        EXPECT_EQ(a["points"]["secure"].get<long>(), secure);
+        EXPECT_EQ(a["hubs"]["total"].get<long>(), hubs);
+        EXPECT_EQ(a["hubs"]["secure"].get<long>(), hubs_secure);
+        EXPECT_GT(secure, 0) << r.output;
+    }
+}

@@ -54,7 +54,8 @@ void add_road_options(CLI::App& cmd, RoadOptions& r) {
         ->needs(roads)
         ->group(group);
     cmd.add_option("--stub-cost-per-m", r.stub_cost_per_m, "each site joins its nearest road by a straight stub of "
-                                                           "this cost a metre, counted once for the site")
+                                                           "this cost a metre, counted once for the site (in the "
+                                                           "cost to build, in no link's cost)")
         ->check(finite(0, true, 1e9, "a number from 0 to 1,000,000,000"))
         ->type_name("COST")
         ->default_str("40")

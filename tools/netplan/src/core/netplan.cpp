@@ -1,12 +1,14 @@
 #include "core/netplan.h"
 
 #include "core/load_input.h"
+#include "core/road_loops_step.h"
 #include "maps/cost_unit.h"
 #include "maps/html/write_html.h"
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
 #include "reports/links_csv.h"
 #include "reports/summary.h"
+#include "reports/trenches_csv.h"
 #include "base/write_file.h"
 #include "reports/write_geojson.h"
 #include "reports/write_gpkg.h"
@@ -91,10 +93,15 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
         if (h.stage) h.stage(entry, ms);
         poll(h);
     };
-    planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage);
+    // Along the roads, the loops take road paths off the tree's trenches.
+    std::shared_ptr<RoadLoops> road_loops;
+    const AvailableAfterTree available = l.roads ? loops_off_the_tree(l, r.gis.candidates, road_loops) : nullptr;
+    planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage, available);
+    if (road_loops) keep_loop_lines(l.input, *road_loops, looped.design.loops);
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
-                                      std::move(looped.design), looped.looping);
+                                      std::move(looped.design), looped.looping, std::move(l.roads),
+                                      std::move(road_loops));
     done(h);
     poll(h);
     m.measured_ms = ms_since(t0);
@@ -106,6 +113,7 @@ std::vector<std::string> output_names(const MeasuredDesign& m) {
     std::vector<std::string> names = {"tree.csv",        "loops.csv",   "routes.csv",  "demand_report.csv",
                                       "network.geojson", "design.svg",  "design.html", "design.gpkg"};
     if (m.asked.gis.make_candidates) names.push_back("candidates.csv");
+    if (m.trenches) names.push_back("trenches.csv");
     names.push_back("summary.json");
     return names;
 }
@@ -139,6 +147,7 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
     step("design.gpkg", [&](const auto& p) { write_gpkg(p, m, o.crs); });
     // Candidates made from the points, kept as the links.csv that gives this design again.
     step("candidates.csv", [&](const auto& p) { write_file(p, links_csv(in.built, in.candidates)); });
+    step("trenches.csv", [&](const auto& p) { write_trenches_csv(p, m); });
     const double bound_ms = m.after_stages_ms;
     s.ms.netplan_ms = m.measured_ms + ms_since(t0) - library_ms(d.ms) - bound_ms;
     step("summary.json", [&](const auto& p) { write_summary_json(p, s); });

@@ -433,7 +433,7 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     row((m.unit.made && s.built > 0 ? "existing (input's units): " : "existing: ") + cost_text(s.built_cost));
     row("new tree: " + cost_text(s.tree_cost));
     row("new loops: " + cost_text(s.loops_cost));
-    row("to build: " + cost_text(s.tree_cost + s.loops_cost));
+    row("to build: " + cost_text(s.trenches ? s.trenches->to_build_sum.value() : s.tree_cost + s.loops_cost));
     svg.add(fmt("<rect x=\"%.1f\" y=\"%.1f\" width=\"%.1f\" height=\"%.1f\" fill=\"%s\" stroke=\"%s\"/>", lx - 6,
                 top + 6, kLegendWidth - 18, y - top, t.palette.panel.short_hex().c_str(), t.palette.frame.short_hex().c_str()));
     svg.append(items);

@@ -5,7 +5,9 @@
 
 namespace netplan {
 
-MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping) {
+MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
+                              std::shared_ptr<const RoadCandidates> roads,
+                              std::shared_ptr<const RoadLoops> road_loops) {
     MeasuredDesign m;
     m.asked = std::move(asked);
     m.in = std::move(in);
@@ -19,6 +21,11 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     m.routed = routed_links(g.routes, m.at);
     m.parts = point_parts(i.points, m.at, g.network);
     m.plane = network_layout(i.points, m.at, g.network);
+    if (roads) {
+        m.roads = std::move(roads);
+        m.road_loops = std::move(road_loops);
+        m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get());
+    }
     m.summary = summarize(m);
     m.summary.looping = looping;
     CommandOptions& c = m.summary.command;

@@ -6,6 +6,7 @@
 #include "inputs/network.h"
 #include "measures/layout.h"
 #include "measures/demand_paths.h"
+#include "measures/dug_trenches.h"
 #include "measures/parts.h"
 #include "measures/routed_links.h"
 #include "measures/row_lengths.h"
@@ -14,6 +15,8 @@
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -43,6 +46,10 @@ struct MeasuredDesign {
     // per stage in km, the coverage curve and the looping's report; its command options hold the
     // design's own (the looping, snapping, candidates), a writer adds its own.
     Summary summary;
+    // Along the roads (--roads) only: the road graph and each candidate's path, and what is dug.
+    std::shared_ptr<const RoadCandidates> roads;
+    std::shared_ptr<const RoadLoops> road_loops;  // the loops' candidates, off the tree's trenches
+    std::optional<DugTrenches> trenches;
     double measured_ms = 0;  // reading, stages, bound and measuring, all of design()
     double after_stages_ms = 0;  // the looping's own work after the library calls (a greedy run's bound)
 
@@ -57,7 +64,11 @@ struct MeasuredDesign {
 // caller's (measure_design sets them).
 Summary summarize(const MeasuredDesign& m);
 
-// Measures `d`, designed from `in` as `asked` says, once.
-MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping);
+// Measures `d`, designed from `in` as `asked` says, once; with `roads` (the candidates along the
+// roads that in.candidates came from; `road_loops`, the links the looping took its loops from) its
+// trenches too.
+MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
+                              std::shared_ptr<const RoadCandidates> roads = nullptr,
+                              std::shared_ptr<const RoadLoops> road_loops = nullptr);
 
 }  // namespace netplan

@@ -3,6 +3,28 @@
 #include <unordered_set>
 
 namespace netplan {
+namespace {
+
+TrenchSummary trench_summary(const DugTrenches& t) {
+    TrenchSummary s;
+    s.trenches = int(t.dug.piece.size());
+    s.km = t.dug.km, s.cost = t.dug.cost;
+    for (const Trenches::ByClass& c : t.dug.by_class)
+        if (c.km > 0) s.by_class.push_back(c);
+    s.links_km = t.dug.links_km, s.links_cost = t.dug.links_cost;
+    s.sharing = t.dug.sharing();
+    s.stub_km = t.stub_km, s.stub_cost = t.stub_cost;
+    s.to_build_sum = t.to_build;
+    s.bridges = int(t.cuts.bridges.size());
+    s.points = t.points, s.points_secure = t.points_secure;
+    s.hubs = t.hubs, s.hubs_secure = t.hubs_secure;
+    return s;
+}
+
+}  // namespace
+}  // namespace netplan
+
+namespace netplan {
 
 Summary summarize(const MeasuredDesign& m) {
     const Input& in = m.in;
@@ -43,7 +65,19 @@ Summary summarize(const MeasuredDesign& m) {
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
     s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops);
+    if (m.trenches) s.trenches = trench_summary(*m.trenches);
     return s;
+}
+
+}  // namespace netplan
+
+namespace netplan {
+
+CostSum to_build_sum(const Summary& s) {
+    if (s.trenches) return s.trenches->to_build_sum;
+    CostSum c = s.tree_sum;
+    c.add(s.loops_sum);
+    return c;
 }
 
 }  // namespace netplan

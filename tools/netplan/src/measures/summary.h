@@ -8,6 +8,7 @@
 #include "measures/analysis.h"
 #include "measures/coverage_curve.h"
 #include "measures/demand_paths.h"
+#include "roads/trenches.h"
 #include "measures/parts.h"
 #include "measures/routed_links.h"
 #include "measures/row_lengths.h"
@@ -37,6 +38,19 @@ struct CommandOptions {
     planning::Protect protect = planning::Protect::kLinks;  // --protect
 };
 
+// What a design along the roads digs (see dug_trenches.h), for the summary.
+struct TrenchSummary {
+    int trenches = 0;                     // road pieces dug
+    double km = 0, cost = 0;              // the trenches, each once
+    std::vector<Trenches::ByClass> by_class;  // the classes dug, in the road graph's order
+    double links_km = 0, links_cost = 0;  // the links along the roads, each its own
+    double sharing = 0;                   // links_km / km
+    double stub_km = 0, stub_cost = 0;
+    CostSum to_build_sum;                 // each trench once, the links' fixed costs, the stubs
+    int bridges = 0;                      // trenches whose cut splits the trench graph
+    int64_t points = 0, points_secure = 0, hubs = 0, hubs_secure = 0;  // joined to their main loop after any one cut
+};
+
 struct Summary {
     std::string version;
     std::string input_dir;
@@ -61,6 +75,10 @@ struct Summary {
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
     CommandOptions command;
+    std::optional<TrenchSummary> trenches;  // along the roads only
 };
+
+// The cost to build: the tree's and loops' rows, or along the roads each trench once and the stubs.
+CostSum to_build_sum(const Summary& s);
 
 }  // namespace netplan

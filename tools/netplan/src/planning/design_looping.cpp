@@ -5,10 +5,10 @@
 namespace netplan::planning {
 
 LoopedDesign design_with_looping(const Input& in, const LoopingTable& table, const LoopingChoice& c,
-                                 const StageHook& hook) {
+                                 const StageHook& hook, const AvailableAfterTree& available) {
     if (const std::string why = refusal(table, c); !why.empty()) throw std::invalid_argument(why);
     const LoopingMethod& m = looping_method(c.method);
-    return m.run(in, table, c.time_limit.value_or(m.default_seconds), c.protect, hook);
+    return m.run(in, table, c.time_limit.value_or(m.default_seconds), c.protect, hook, available);
 }
 
 std::string refusal(const LoopingTable& table, const LoopingChoice& c) {

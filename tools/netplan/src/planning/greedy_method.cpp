@@ -13,7 +13,8 @@ const char* label(const LoopingReport& r) {
 
 // Bouclage runs first (the stages need it); its loops give way to the greedy protection's, whose
 // bound is found within the same stage.
-LoopedDesign run_points(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook) {
+LoopedDesign run_points(const Input& in, const LoopingTable& table, double seconds, const StageHook& hook,
+                        const AvailableAfterTree& available) {
     LoopedDesign out;
     const LoopingStage stage = {kGreedyLooping.points_entry,
                                 [&](const Links& current, const Links& available, const Links&) {
@@ -22,17 +23,17 @@ LoopedDesign run_points(const Input& in, const LoopingTable& table, double secon
                                     out.looping = o.report;
                                     return o.loops;
                                 }};
-    out.design = run_stages(in, table, hook, stage);
+    out.design = run_stages(in, table, hook, stage, available);
     out.looping.method = kGreedyLooping.name;
     out.looping.protect = Protect::kPoints;
     return out;
 }
 
 LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Protect protect,
-                 const StageHook& hook) {
-    if (protect == Protect::kPoints) return run_points(in, table, seconds, hook);
+                 const StageHook& hook, const AvailableAfterTree& available) {
+    if (protect == Protect::kPoints) return run_points(in, table, seconds, hook, available);
     LoopedDesign out;
-    out.design = run_stages(in, table, hook);
+    out.design = run_stages(in, table, hook, {}, available);
     Links current = in.built;
     current.append(out.design.tree);
     const char* step = "bounding the loops' cost (CBC)";

@@ -32,9 +32,10 @@ struct LoopingMethod {
     // The terminal's and the page's name of a run, such as "greedy (Bouclage)".
     const char* (*label)(const LoopingReport& r);
     // The stages with this method's loops holding the targets against what `protect` names, its
-    // solver step given `seconds`; the report's method is this row's name, its protect `protect`.
+    // solver step given `seconds`, stage 3 looping with `available` (see run_stages); the report's
+    // method is this row's name, its protect `protect`.
     LoopedDesign (*run)(const Input& in, const LoopingTable& table, double seconds, Protect protect,
-                        const StageHook& hook);
+                        const StageHook& hook, const AvailableAfterTree& available);
     // Why this method cannot loop with these options and this protection ("" when it can).
     std::string (*refuses)(const LoopingOptions& o, Protect protect);
 };

@@ -20,7 +20,7 @@ const char* label(const LoopingReport& r) {
 }
 
 LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Protect protect,
-                 const StageHook& hook) {
+                 const StageHook& hook, const AvailableAfterTree& available) {
     LoopedDesign out;
     const LoopingStage cbc = {kOptimalLooping.entry, [&](const Links& current, const Links& available,
                                                          const Links& greedy) {
@@ -33,7 +33,7 @@ LoopedDesign run(const Input& in, const LoopingTable& table, double seconds, Pro
                                   return o.loops;
                               }};
     try {
-        out.design = run_stages(in, table, hook, cbc);
+        out.design = run_stages(in, table, hook, cbc, available);
     } catch (const CoveringTooLarge& e) {
         if (protect == Protect::kPoints) throw;  // the greedy protection needs it too
         throw std::runtime_error(std::string(e.what()) + "; --looping " + kGreedyLooping.name +

@@ -146,11 +146,12 @@ LayerStyle points_style() {
 
 }  // namespace
 
-std::vector<LayerStyle> design_styles() {
+std::vector<LayerStyle> design_styles(bool trenches) {
     const MapStyle& t = map_style();
     std::vector<LayerStyle> out = {points_style()};
     for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::routes, Layer::unrouted_demands})
         out.push_back(line_style(t.of(l).name, Line(l == Layer::routes ? t.gis_routes : t.line(l))));
+    if (trenches) out.push_back(line_style(t.of(Layer::trenches).name, Line(t.line(Layer::trenches))));
     return out;
 }
 

@@ -14,7 +14,8 @@ struct LayerStyle {
     std::string qml, sld;  // QGIS's own style document, and the same in OGC SLD 1.0
 };
 
-// One per layer of design.gpkg: points, built, tree, loops, routes, unrouted_demands.
-std::vector<LayerStyle> design_styles();
+// One per layer of design.gpkg: points, built, tree, loops, routes, unrouted_demands, and with
+// `trenches` (a design along the roads) trenches.
+std::vector<LayerStyle> design_styles(bool trenches = false);
 
 }  // namespace netplan

@@ -84,13 +84,37 @@ Json table_json(const LoopingTable& t) {
     return j;
 }
 
+// Along the roads: what is dug, each trench once, and the shares joined to their main loop after
+// any one trench is cut.
+Json trenches_json(const TrenchSummary& t) {
+    Json by_class = Json::array();
+    for (const Trenches::ByClass& c : t.by_class)
+        by_class.push_back({{"class", c.cls}, {"km", km_to_mm(c.km)}, {"cost", c.cost}});
+    const auto secure = [](int64_t on, int64_t all) {
+        return Json{{"secure", on}, {"total", all}, {"share", share(on, all)}};
+    };
+    return {{"count", t.trenches},
+            {"km", km_to_mm(t.km)},
+            {"cost", t.cost},
+            {"by_class", by_class},
+            {"links_km", km_to_mm(t.links_km)},
+            {"links_cost", t.links_cost},
+            {"sharing", t.sharing},
+            {"saved", t.links_cost - t.cost},
+            {"stubs", {{"km", km_to_mm(t.stub_km)}, {"cost", t.stub_cost}}},
+            {"to_build", t.to_build_sum.value()},
+            {"bridges", t.bridges},
+            {"after_any_one_cut", {{"points", secure(t.points_secure, t.points)},
+                                   {"hubs", secure(t.hubs_secure, t.hubs)}}}};
+}
+
 }  // namespace
 
 std::string summary_text(const Summary& s) {
     // read_input keeps the sum of all costs below the largest double, so every sum here is finite.
     const auto cost = [](const CostSum& c) { return c.value(); };
-    CostSum to_build = s.tree_sum, network = s.existing_sum;
-    to_build.add(s.loops_sum);
+    const CostSum to_build = to_build_sum(s);
+    CostSum network = s.existing_sum;
     network.add(to_build);
     Json subnetworks = Json::array();
     for (const Subnetwork& n : s.subnetworks)
@@ -148,6 +172,7 @@ std::string summary_text(const Summary& s) {
     if (!s.looping.no_bound.empty()) j["looping"]["no_bound"] = s.looping.no_bound;  // why 0
     j["looping"]["bound_reached"] = s.looping.bound_reached();
     if (!s.looping.answer.empty()) j["looping"]["answer"] = s.looping.answer;
+    if (const auto& t = s.trenches) j["trenches"] = trenches_json(*t);
     return j.dump(2) + "\n";
 }
 
@@ -184,8 +209,8 @@ void print_summary(std::FILE* out, const Summary& s) {
         reading(s.routed_sum), s.ms.dijkstra_ms);
     std::fprintf(out, "           %-11s %6s %-26s %14s %10.3f ms\n", "netplan", "",
                  "reading, bookkeeping, files", "", s.ms.netplan_ms);
-    CostSum to_build = s.tree_sum, network = s.existing_sum;
-    to_build.add(s.loops_sum);
+    const CostSum to_build = to_build_sum(s);
+    CostSum network = s.existing_sum;
     network.add(to_build);
     std::fprintf(out, "network    %d links (%d built, %d tree, %d loop); cost %s existing + %s to build = %s\n",
                  s.built + s.tree + s.loops, s.built, s.tree, s.loops, reading(s.existing_sum).c_str(),
@@ -217,6 +242,28 @@ void print_summary(std::FILE* out, const Summary& s) {
         if (shown < s.subnetworks.size())
             std::fprintf(out, " and %zu more (summary.json)", s.subnetworks.size() - shown);
         std::fprintf(out, "\n");
+    }
+    if (const auto& t = s.trenches) {
+        std::string classes;
+        for (const Trenches::ByClass& c : t->by_class) {
+            CostSum cost;
+            cost.add(c.cost);
+            char part[160];
+            std::snprintf(part, sizeof part, "%s%s %.3f km %s", classes.empty() ? "" : ", ", c.cls.c_str(), c.km,
+                          reading(cost).c_str());
+            classes += part;
+        }
+        CostSum dug, saved;
+        dug.add(t->cost), saved.add(t->links_cost), saved.add(-t->cost);
+        std::fprintf(out, "trenches   %d dug, %.3f km, cost %s (%s); links %.3f km along them, sharing %.2f, "
+                          "%s saved; stubs %.3f km\n",
+                     t->trenches, t->km, reading(dug).c_str(), classes.c_str(), t->links_km, t->sharing,
+                     reading(saved).c_str(), t->stub_km);
+        std::fprintf(out, "any 1 cut  points %lld/%lld (%.1f%%), hubs %lld/%lld (%.1f%%) stay joined to their main "
+                          "loop whatever one trench is cut (%d trenches would part the trench graph)\n",
+                     static_cast<long long>(t->points_secure), static_cast<long long>(t->points),
+                     pct(t->points_secure, t->points), static_cast<long long>(t->hubs_secure),
+                     static_cast<long long>(t->hubs), pct(t->hubs_secure, t->hubs), t->bridges);
     }
     planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",

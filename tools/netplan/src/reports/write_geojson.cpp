@@ -90,6 +90,23 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
         features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
                                    with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
                                                                  {"cost", r.cost[i]}}), rm, i)));
+    if (md.trenches && md.roads) {
+        const RoadGraph& rg = md.roads->graph;
+        const DugTrenches& t = *md.trenches;
+        for (size_t k = 0; k < t.dug.piece.size(); ++k) {
+            const uint32_t e = t.dug.piece[k];
+            json ids = json::array();
+            for (const auto& [a, b] : t.links_in[k]) ids.push_back({a, b});
+            const json line = {{"type", "LineString"},
+                               {"coordinates", {{rg.lon[rg.from[e]], rg.lat[rg.from[e]]}, {rg.lon[rg.to[e]], rg.lat[rg.to[e]]}}}};
+            features.push_back(feature(line, kind(Layer::trenches, {{"trench", e},
+                                                                    {"class", rg.classes[rg.cls[e]]},
+                                                                    {"length_m", std::round(rg.metres[e] * 1000.0) / 1000.0},
+                                                                    {"cost", rg.cost[e]},
+                                                                    {"links", t.dug.links[k]},
+                                                                    {"link_ids", std::move(ids)}})));
+        }
+    }
     write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
 }
 

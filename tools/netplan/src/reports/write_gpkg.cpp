@@ -108,6 +108,8 @@ public:
     void line(OGRFeature& f, LinkSource s, int from, int to, double cost) const {
         if (p_.has_coordinates) put(f, paths_.path(s, from, to, cost), from);
     }
+    // A line through `path` (a trench's road piece); `id` names the point its messages name.
+    void along(OGRFeature& f, const LonLatPath& path, int id) const { put(f, path, id); }
     void straight(OGRFeature& f, int from, int to) const {
         if (!p_.has_coordinates) return;
         LonLatPath path;
@@ -236,6 +238,34 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
     }
     g.commit();
 
+    // Along the roads: each trench dug, with the links in it.
+    if (md.trenches && md.roads && coords) {
+        const RoadGraph& rg = md.roads->graph;
+        const DugTrenches& t = *md.trenches;
+        OGRLayer* tl = g.layer(name(Layer::trenches), wkbLineString,
+                               {{"trench", OFTInteger64}, {"class", OFTString}, {"length_m", OFTReal}, {"cost", OFTReal},
+                                {"links", OFTInteger}, {"link_ids", OFTString}});
+        g.begin();
+        for (size_t k = 0; k < t.dug.piece.size(); ++k) {
+            const uint32_t e = t.dug.piece[k];
+            OGRFeature f(tl->GetLayerDefn());
+            std::string ids;
+            for (const auto& [a, b] : t.links_in[k]) ids += (ids.empty() ? "" : " ") + std::to_string(a) + "-" + std::to_string(b);
+            f.SetField("trench", static_cast<GIntBig>(e));
+            f.SetField("class", rg.classes[rg.cls[e]].c_str());
+            f.SetField("length_m", rounded_m(rg.metres[e]));
+            f.SetField("cost", rg.cost[e]);
+            f.SetField("links", static_cast<int>(t.dug.links[k]));
+            f.SetField("link_ids", ids.c_str());
+            LonLatPath path;
+            path.add(rg.lon[rg.from[e]], rg.lat[rg.from[e]]);
+            path.add(rg.lon[rg.to[e]], rg.lat[rg.to[e]]);
+            places.along(f, path, t.links_in[k].empty() ? 0 : t.links_in[k][0].first);
+            g.add(tl, f);
+        }
+        g.commit();
+    }
+
     // QGIS's layer_styles table: each layer's default style.
     OGRLayer* st = g.layer("layer_styles", wkbNone,
                            {{"f_table_catalog", OFTString}, {"f_table_schema", OFTString}, {"f_table_name", OFTString},
@@ -244,7 +274,7 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
                             {"owner", OFTString}, {"ui", OFTString}, {"update_time", OFTDateTime}},
                            {"useAsDefault"});
     g.begin();
-    for (const LayerStyle& s : design_styles()) {
+    for (const LayerStyle& s : design_styles(md.trenches && coords)) {
         OGRFeature f(st->GetLayerDefn());
         f.SetField("f_table_catalog", "");
         f.SetField("f_table_schema", "");

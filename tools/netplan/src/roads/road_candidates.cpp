@@ -119,28 +119,34 @@ RoadCandidates make_road_candidates(const Points& p, const Links& built, RoadGra
         double cost = c.cost_fixed, metres = 0;
         for (size_t q = 0; q < f.length; ++q) cost += g.cost[path[q]], metres += g.metres[path[q]];
         if (!((metres + out.snaps.stub_m[f.lo] + out.snaps.stub_m[f.hi]) / 1000 <= c.max_km)) continue;
-        // The line: the first site's road position, the road vertices along the path, the second's.
-        lon.clear(), lat.clear();
-        auto add = [&](uint32_t v) {
-            if (lon.empty() || lon.back() != g.lon[v] || lat.back() != g.lat[v]) lon.push_back(g.lon[v]), lat.push_back(g.lat[v]);
-        };
-        uint32_t v = out.snaps.vertex[f.lo];
-        add(v);
-        for (size_t q = 0; q < f.length; ++q) add(v = g.from[path[q]] == v ? g.to[path[q]] : g.from[path[q]]);
-        const auto at_end = [&](size_t site, size_t k) { return lon[k] == p.lon[site] && lat[k] == p.lat[site]; };
-        const size_t b = at_end(f.lo, 0) ? 1 : 0;
-        const size_t e = lon.size() > b && at_end(f.hi, lon.size() - 1) ? lon.size() - 1 : lon.size();
         const int row = out.links.size();
         out.links.add(p.id[f.lo], p.id[f.hi], cost);
         out.road_m.push_back(metres);
         out.path.insert(out.path.end(), path, path + f.length);
         out.path_start.push_back(out.path.size());
-        if (e > b)
-            out.lines.try_emplace(LinkKey(p.id[f.lo], p.id[f.hi], cost),
-                                  LinkLine{p.id[f.lo], row, false, std::vector<double>(lon.begin() + b, lon.begin() + e),
-                                           std::vector<double>(lat.begin() + b, lat.begin() + e)});
+        LinkLine line = road_link_line(g, out.snaps, p, f.lo, f.hi, path, f.length, lon, lat);
+        if (!line.lon.empty()) line.link = row, out.lines.try_emplace(LinkKey(p.id[f.lo], p.id[f.hi], cost), std::move(line));
     }
     return out;
+}
+
+LinkLine road_link_line(const RoadGraph& g, const SiteSnaps& snaps, const Points& p, uint32_t lo, uint32_t hi,
+                        const uint32_t* path, size_t length, std::vector<double>& lon, std::vector<double>& lat) {
+    // The line: the first site's road position, the road vertices along the path, the second's.
+    lon.clear(), lat.clear();
+    auto add = [&](uint32_t v) {
+        if (lon.empty() || lon.back() != g.lon[v] || lat.back() != g.lat[v]) lon.push_back(g.lon[v]), lat.push_back(g.lat[v]);
+    };
+    uint32_t v = snaps.vertex[lo];
+    add(v);
+    for (size_t q = 0; q < length; ++q) add(v = g.from[path[q]] == v ? g.to[path[q]] : g.from[path[q]]);
+    const auto at_end = [&](size_t site, size_t k) { return lon[k] == p.lon[site] && lat[k] == p.lat[site]; };
+    const size_t b = at_end(lo, 0) ? 1 : 0;
+    const size_t e = lon.size() > b && at_end(hi, lon.size() - 1) ? lon.size() - 1 : lon.size();
+    LinkLine line{p.id[lo], 0, false, {}, {}};
+    if (e > b)
+        line.lon.assign(lon.begin() + b, lon.begin() + e), line.lat.assign(lat.begin() + b, lat.begin() + e);
+    return line;
 }
 
 std::vector<std::string> road_report_lines(const RoadReport& r) {

@@ -53,6 +53,12 @@ RoadCandidates make_road_candidates(const Points& p, const Links& built, RoadGra
                                     const RoadOptions& r, const CandidateOptions& c,
                                     const std::string& points_place);
 
+// The line of a link along `path` (length pieces from site lo's road vertex to site hi's, lo and
+// hi input positions): the road vertices between the two sites' points, from lo's; no vertices
+// when it runs straight between them. lon and lat are scratch room.
+LinkLine road_link_line(const RoadGraph& g, const SiteSnaps& snaps, const Points& p, uint32_t lo, uint32_t hi,
+                        const uint32_t* path, size_t length, std::vector<double>& lon, std::vector<double>& lat);
+
 // The road graph of r.file (see read_road_lines, build_road_graph), with r.trench_costs or the
 // default table; lines that cross are noded with r.node_crossings. Fills the report's lines,
 // left_out and left_out_by_class.

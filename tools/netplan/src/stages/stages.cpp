@@ -69,7 +69,7 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
 }
 
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
-                  const LoopingStage& looping) {
+                  const LoopingStage& looping, const AvailableAfterTree& available) {
     Design d;
     const Points& p = in.points;
     const int n = p.size();
@@ -99,7 +99,7 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
                     c1.data(), c2.data(), cw.data(), n, in.candidates.size());
         });
         d.tree = out.rows();
-        d.available = not_in_tree(in.candidates, d.tree);
+        d.available = available ? available(d.tree) : not_in_tree(in.candidates, d.tree);
     }
 
     // 3. Loops: current network = built + tree, available = the other candidates: Bouclage's,

@@ -25,6 +25,10 @@ struct Design {
     StageTimes ms;
 };
 
+// The candidates stage 3 loops with, given the tree's rows; empty: the candidates the tree did not
+// take (a design along the roads takes road paths off the tree's trenches instead).
+using AvailableAfterTree = std::function<Links(const Links& tree)>;
+
 // Told when each library call starts (ms < 0) and ends (ms: the call's own time).
 using StageHook = std::function<void(const char* entry, double ms)>;
 
@@ -43,6 +47,6 @@ struct LoopingStage {
     std::function<Links(const Links& current, const Links& available, const Links& greedy)> loops;
 };
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
-                  const LoopingStage& looping);
+                  const LoopingStage& looping, const AvailableAfterTree& available = {});
 
 }  // namespace netplan

@@ -77,6 +77,8 @@ MapStyle make_style() {
         {Layer::points, "points", "points", "point", "point"},
         {Layer::hubs, "hubs", "hubs", "hub", nullptr},
     };
+    s.road_layers = {{Layer::trenches, "trenches", "trenches dug", "trench", "trench"}};
+    s.trenches = {{120, 94, 60, 0.55}, {1.5, 4.5, 3}, {}};
     return s;
 }
 
@@ -92,6 +94,8 @@ const MapStyle* current = nullptr;
 const LayerName& MapStyle::of(Layer l) const {
     for (const LayerName& n : layers)
         if (n.layer == l) return n;
+    for (const LayerName& n : road_layers)
+        if (n.layer == l) return n;
     throw std::logic_error("a layer without its name in the style table");
 }
 
@@ -102,6 +106,7 @@ const LineStyle& MapStyle::line(Layer l) const {
         case Layer::loops: return loops;
         case Layer::unrouted_demands: return unrouted_demands;
         case Layer::parts: return parts;
+        case Layer::trenches: return trenches;
         default: throw std::logic_error("a layer drawn without a line style");
     }
 }

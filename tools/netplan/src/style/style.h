@@ -38,7 +38,7 @@ struct LineStyle {
 };
 
 // The layers a planner sees, in the order the page draws them (bottom first).
-enum class Layer { parts, routes, built, tree, loops, unrouted_demands, points, hubs };
+enum class Layer { parts, routes, built, tree, loops, unrouted_demands, points, hubs, trenches };
 
 struct LayerName {
     Layer layer;
@@ -95,7 +95,10 @@ struct MapStyle {
     Colour casing;
     Scaled casing_extra;
     LineStyle gis_routes;
-    std::vector<LayerName> layers;  // every Layer once, in its order
+    std::vector<LayerName> layers;  // every Layer once, in its order, but those of road_layers
+    // Layers of a design along the roads only (--roads): the trenches dug.
+    std::vector<LayerName> road_layers;
+    LineStyle trenches;
 
     const LayerName& of(Layer l) const;
     const LineStyle& line(Layer l) const;  // built, tree, loops, unrouted_demands or parts

@@ -214,7 +214,7 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
         {"summary",
          {{"points", s.points}, {"hubs", s.hubs}, {"built", s.built}, {"tree", s.tree}, {"loops", s.loops},
           {"routed_links", s.routed_links},
-          {"cost", {{"existing", s.built_cost}, {"tree", s.tree_cost}, {"loops", s.loops_cost}, {"to_build", s.tree_cost + s.loops_cost}}},
+          {"cost", {{"existing", s.built_cost}, {"tree", s.tree_cost}, {"loops", s.loops_cost}, {"to_build", s.trenches ? s.trenches->to_build_sum.value() : s.tree_cost + s.loops_cost}}},
           {"on_loop", {{"points", share(c.points_on_loop, c.points)}, {"hubs", share(c.hubs_on_loop, c.hubs)},
                        {"large", share(c.large_on_loop, c.large)}, {"taille", share(c.taille_on_loop, c.taille)}}},
           {"demands", {{"routed", in.demands.size() - static_cast<int>(unrouted.size())}, {"not_routed", unrouted.size()}}},
