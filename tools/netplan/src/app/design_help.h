@@ -42,7 +42,9 @@ one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
 design.svg, design.html (the interactive map), design.gpkg, summary.json (the figures
 and every option given) and .netplan-stamp.json; with --candidates also candidates.csv
-(the built and candidate links, a links.csv that gives the same design again). With
+(the built and candidate links, a links.csv that gives the same design again), and with
+--roads and --tree steiner steiner_tree.csv (the design's improved trench tree; tree.csv
+keeps Kruskal's rows). With
 coordinates, links carry length_m, their geodesic length along the input's line. OUT_DIR is written whole at
 the end, and an existing OUT_DIR is replaced only when it holds nothing but unchanged
 files of an earlier run's stamp (or with --overwrite).
