@@ -9,7 +9,9 @@ SteinerReport steiner_report(const SteinerResult& r, const std::string& method) 
     rep.method = method;
     rep.cost = r.cost;
     rep.lower_bound = r.lower_bound;
-    rep.gap_percent = r.lower_bound > 0 ? (r.cost > r.lower_bound ? 100.0 * (r.cost - r.lower_bound) / r.lower_bound : 0.0)
+    // A cost within rounding of its bound is the cheapest possible.
+    const bool at_bound = r.cost - r.lower_bound <= 1e-9 * r.cost;
+    rep.gap_percent = r.lower_bound > 0 ? (!at_bound ? 100.0 * (r.cost - r.lower_bound) / r.lower_bound : 0.0)
                       : r.cost > 0      ? 100.0
                                         : 0.0;
     rep.seconds = r.seconds;
