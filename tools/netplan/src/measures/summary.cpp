@@ -1,5 +1,6 @@
 #include "measures/measured_design.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace netplan {
@@ -26,7 +27,8 @@ Summary summarize(const MeasuredDesign& m) {
     s.demands = in.demands.size();
     s.dropped_links = in.links_left_out();
     s.dropped_demands = in.dropped_demands.count;
-    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), d.labels.begin() + n).size());
+    const auto sites_end = d.labels.begin() + std::min<size_t>(static_cast<size_t>(n), d.labels.size());
+    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), sites_end).size());
     s.tree = d.tree.size();
     s.loops = d.loops.size();
     s.routes = d.routes.size();
