@@ -504,7 +504,8 @@ struct CityFiles {
 
 TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
     CityFiles c;
-    const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+    // The spanning tree alone, which a folder of the candidates' lines designs again below.
+    const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --tree spanning --out " + q(c.s / "out"));
     ASSERT_EQ(r.status, 0) << r.output;
     EXPECT_NE(r.output.find("road lines (1 features of classes not dug left out: footway 1)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("stubs "), std::string::npos) << r.output;

@@ -325,6 +325,8 @@ TEST(SteinerTree, ReportLine) {
          "tree       steiner: trenches cost at most 0.05% above the cheapest possible (100.05, bound 100), "
          "bound stopped by its time limit, 1.50 s\n"},
         {result(0, 0, true), "tree       steiner: trenches cost 0, the cheapest possible, 1.50 s\n"},
+        // A bound that the dual ascent's sums leave a rounding below the cost is reached.
+        {result(370603.00000015, 370603, true), "tree       steiner: trenches cost 370603, the cheapest possible, 1.50 s\n"},
     };
     for (const Line& l : lines) {
         char* buf = nullptr;

@@ -46,7 +46,9 @@ and every option given) and .netplan-stamp.json; with --candidates also candidat
 --roads also trenches.csv (each road piece dug: class, length, cost, the links along it,
 also a layer of network.geojson), the loops taking road paths off the tree's trenches,
 the cost to build counting each trench once and the stubs, and the summary's shares of
-points and hubs joined to their main loop after the cut of any one trench. With
+points and hubs joined to their main loop after the cut of any one trench; with
+--tree steiner also steiner_tree.csv (the design's improved trench tree; tree.csv
+keeps Kruskal's rows). With
 coordinates, links carry length_m, their geodesic length along the input's line. OUT_DIR is written whole at
 the end, and an existing OUT_DIR is replaced only when it holds nothing but unchanged
 files of an earlier run's stamp (or with --overwrite).

@@ -9,6 +9,7 @@
 #include "planning/method_options.h"
 #include "reports/write_gpkg.h"
 #include "stages/looping_options.h"
+#include "core/tree_step.h"
 
 #include <CLI/CLI.hpp>
 
@@ -148,6 +149,11 @@ int main(int argc, char** argv) {
     design->add_flag("--candidates", req.design.gis.make_candidates,
                      "make the candidate links from the points' coordinates (the input has none)");
     design->get_option("--roads")->needs("--candidates");
+    design->add_option("--tree", req.design.tree,
+                       "the trench tree: spanning (the default) keeps the libraries' tree; steiner (with --roads "
+                       "only) improves it into a cheaper one through junctions of the streets, with a proven "
+                       "bound, but does not yet count trenches dug once nor keep the loops off its trenches")
+        ->check(CLI::IsMember({"steiner", "spanning"}));
     netplan::CandidatesRequest cand;
     CLI::App* candidates = netplan::add_candidates_command(app, cand);
     try {
@@ -155,6 +161,7 @@ int main(int argc, char** argv) {
         if (design->parsed()) {
             req.design.table = looping_table(design, flags);
             req.design.looping = netplan::planning::looping_choice(req.design.table, method);
+            netplan::tree_method(req.design.tree, req.design.gis.roads.given());  // a usage error when it cannot run
             if (tiles.tiles->count())
                 req.output.tiles = netplan::parse_tile_template(
                     tiles.url, tiles.named->count() ? tiles.subdomains : netplan::kDefaultSubdomains,

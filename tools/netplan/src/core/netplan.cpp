@@ -2,6 +2,7 @@
 
 #include "core/load_input.h"
 #include "core/road_loops_step.h"
+#include "core/tree_step.h"
 #include "maps/cost_unit.h"
 #include "maps/html/write_html.h"
 #include "maps/write_svg.h"
@@ -59,6 +60,32 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
     return page;
 }
 
+// The design on the improved trench tree: the stages run on the input where it is built (its
+// junctions after the sites), then the tree's links are the design's tree again and the input the
+// planner gave, with the junctions and the tree's lines, is what the design shows.
+struct SteinerDesign {
+    Input shown;
+    planning::LoopedDesign looped;
+};
+SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design& first, const DesignRequest& r,
+                             const StageHook& stage) {
+    SteinerDesign out;
+    out.looped = planning::design_with_looping(step.input, r.table, r.looping, stage);
+    Design& d = out.looped.design;
+    Links tree = step.tree;
+    tree.append(d.tree);  // Kruskal's rows, should parts remain that the improved tree leaves apart
+    d.tree = std::move(tree);
+    // Components of the built links as the planner's input has them; each junction is one of its own.
+    d.labels = first.labels;
+    int label = first.labels.empty() ? 0 : *std::max_element(first.labels.begin(), first.labels.end());
+    for (int j = 0; j < step.junctions; ++j) d.labels.push_back(++label);
+    out.shown = std::move(step.input);
+    out.shown.built = l.input.built;
+    out.shown.built_lines = l.input.built_lines;
+    for (auto& [key, line] : step.lines) out.shown.candidate_lines.emplace(key, line);
+    return out;
+}
+
 double library_ms(const StageTimes& t) { return t.prekruskal_ms + t.kruskal_ms + t.bouclage_ms + t.dijkstra_ms; }
 
 // The outputs asked, in the order written; throws std::invalid_argument for a name of none or a
@@ -82,9 +109,44 @@ std::vector<std::string> asked_names(const MeasuredDesign& m, const OutputReques
 
 }  // namespace
 
+namespace {
+
+MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, const Hooks& h, const StageHook& stage,
+                              Clock::time_point t0) {
+    start(h, "improving the trench tree");
+    const Design first = run_stages(l.input, r.table);  // Kruskal's tree, whose trenches the search starts from
+    TreeStep step = tree_step(l, first.tree, r.gis.roads, r.gis.candidates.cost_fixed, true);
+    done(h, std::to_string(step.tree.size()) + " links, " + std::to_string(step.junctions) + " junctions");
+    poll(h);
+    const steiner::SteinerReport report = step.report;
+    const int junctions = step.junctions;
+    SteinerDesign s = design_on_tree(l, step, first, r, stage);
+    start(h, "measuring the design");
+    MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(s.shown),
+                                      std::move(s.looped.design), s.looped.looping);
+    m.junctions = junctions;
+    m.spanning = first.tree;
+    Design spanning;
+    spanning.tree = first.tree;
+    m.spanning_m = row_lengths(m.in, m.at, spanning).tree;
+    Summary sum = summarize(m);  // again, over the sites alone
+    sum.looping = m.summary.looping;
+    sum.command = m.summary.command;
+    sum.tree_method = report;
+    m.summary = std::move(sum);
+    done(h);
+    poll(h);
+    m.measured_ms = ms_since(t0);
+    m.after_stages_ms = s.looped.after_stages_ms;
+    return m;
+}
+
+}  // namespace
+
 MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
     const auto t0 = Clock::now();
     if (const std::string why = planning::refusal(r.table, r.looping); !why.empty()) throw std::invalid_argument(why);
+    const std::string tree = tree_method(r.tree, r.gis.make_candidates && r.gis.roads.given());
     LoadedInput l = read(r, h);
     poll(h);
     if (h.input_read) h.input_read(l.input);
@@ -93,15 +155,23 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
         if (h.stage) h.stage(entry, ms);
         poll(h);
     };
+    if (l.roads && tree == "steiner") return design_steiner(r, l, h, stage, t0);
     // Along the roads, the loops take road paths off the tree's trenches.
     std::shared_ptr<RoadLoops> road_loops;
     const AvailableAfterTree available = l.roads ? loops_off_the_tree(l, r.gis.candidates, road_loops) : nullptr;
     planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage, available);
     if (road_loops) keep_loop_lines(l.input, *road_loops, looped.design.loops);
+    std::optional<steiner::SteinerReport> tree_report;
+    if (l.roads) {
+        start(h, "bounding the trench tree");
+        tree_report = tree_step(l, looped.design.tree, r.gis.roads, r.gis.candidates.cost_fixed, false).report;
+        done(h);
+    }
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
                                       std::move(looped.design), looped.looping, std::move(l.roads),
                                       std::move(road_loops));
+    m.summary.tree_method = tree_report;
     done(h);
     poll(h);
     m.measured_ms = ms_since(t0);
@@ -112,6 +182,7 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
 std::vector<std::string> output_names(const MeasuredDesign& m) {
     std::vector<std::string> names = {"tree.csv",        "loops.csv",   "routes.csv",  "demand_report.csv",
                                       "network.geojson", "design.svg",  "design.html", "design.gpkg"};
+    if (m.spanning) names.insert(names.begin() + 1, "steiner_tree.csv");
     if (m.asked.gis.make_candidates) names.push_back("candidates.csv");
     if (m.trenches) names.push_back("trenches.csv");
     names.push_back("summary.json");
@@ -138,6 +209,7 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
         write(f.file(name));
     };
     step("tree.csv", [&](const auto& p) { write_tree_csv(p, m); });
+    step("steiner_tree.csv", [&](const auto& p) { write_steiner_tree_csv(p, m); });
     step("loops.csv", [&](const auto& p) { write_loops_csv(p, m); });
     step("routes.csv", [&](const auto& p) { write_routes_csv(p, m); });
     step("demand_report.csv", [&](const auto& p) { write_demand_report_csv(p, m); });

@@ -42,6 +42,7 @@ struct DesignRequest {
     LoopingTable table{};              // Bouclage's 13 entries
     planning::LoopingChoice looping;   // the looping method and its time limit
     GisOptions gis;                    // snapping, feature limit, candidates from the points
+    std::string tree;                  // --tree: steiner or spanning; "" for steiner with roads, else spanning
 };
 
 // Reads (or takes) the input under the input rules, runs the stages with the looping chosen and

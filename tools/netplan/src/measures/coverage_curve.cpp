@@ -54,8 +54,9 @@ struct Forest {
 }  // namespace
 
 std::vector<CurvePoint> coverage_curve(const Points& p, const std::unordered_map<int, int>& at, const Links& built,
-                                       const Links& tree, const Links& loops, size_t max_entries) {
+                                       const Links& tree, const Links& loops, size_t max_entries, int counted) {
     const int n = p.size();
+    const int sites = counted < 0 || counted > n ? n : counted;
     // Edges in time order: built and tree (time 0), then the loop links; ends unknown to points.csv
     // are left out (they join nothing on the map either).
     std::vector<Edge> edges;
@@ -83,7 +84,7 @@ std::vector<CurvePoint> coverage_curve(const Points& p, const std::unordered_map
     auto mark = [&](int v) {
         if (on[v]) return;
         on[v] = true;
-        ++points_on;
+        points_on += v < sites;
         taille_on += p.taille[v];
     };
     auto close = [&](const Edge& e) {
@@ -110,7 +111,7 @@ std::vector<CurvePoint> coverage_curve(const Points& p, const std::unordered_map
     auto record = [&](int k) {
         // Keep entry k when it is the next of `want` evenly spaced ones (or every entry).
         if (!all && k != m && static_cast<uint64_t>(k) * (want - 1) < kept * static_cast<uint64_t>(m)) return;
-        const double ps = n ? static_cast<double>(points_on) / n : 0.0;
+        const double ps = sites ? static_cast<double>(points_on) / sites : 0.0;
         const double ts = total_taille ? static_cast<double>(taille_on) / total_taille : 0.0;
         curve.push_back({cost.value(), ps, ts});
         ++kept;

@@ -22,8 +22,10 @@ struct CurvePoint {
 // Incremental: a spanning forest of the final network (built and tree links first), then each link
 // that closes a cycle contracts the forest path it spans with a union-find, marking the points on
 // it; O((points + links) * alpha) in all.
-// `at`: point id -> input position.
+// `at`: point id -> input position. Only the points before position `counted` count in the shares
+// (all when it is negative): the sites, not the tree's junctions after them.
 std::vector<CurvePoint> coverage_curve(const Points& points, const std::unordered_map<int, int>& at, const Links& built,
-                                       const Links& tree, const Links& loops, size_t max_entries = 1001);
+                                       const Links& tree, const Links& loops, size_t max_entries = 1001,
+                                       int counted = -1);
 
 }  // namespace netplan

@@ -52,6 +52,12 @@ struct MeasuredDesign {
     std::optional<DugTrenches> trenches;
     double measured_ms = 0;  // reading, stages, bound and measuring, all of design()
     double after_stages_ms = 0;  // the looping's own work after the library calls (a greedy run's bound)
+    // With the Steiner tree on the roads: the design's tree is the improved one, its junctions the
+    // last `junctions` points (size 0, no hub, counted nowhere); Kruskal's rows and their lengths.
+    int junctions = 0;
+    std::optional<Links> spanning;
+    std::vector<double> spanning_m;
+    int sites() const { return in.points.size() - junctions; }
 
     // The input position of a point id, -1 for an id that is no point.
     int position(int id) const {

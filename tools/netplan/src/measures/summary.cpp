@@ -1,5 +1,6 @@
 #include "measures/measured_design.h"
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace netplan {
@@ -31,18 +32,25 @@ Summary summarize(const MeasuredDesign& m) {
     const Design& d = m.design;
     const LoopingTable& table = m.asked.table;
     Summary s;
+    // The tree's junctions (the last m.junctions points, size 0, no hub) count nowhere.
+    Points sites = in.points;
+    const int n = m.sites();
+    for (auto* c : {&sites.id, &sites.sup, &sites.taille}) c->resize(n);
+    if (sites.has_coordinates) sites.lon.resize(n), sites.lat.resize(n);
+    if (!sites.name.empty()) sites.name.resize(n);
     s.version = NETPLAN_VERSION;
     s.input_dir = m.asked.source;
     s.input_files = in.files;
-    s.points = in.points.size();
-    for (int sup : in.points.sup) s.hubs += sup == 1;
-    for (int t : in.points.taille) s.large_points += t >= options_of(table).large_size;
+    s.points = sites.size();
+    for (int sup : sites.sup) s.hubs += sup == 1;
+    for (int t : sites.taille) s.large_points += t >= options_of(table).large_size;
     s.built = in.built.size();
     s.candidates = in.candidates.size();
     s.demands = in.demands.size();
     s.dropped_links = in.links_left_out();
     s.dropped_demands = in.dropped_demands.count;
-    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), d.labels.end()).size());
+    const auto sites_end = d.labels.begin() + std::min<size_t>(static_cast<size_t>(n), d.labels.size());
+    s.components = static_cast<int>(std::unordered_set<int>(d.labels.begin(), sites_end).size());
     s.tree = d.tree.size();
     s.loops = d.loops.size();
     s.routes = d.routes.size();
@@ -58,13 +66,13 @@ Summary summarize(const MeasuredDesign& m) {
     s.parts = network_parts(m.parts);
     for (const Subnetwork& n : subnetworks(in.points, m.at, d, in.built, m.on_loop))
         if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
-    s.coverage = coverage(in.points, m.on_loop, options_of(table).large_size);
+    s.coverage = coverage(sites, m.on_loop, options_of(table).large_size);
     s.routed = count_demands(in.demands, m.paths);
     s.table = table;
     s.options = options_of(table);
     s.ms = d.ms;
     s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
-    s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops);
+    s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops, 1001, n);
     if (m.trenches) s.trenches = trench_summary(*m.trenches);
     return s;
 }

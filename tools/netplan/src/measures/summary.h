@@ -16,6 +16,7 @@
 #include "base/cost_sum.h"
 #include "stages/looping_options.h"
 #include "stages/stages.h"
+#include "steiner/tree_report.h"
 
 #include <optional>
 #include <string>
@@ -74,6 +75,7 @@ struct Summary {
     std::optional<StageLengthsKm> lengths_km;  // with coordinates only
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
+    std::optional<steiner::SteinerReport> tree_method;  // with roads: the trench tree's method, cost and bound
     CommandOptions command;
     std::optional<TrenchSummary> trenches;  // along the roads only
 };

@@ -173,6 +173,9 @@ std::string summary_text(const Summary& s) {
     j["looping"]["bound_reached"] = s.looping.bound_reached();
     if (!s.looping.answer.empty()) j["looping"]["answer"] = s.looping.answer;
     if (const auto& t = s.trenches) j["trenches"] = trenches_json(*t);
+    if (const auto& t = s.tree_method)
+        j["tree"] = {{"method", t->method},         {"cost", t->cost},       {"lower_bound", t->lower_bound},
+                     {"gap_percent", t->gap_percent}, {"seconds", t->seconds}, {"bound_complete", t->bound_complete}};
     return j.dump(2) + "\n";
 }
 
@@ -265,6 +268,7 @@ void print_summary(std::FILE* out, const Summary& s) {
                      pct(t->points_secure, t->points), static_cast<long long>(t->hubs_secure),
                      static_cast<long long>(t->hubs), pct(t->hubs_secure, t->hubs), t->bridges);
     }
+    if (s.tree_method) steiner::print_tree_line(out, *s.tree_method);
     planning::print_looping_line(out, s.looping);
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,

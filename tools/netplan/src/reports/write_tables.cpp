@@ -27,6 +27,13 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
 }  // namespace
 
 void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
+    // Kruskal's rows, also when the design's tree is the improved one.
+    const Links& l = m.spanning ? *m.spanning : m.design.tree;
+    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.spanning ? m.spanning_m : m.lengths_m.tree,
+               m.in.points.has_coordinates);
+}
+
+void write_steiner_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
     const Links& l = m.design.tree;
     write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.tree, m.in.points.has_coordinates);
 }

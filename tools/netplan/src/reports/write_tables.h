@@ -11,6 +11,8 @@ namespace netplan {
 // with coordinates a last column length_m holds each link's geodesic length in metres along its
 // line (see link_lines.h).
 void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m);
+// The design's improved trench tree (junction ids included), when it is one.
+void write_steiner_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m);
 void write_loops_csv(const std::filesystem::path& file, const MeasuredDesign& m);
 
 // point,predecessor,cost -- Dijkstra's rows as they came; length_m as above, over the network.

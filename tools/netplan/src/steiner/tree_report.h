@@ -22,5 +22,7 @@ SteinerReport steiner_report(const SteinerResult& r, const std::string& method =
 // One line for the terminal, e.g. "tree       steiner: trenches cost at most 0.85% above the
 // cheapest possible (1.33e+06, bound 1.319e+06), 21.3 s".
 void print_tree_line(std::FILE* out, const SteinerReport& r);
+// That line without its "tree" column and newline, for the maps.
+std::string tree_line_text(const SteinerReport& r);
 
 }  // namespace netplan::steiner

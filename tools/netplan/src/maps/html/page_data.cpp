@@ -196,7 +196,7 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
         tiles = {{"url", o.tiles->url}, {"subdomains", o.tiles->subdomains}, {"attribution", "Background tiles: " + o.tiles->host}};
     ordered_json j = {
         {"title", "netplan design: " + folder_name(s.input_dir)},
-        {"subtitle", grouped(int64_t{n}) + " points, " + grouped(int64_t{in.demands.size()}) + " demands"},
+        {"subtitle", grouped(int64_t{s.points}) + " points, " + grouped(int64_t{in.demands.size()}) + " demands"},
         {"geographic", p.has_coordinates},
         {"scale", p.has_coordinates ? kGeoScale : kPlaneScale},
         {"tiles", tiles},
@@ -221,7 +221,8 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
           {"cost_unit", {{"text", o.cost_unit.text}, {"made", o.cost_unit.made}}},
           {"lengths_km", lengths},
           {"looping", {{"method", s.looping.method}, {"stops", stop_targets_text(s.table)},
-                       {"line", looping_line_text(s.looping)}}}}},
+                       {"line", looping_line_text(s.looping) +
+                                    (s.tree_method ? "\ntrench tree " + steiner::tree_line_text(*s.tree_method) : "")}}}}},
         {"curve", curve},
     };
     std::string text = j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
