@@ -128,7 +128,7 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
             continue;
         }
         const fs::path out = s / (k.name + " steiner"), sp = s / (k.name + " spanning");
-        const Json st = design(*k.city, out), span = design(*k.city, sp, " --tree spanning");
+        const Json st = design(*k.city, out, " --tree steiner"), span = design(*k.city, sp);
         const Json& t = st["tree"];
         ASSERT_EQ(t["method"], "steiner");
         ASSERT_EQ(span["tree"]["method"], "spanning");
@@ -189,7 +189,8 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
 TEST(SteinerTree, OptimalLoopingCoversTheImprovedTree) {
     Scratch s;
     const City c = write_city(s / "a", 9, 30, 11);
-    const Json greedy = design(c, s / "greedy"), optimal = design(c, s / "optimal", " --looping optimal");
+    const Json greedy = design(c, s / "greedy", " --tree steiner"),
+               optimal = design(c, s / "optimal", " --tree steiner --looping optimal");
     EXPECT_EQ(read(s / "greedy" / "steiner_tree.csv"), read(s / "optimal" / "steiner_tree.csv"));
     // Its loops protect the improved tree: every site on a loop, as greedy's, for no more than greedy's loops.
     EXPECT_EQ(optimal["on_loop"]["points"]["on_loop"], greedy["on_loop"]["points"]["on_loop"]);
