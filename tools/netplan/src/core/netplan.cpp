@@ -104,7 +104,7 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
 
 std::vector<std::string> output_names(const MeasuredDesign& m) {
     std::vector<std::string> names = {"tree.csv",        "loops.csv",   "routes.csv",  "demand_report.csv",
-                                      "network.geojson", "design.svg",  "design.html", "design.gpkg"};
+                                      "network.geojson", "design.svg",  "design.html", "design.gpkg", "failures.csv"};
     if (m.asked.gis.make_candidates) names.push_back("candidates.csv");
     names.push_back("summary.json");
     return names;
@@ -137,6 +137,7 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
     step("design.svg", [&](const auto& p) { write_svg(p, m, page.cost_unit); });
     step("design.html", [&](const auto& p) { write_html(p, m, page); });
     step("design.gpkg", [&](const auto& p) { write_gpkg(p, m, o.crs); });
+    step("failures.csv", [&](const auto& p) { write_failures_csv(p, m); });
     // Candidates made from the points, kept as the links.csv that gives this design again.
     step("candidates.csv", [&](const auto& p) { write_file(p, links_csv(in.built, in.candidates)); });
     const double bound_ms = m.after_stages_ms;

@@ -13,6 +13,7 @@
 #include "measures/row_lengths.h"
 #include "planning/looping_report.h"
 #include "base/cost_sum.h"
+#include "failures/single_failures.h"
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 
@@ -35,6 +36,33 @@ struct CommandOptions {
     std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
     bool overwrite = false, quiet = false;
     planning::Protect protect = planning::Protect::kLinks;  // --protect
+};
+
+// The elements whose loss cuts the most, and the links that carry the most.
+constexpr int kWorstFailures = 20, kBusiestLinks = 10;
+
+// One failing element as the outputs name it: a point lost (its id), or a link cut (its kind
+// "built", "tree" or "loop", and its ends' ids).
+struct FailureElement {
+    bool is_point = false;
+    std::string kind;  // "point", or the link's kind
+    int point = 0, a = 0, b = 0;
+    failures::Impact impact;
+};
+
+struct BusyLink {
+    std::string kind;
+    int a = 0, b = 0;
+    double load = 0;
+};
+
+struct FailureSummary {
+    int points = 0, hubs = 0;  // of the network
+    double volume = 0;         // of all demands
+    failures::Protected against_link_cut, against_point_loss;
+    int elements = 0;                    // failures.csv's rows
+    std::vector<FailureElement> worst;   // its first kWorstFailures
+    std::vector<BusyLink> busiest;       // the kBusiestLinks links of most load, heaviest first
 };
 
 struct Summary {
@@ -61,6 +89,7 @@ struct Summary {
     std::vector<CurvePoint> coverage_curve;  // on-loop shares as the loop links were added
     planning::LoopingReport looping;
     CommandOptions command;
+    FailureSummary failures;
 };
 
 }  // namespace netplan
