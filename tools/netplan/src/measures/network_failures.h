@@ -9,6 +9,7 @@
 #include "measures/demand_paths.h"
 #include "stages/stages.h"
 
+#include <span>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,11 @@ struct NetworkFailures {
     std::vector<double> route_load;        // per route row: the load of the network link it is
     std::vector<failures::FailureRow> rows;  // failures.csv's, worst first
     int tree_start = 0, loops_start = 0;   // where the tree's and the loops' links begin
+
+    // The loads of the built links, the tree's and the loops', each in its rows' order.
+    std::span<const double> built_load() const { return std::span(load).first(tree_start); }
+    std::span<const double> tree_load() const { return std::span(load).subspan(tree_start, loops_start - tree_start); }
+    std::span<const double> loops_load() const { return std::span(load).subspan(loops_start); }
 
     // The view over `points` (the design's own, wherever the design now lives).
     failures::NetworkView view(const Points& points) const;

@@ -29,16 +29,6 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
 
 }  // namespace
 
-std::span<const double> tree_loads(const MeasuredDesign& m) {
-    const NetworkFailures& f = m.failures;
-    return std::span<const double>(f.load).subspan(f.tree_start, m.design.tree.size());
-}
-
-std::span<const double> loop_loads(const MeasuredDesign& m) {
-    const NetworkFailures& f = m.failures;
-    return std::span<const double>(f.load).subspan(f.loops_start, m.design.loops.size());
-}
-
 void write_failures_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
     const NetworkFailures& f = m.failures;
     write_file(file, failures::failures_csv(f.analysis, f.view(m.in.points), f.columns.link_kind));
@@ -47,13 +37,13 @@ void write_failures_csv(const std::filesystem::path& file, const MeasuredDesign&
 void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
     const Links& l = m.design.tree;
     write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.tree, m.in.points.has_coordinates,
-               tree_loads(m));
+               m.failures.tree_load());
 }
 
 void write_loops_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
     const Links& l = m.design.loops;
     write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.loops, m.in.points.has_coordinates,
-               loop_loads(m));
+               m.failures.loops_load());
 }
 
 void write_routes_csv(const std::filesystem::path& file, const MeasuredDesign& m) {

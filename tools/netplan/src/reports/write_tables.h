@@ -8,10 +8,6 @@
 
 namespace netplan {
 
-// The loads of the tree's links and of the loops' links, in their rows' order.
-std::span<const double> tree_loads(const MeasuredDesign& m);
-std::span<const double> loop_loads(const MeasuredDesign& m);
-
 // failures.csv (see failures_csv.h): the elements whose single loss cuts anything, worst first.
 void write_failures_csv(const std::filesystem::path& file, const MeasuredDesign& m);
 
