@@ -201,8 +201,8 @@ def _names(values: Any) -> list[str]:
 
 
 _COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
-            "demands": ("origin", "destination")}
-_OPTIONAL = {"links": ("built",)}
+            "demands": ("origin", "destination", "volume")}
+_OPTIONAL = {"links": ("built",), "demands": ("volume",)}
 
 
 _OWN = {"geometry", "lon", "lat", "name"}

@@ -90,6 +90,7 @@ netplan::HostTables host_tables(const py::dict& tables) {
     const py::dict d = tables["demands"];
     t.demands.origin = whole(d, "origin");
     t.demands.destination = whole(d, "destination");
+    t.demands.volume = column<double>(d, "volume");
     t.demands.index = column<std::int64_t>(d, "index");
     t.demands.ignored = strings(d, "ignored");
     if (tables.contains("crs_wkt") && !tables["crs_wkt"].is_none())

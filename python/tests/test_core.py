@@ -172,7 +172,11 @@ def test_frames_are_the_layers_of_design_gpkg(tmp_path):
         written = gpd.read_file(tmp_path / "out" / "design.gpkg", layer=name)
         pd.testing.assert_frame_equal(frame, written)
     assert frames["tree"].cost.tolist() == d.tree.cost.tolist()
+    for name in ("built", "tree", "loops", "routes"):
+        assert list(frames[name].columns)[-2:] == ["load", "geometry"], name
     assert len(d.demand_report) == d.summary.demands.total
+    assert list(d.demand_report.columns)[-3:] == ["volume", "survives_link_cut", "survives_point_loss"]
+    assert d.demand_report.volume.sum() == d.summary.failures.volume
     curve = d.coverage_curve
     assert list(curve.columns) == ["cost", "points_share", "taille_share"]
     assert curve.cost.is_monotonic_increasing

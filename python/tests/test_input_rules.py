@@ -15,7 +15,7 @@ from support import without_times
 CASES = json.loads((Path(__file__).resolve().parents[2] / "tests" / "input_rules" / "cases.json")
                    .read_text())
 COLUMNS = {"points": ("id", "sup", "taille"), "links": ("id1", "id2", "cost", "built"),
-           "demands": ("origin", "destination")}
+           "demands": ("origin", "destination", "volume")}
 
 
 def ours(cases):
@@ -25,7 +25,7 @@ def ours(cases):
 def number(text, column):
     """A field's text as a host reading numbers would take it: costs as floats, the other
     columns as integers when they are whole in writing, floats otherwise."""
-    if column == "cost":
+    if column in ("cost", "volume"):
         return float(text)
     try:
         return int(text)

@@ -31,7 +31,8 @@ def test_the_summary_has_summary_json_fields_in_its_order():
     s = without_times(d.summary)
     assert json.loads(json.dumps(s)) == s  # plain JSON values, nothing lost
     assert list(s) == ["netplan", "input", "options", "looping_table", "stages", "parts", "costs",
-                       "network", "on_loop", "subnetworks", "demands", "coverage_curve", "looping"]
+                       "network", "on_loop", "subnetworks", "demands", "coverage_curve", "looping",
+                       "failures"]
     assert s["input"] == dict(source="", files={}, points=5, hubs=2, large_points=1, built_links=2, candidate_links=5,
                               demands=3, links_left_out=0, demands_left_out=0)
     assert s["options"] == dict(score="points", per_cost=False, hubs_on_one_loop=False,

@@ -76,13 +76,23 @@ inline Outcome netplan_after(const std::string& before, const std::string& args)
 
 inline Outcome netplan(const std::string& args) { return netplan_after("", args); }
 
-// A links or routes table without its last column length_m (geodesic lengths, written when the
-// points have coordinates), for the tests of what the stages chose.
+// A links or routes table without its last columns length_m (geodesic lengths, written when the
+// points have coordinates) and load (the volume routed over each), for the tests of what the
+// stages chose.
 inline std::string without_length(const std::string& table) {
+    const std::string header = table.substr(0, table.find('\n'));
+    int drop = 0;  // the trailing columns length_m and load, as many as the header ends with
+    for (std::string h = header;;) {
+        const size_t c = h.rfind(',');
+        if (c == std::string::npos || (h.substr(c) != ",load" && h.substr(c) != ",length_m")) break;
+        h.resize(c), ++drop;
+    }
     std::string out, line;
     std::istringstream in(table);
-    const bool has = table.rfind(",length_m\n") == table.find('\n') - 9;
-    while (std::getline(in, line)) out += (has ? line.substr(0, line.rfind(',')) : line) + "\n";
+    while (std::getline(in, line)) {
+        for (int k = 0; k < drop; ++k) line.resize(line.rfind(','));
+        out += line + "\n";
+    }
     return out;
 }
 

@@ -67,7 +67,14 @@ TEST_P(Design, WritesTheRowsOfEveryStage) {
     EXPECT_EQ(without_length(read(s / "out" / "tree.csv")), kTree);
     EXPECT_EQ(without_length(read(s / "out" / "loops.csv")), c.loops);
     EXPECT_EQ(without_length(read(s / "out" / "routes.csv")), c.routes);
-    EXPECT_EQ(read(s / "out" / "demand_report.csv"), std::string("origin,destination,routed,distance,links\n") + c.report);
+    // The path columns; volume and the survival columns are the failure analysis' (test_failure_outputs).
+    std::string report, line;
+    std::istringstream report_rows(read(s / "out" / "demand_report.csv"));
+    while (std::getline(report_rows, line)) {
+        for (int k = 0; k < 3; ++k) line.resize(line.rfind(','));
+        report += line + "\n";
+    }
+    EXPECT_EQ(report, std::string("origin,destination,routed,distance,links\n") + c.report);
     EXPECT_NE(r.output.find("links.csv: 1 link left out"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("line 10)"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("demands.csv: 1 demand left out"), std::string::npos) << r.output;

@@ -56,8 +56,8 @@ TEST(Lengths, ReachEveryLinkOutput) {
     const double m45 = netplan::geodesic_m(8.25, 49.98, 8.20, 49.90);
     const std::string tree = read(s / "out" / "tree.csv");
     EXPECT_EQ(tree.substr(0, tree.find('\n', tree.find('\n') + 1) + 1),
-              "id1,id2,cost,length_m\n4,5,1," + netplan::format_length_m(m45) + "\n");
-    EXPECT_EQ(read(s / "out" / "routes.csv").substr(0, 32), "point,predecessor,cost,length_m\n");
+              "id1,id2,cost,length_m,load\n4,5,1," + netplan::format_length_m(m45) + ",1\n");
+    EXPECT_EQ(read(s / "out" / "routes.csv").substr(0, 37), "point,predecessor,cost,length_m,load\n");
 
     const auto geo = nlohmann::json::parse(read(s / "out" / "network.geojson"));
     std::map<std::string, double> km;
@@ -77,7 +77,7 @@ TEST(Lengths, ReachEveryLinkOutput) {
     const fs::path in = s.fixture_copy();
     write(in / "points.csv", "id,sup,taille\n1,1,1000\n2,0,200\n3,0,300\n4,0,150\n5,0,100\n6,0,60\n7,0,10\n");
     ASSERT_EQ(netplan_test::netplan("design " + q(in) + " --out " + q(s / "plain")).status, 0);
-    EXPECT_EQ(read(s / "plain" / "tree.csv").substr(0, 13), "id1,id2,cost\n");
+    EXPECT_EQ(read(s / "plain" / "tree.csv").substr(0, 18), "id1,id2,cost,load\n");
     EXPECT_FALSE(nlohmann::json::parse(read(s / "plain" / "summary.json")).contains("lengths_km"));
 }
 

@@ -64,12 +64,12 @@ TEST(DesignGpkg, HoldsTheCsvOutputsStyled) {
     ASSERT_EQ(run_netplan("design " + q(kFixture) + " --out " + q(s / "out")).status, 0);
     auto ds = open(s / "out" / "design.gpkg");
     ASSERT_TRUE(ds);
-    const std::vector<std::string> link = {"id1", "id2", "cost", "length_m"};
+    const std::vector<std::string> link = {"id1", "id2", "cost", "length_m", "load"};
     EXPECT_EQ(as_csv(ds->GetLayerByName("tree"), link), read(s / "out" / "tree.csv"));
     EXPECT_EQ(as_csv(ds->GetLayerByName("loops"), link), read(s / "out" / "loops.csv"));
-    EXPECT_EQ(as_csv(ds->GetLayerByName("routes"), {"point", "predecessor", "cost", "length_m"}),
+    EXPECT_EQ(as_csv(ds->GetLayerByName("routes"), {"point", "predecessor", "cost", "length_m", "load"}),
               read(s / "out" / "routes.csv"));
-    EXPECT_EQ(as_csv(ds->GetLayerByName("built"), link), "id1,id2,cost,length_m\n1,2,1,9070.805\n");
+    EXPECT_EQ(as_csv(ds->GetLayerByName("built"), link), "id1,id2,cost,length_m,load\n1,2,1,9070.805,0\n");
     EXPECT_EQ(as_csv(ds->GetLayerByName("points"), {"id", "sup", "taille", "hub", "on_loop"}),
               "id,sup,taille,hub,on_loop\n1,1,1000,1,1\n2,0,200,0,1\n3,0,300,0,1\n4,0,150,0,1\n"
               "5,0,100,0,1\n6,0,60,0,1\n7,0,10,0,0\n");
@@ -173,11 +173,11 @@ TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
                  m41 = Bent::length_m(b.lines[3]);
     ASSERT_GT(m12, 1.5 * netplan::geodesic_m(8.0, 50.0, 8.3, 50.0));  // bent enough to tell apart
     using netplan::format_length_m;
-    EXPECT_EQ(read(s / "out" / "tree.csv"),
-              "id1,id2,cost,length_m\n3,2,2," + format_length_m(m32) + "\n3,4,2," + format_length_m(m34) + "\n");
-    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost,length_m\n4,1,9," + format_length_m(m41) + "\n");
-    EXPECT_EQ(read(s / "out" / "routes.csv"), "point,predecessor,cost,length_m\n2,1,5," + format_length_m(m12) +
-                                                  "\n3,2,2," + format_length_m(m32) + "\n");
+    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost,length_m,load\n3,2,2," + format_length_m(m32) + ",1\n3,4,2," +
+                                                format_length_m(m34) + ",0\n");
+    EXPECT_EQ(read(s / "out" / "loops.csv"), "id1,id2,cost,length_m,load\n4,1,9," + format_length_m(m41) + ",0\n");
+    EXPECT_EQ(read(s / "out" / "routes.csv"), "point,predecessor,cost,length_m,load\n2,1,5," + format_length_m(m12) +
+                                                  ",1\n3,2,2," + format_length_m(m32) + ",1\n");
     const json km = json::parse(read(s / "out" / "summary.json"))["lengths_km"];
     EXPECT_NEAR(km["built"].get<double>(), m12 / 1000, 1e-6);
     EXPECT_NEAR(km["tree"].get<double>(), (m32 + m34) / 1000, 1e-6);
@@ -229,9 +229,10 @@ TEST(LinkLines, KeptAndMeasuredInEveryOutput) {
 
     auto ds = open(s / "out" / "design.gpkg");
     ASSERT_TRUE(ds);
-    EXPECT_EQ(as_csv(ds->GetLayerByName("built"), {"id1", "id2", "cost", "length_m"}),
-              "id1,id2,cost,length_m\n1,2,5," + format_length_m(m12) + "\n");
-    EXPECT_EQ(as_csv(ds->GetLayerByName("routes"), {"point", "predecessor", "cost", "length_m"}), read(s / "out" / "routes.csv"));
+    EXPECT_EQ(as_csv(ds->GetLayerByName("built"), {"id1", "id2", "cost", "length_m", "load"}),
+              "id1,id2,cost,length_m,load\n1,2,5," + format_length_m(m12) + ",1\n");
+    EXPECT_EQ(as_csv(ds->GetLayerByName("routes"), {"point", "predecessor", "cost", "length_m", "load"}),
+              read(s / "out" / "routes.csv"));
     OGRLayer* built = ds->GetLayerByName("built");
     built->ResetReading();
     OGRFeatureUniquePtr f{built->GetNextFeature()};
@@ -262,7 +263,7 @@ TEST(LinkLines, CutAtTheAntimeridianReadBack) {
     ASSERT_EQ(r.status, 0) << r.output;
     const double m = netplan::geodesic_m(179.5, -16.0, 179.8, -16.5) + netplan::geodesic_m(179.8, -16.5, 180.0, -16.7) +
                      netplan::geodesic_m(-180.0, -16.7, -179.0, -17.0);  // the cut's two vertices are one place
-    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost,length_m\n1,2,1," + netplan::format_length_m(m) + "\n");
+    EXPECT_EQ(read(s / "out" / "tree.csv"), "id1,id2,cost,length_m,load\n1,2,1," + netplan::format_length_m(m) + ",0\n");
     const json geo = json::parse(read(s / "out" / "network.geojson"));
     for (const json& f : geo["features"]) {
         if (f["properties"]["stage"] != "tree") continue;

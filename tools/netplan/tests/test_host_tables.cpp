@@ -163,7 +163,7 @@ TEST(HostTables, WarnOfOtherColumnsAndMayHaveNoLinks) {
                                "frames: points: columns 'owner', 'geometry' are not netplan's and ignored (the columns "
                                "are id,sup,taille,lon?,lat?,name?)",
                                "frames: demands: column 'weight' is not netplan's and ignored (the columns are "
-                               "origin,destination)"}));
+                               "origin,destination,volume?)"}));
     EXPECT_EQ(in.demands.size(), 2);
 }
 

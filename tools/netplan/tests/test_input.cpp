@@ -237,7 +237,8 @@ TEST(Input, ExtraColumnsWarnAndDemandsAreOptional) {
                             "'km' (6) are not netplan's and ignored (the columns are id1,id2,cost,built)\n"),
               std::string::npos) << r.output;
     expect_fixture_design(s / "out");
-    EXPECT_EQ(read(s / "out" / "demand_report.csv"), "origin,destination,routed,distance,links\n");
+    EXPECT_EQ(read(s / "out" / "demand_report.csv"),
+              "origin,destination,routed,distance,links,volume,survives_link_cut,survives_point_loss\n");
     EXPECT_EQ(json::parse(read(s / "out" / "summary.json"))["input"]["demands"], 0);
 }
 

@@ -250,6 +250,7 @@ netplan::HostTables host_tables(const json& change) {
     t.links = l;
     t.demands.origin = whole_column(cols["demands"]["origin"]);
     t.demands.destination = whole_column(cols["demands"]["destination"]);
+    t.demands.volume = reals(cols["demands"]["volume"]);
     return t;
 }
 

@@ -21,7 +21,8 @@ case; other columns are ignored, with a warning):
   links.csv    id1,id2,cost,built
                cost: what the link costs to build, 0 or more; built: 1 for a link that
                exists already, 0 for a candidate that may be built.
-  demands.csv  origin,destination   pairs of points to route (the file is optional).
+  demands.csv  origin,destination[,volume]   pairs of points to route (the file is
+               optional); volume: the demand's traffic, 0 or more, 1 without the column.
 INPUT_DIR may also be a GeoPackage (layers points and, optionally, links and demands) or
 a folder of files named points, links, demands (GeoPackage, Shapefile, GeoJSON, CSV,
 FlatGeobuf, OSM; other formats are refused); attributes other than these columns are
@@ -40,7 +41,9 @@ once, so no loop is added. A target left out plays no part; with none, looping g
 until no candidate is left. summary.json's options give each target as set, null for
 one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
-design.svg, design.html (the interactive map), design.gpkg, summary.json (the figures
+design.svg, design.html (the interactive map), design.gpkg, failures.csv (each link or
+point whose single loss cuts points off their main loop or demands off any path, worst
+first), summary.json (the figures
 and every option given) and .netplan-stamp.json; with --candidates also candidates.csv
 (the built and candidate links, a links.csv that gives the same design again); with
 --roads also trenches.csv (each road piece dug: class, length, cost, the links along it,
@@ -49,7 +52,8 @@ the cost to build counting each trench once and the stubs, and the summary's sha
 points and hubs joined to their main loop after the cut of any one trench; with
 --tree steiner also steiner_tree.csv (the design's improved trench tree; tree.csv
 keeps Kruskal's rows). With
-coordinates, links carry length_m, their geodesic length along the input's line. OUT_DIR is written whole at
+coordinates, links carry length_m, their geodesic length along the input's line; every
+link carries load, the volume of the demands routed over it. OUT_DIR is written whole at
 the end, and an existing OUT_DIR is replaced only when it holds nothing but unchanged
 files of an earlier run's stamp (or with --overwrite).
 Exit status: 0 done, 1 bad input or output folder, 2 usage error, 130 interrupted.

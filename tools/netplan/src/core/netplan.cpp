@@ -181,7 +181,7 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
 
 std::vector<std::string> output_names(const MeasuredDesign& m) {
     std::vector<std::string> names = {"tree.csv",        "loops.csv",   "routes.csv",  "demand_report.csv",
-                                      "network.geojson", "design.svg",  "design.html", "design.gpkg"};
+                                      "network.geojson", "design.svg",  "design.html", "design.gpkg", "failures.csv"};
     if (m.spanning) names.insert(names.begin() + 1, "steiner_tree.csv");
     if (m.asked.gis.make_candidates) names.push_back("candidates.csv");
     if (m.trenches) names.push_back("trenches.csv");
@@ -217,6 +217,7 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
     step("design.svg", [&](const auto& p) { write_svg(p, m, page.cost_unit); });
     step("design.html", [&](const auto& p) { write_html(p, m, page); });
     step("design.gpkg", [&](const auto& p) { write_gpkg(p, m, o.crs); });
+    step("failures.csv", [&](const auto& p) { write_failures_csv(p, m); });
     // Candidates made from the points, kept as the links.csv that gives this design again.
     step("candidates.csv", [&](const auto& p) { write_file(p, links_csv(in.built, in.candidates)); });
     step("trenches.csv", [&](const auto& p) { write_trenches_csv(p, m); });

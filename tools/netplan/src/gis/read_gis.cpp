@@ -336,16 +336,20 @@ void read_links(const GisLayer& l, const rules::PointIds& ids, double snap_m, lo
 
 void read_demands(const GisLayer& l, const rules::PointIds& ids, long long max_features, Input& in) {
     using namespace rules;
-    FeatureFields f(l, {{&kDemands[kOrigin], true}, {&kDemands[kDestination], true}});
+    FeatureFields f(l, {{&kDemands[kOrigin], true}, {&kDemands[kDestination], true}, {&kDemands[kVolume], false}});
     warn_ignored(l, f, in);
+    VolumeTotal total;
     each_feature(l, f, max_features, [&](OGRFeature& feat) {
         const int o = f.whole(kOrigin), d = f.whole(kDestination);
+        const double v = f.has(kVolume) ? f.number(kVolume) : 1.0;
+        if (f.has(kVolume)) f.check(kVolume, [&](const Value& w) { return total.add(v, w); });
         if (!ids.contains(o) || !ids.contains(d)) {
             note_left_out(in.dropped_demands, feat.GetFID());
             return;
         }
         in.demands.origin.push_back(o);
         in.demands.destination.push_back(d);
+        if (f.has(kVolume)) in.demands.volume.push_back(v);
     });
 }
 

@@ -48,6 +48,7 @@ struct HostLinks {
 
 struct HostDemands {
     HostWhole origin, destination;
+    std::vector<double> volume;  // empty when there is no volume column (1 each)
     std::vector<std::int64_t> index;
     std::vector<std::string> ignored;
 };

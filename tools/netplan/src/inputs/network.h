@@ -46,6 +46,8 @@ struct Links {
 
 struct Demands {
     std::vector<int> origin, destination;
+    std::vector<double> volume;  // per demand; empty when none was given (1 each)
+    double volume_of(int d) const { return volume.empty() ? 1.0 : volume[d]; }
     int size() const { return static_cast<int>(origin.size()); }
 };
 

@@ -190,17 +190,23 @@ void read_demands(const HostDemands& h, const std::string& source, const rules::
     using namespace rules;
     const std::string expected = column_list(kDemands);
     const HostTable t(source, "demands", {{"origin", rows_of(source, "demands", "origin", h.origin), true},
-                       {"destination", rows_of(source, "demands", "destination", h.destination), true}},
+                       {"destination", rows_of(source, "demands", "destination", h.destination), true},
+                       {"volume", h.volume.size(), false}},
                       h.index, expected);
     t.warn_ignored(h.ignored, expected, in);
+    VolumeTotal total;
     for (size_t r = 0; r < t.rows(); ++r) {
         const int o = t.whole(r, kDemands[kOrigin], h.origin), d = t.whole(r, kDemands[kDestination], h.destination);
+        const double v = h.volume.empty() ? 1.0 : t.get<double>(r, kDemands[kVolume], Value::of_real(h.volume[r]));
+        if (!h.volume.empty())
+            if (auto why = total.add(v, Value::of_real(v))) t.fail(r, "volume", *why);
         if (!ids.contains(o) || !ids.contains(d)) {
             note_left_out(in.dropped_demands, static_cast<long long>(r) + 1);
             continue;
         }
         in.demands.origin.push_back(o);
         in.demands.destination.push_back(d);
+        if (!h.volume.empty()) in.demands.volume.push_back(v);
     }
 }
 

@@ -193,15 +193,20 @@ void read_links(const CsvTable& t, const rules::PointIds& ids, Input& in) {
 void read_demands(const CsvTable& t, const rules::PointIds& ids, Input& in) {
     using namespace rules;
     Layout l(t, kDemands, in.warnings);
+    VolumeTotal total;
     for (const CsvRow& r : t.rows) {
         l.check_width(r);
         const int o = l.get<int>(r, kOrigin), d = l.get<int>(r, kDestination);
+        const double v = l.has(kVolume) ? l.get<double>(r, kVolume) : 1.0;
+        if (l.has(kVolume))
+            if (auto why = total.add(v, l.value(r, kVolume))) l.fail(r, kVolume, *why);
         if (!ids.contains(o) || !ids.contains(d)) {
             note_left_out(in.dropped_demands, r.line);
             continue;
         }
         in.demands.origin.push_back(o);
         in.demands.destination.push_back(d);
+        if (l.has(kVolume)) in.demands.volume.push_back(v);
     }
 }
 

@@ -108,6 +108,8 @@ std::optional<std::string> cost(double v) {
     return std::nullopt;
 }
 
+std::optional<std::string> volume(double v) { return cost(v); }
+
 std::optional<std::string> longitude(double v) {
     if (std::isnan(v)) return "is NaN";
     if (v >= -180.0 && v <= 180.0) return std::nullopt;
@@ -173,6 +175,13 @@ bool CostTotal::fits(double cost) {
 std::optional<std::string> CostTotal::add(double cost, const Value& written) {
     if (fits(cost)) return std::nullopt;
     return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
+}
+
+std::optional<std::string> VolumeTotal::add(double volume, const Value& written) {
+    total_ += volume;
+    if (total_ <= kMaxVolume) return std::nullopt;
+    return refused(kDemands[kVolume], written, "takes the sum of the volumes beyond 1e30",
+                   "all volumes together up to 1e30");
 }
 
 std::optional<std::string> made_candidates_total(const Input& in) {

@@ -36,11 +36,13 @@ std::optional<std::string> sup(int v);        // 0, or 1 for a hub
 std::optional<std::string> taille(int v);     // 0 or more
 std::optional<std::string> built(int v);      // 0 (a candidate) or 1 (existing)
 std::optional<std::string> cost(double v);    // finite, 0 or more
+std::optional<std::string> volume(double v);   // finite, 0 or more
 std::optional<std::string> longitude(double v);  // -180 .. 180 degrees
 std::optional<std::string> latitude(double v);   // -90 .. 90 degrees
 
 inline constexpr const char* kIdAllowed = "a whole number from -2147483648 to 2147483647";
 inline constexpr const char* kCostAllowed = "a finite number, 0 or more";
+inline constexpr const char* kVolumeAllowed = "a finite number, 0 or more; 1 when the column is left out";
 inline constexpr const char* kLonAllowed = "degrees of longitude, -180 to 180";
 inline constexpr const char* kLatAllowed = "degrees of latitude, -90 to 90";
 
@@ -61,10 +63,11 @@ inline constexpr std::array<Column, 4> kLinks{{
     {"cost", Kind::number, true, kCostAllowed, nullptr, cost},
     {"built", Kind::whole, true, "0 or 1", built},
 }};
-enum DemandColumn { kOrigin, kDestination };
-inline constexpr std::array<Column, 2> kDemands{{
+enum DemandColumn { kOrigin, kDestination, kVolume };
+inline constexpr std::array<Column, 3> kDemands{{
     {"origin", Kind::whole, true, kIdAllowed},
     {"destination", Kind::whole, true, kIdAllowed},
+    {"volume", Kind::number, false, kVolumeAllowed, nullptr, volume},  // 1 for each without it
 }};
 
 // "id,sup,taille,lon?,lat?,name?": the columns of a table; ? marks an optional one.
@@ -145,6 +148,17 @@ private:
 
 inline constexpr const char* kCostTotalFault = "the sum of the costs beyond the largest double, about 1.8e308";
 inline constexpr const char* kCostTotalAllowed = "all costs together must stay finite";
+
+// Every volume of the demands summed as each is read: refused once the total passes kMaxVolume, so
+// that the failure analysis counts every sum of them exactly. Every demand counts, left out or not.
+inline constexpr double kMaxVolume = 1e30;
+class VolumeTotal {
+public:
+    std::optional<std::string> add(double volume, const Value& written);
+
+private:
+    double total_ = 0.0;
+};
 
 // The cost rule once a caller has made the candidate links from the points: the message when the
 // built links and the candidates of `in` together take the sum beyond the largest double.

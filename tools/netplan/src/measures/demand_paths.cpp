@@ -14,6 +14,7 @@ namespace {
 struct Arc {
     int to;
     double cost;
+    int row;  // the route row it comes from
 };
 
 // Adjacency lists of the route rows, each row a link usable both ways.
@@ -23,8 +24,8 @@ std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at
     for (int i = 0; i < r.size(); ++i) {
         const auto a = at.find(r.point[i]), b = at.find(r.predecessor[i]);
         if (a == at.end() || b == at.end()) continue;
-        adj[a->second].push_back({b->second, r.cost[i]});
-        adj[b->second].push_back({a->second, r.cost[i]});
+        adj[a->second].push_back({b->second, r.cost[i], i});
+        adj[b->second].push_back({a->second, r.cost[i], i});
     }
     return adj;
 }
@@ -32,7 +33,7 @@ std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at
 }  // namespace
 
 std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
-                                     const Routes& routes, const Demands& demands) {
+                                     const Routes& routes, const Demands& demands, PathRows* rows) {
     const int n = points.size();
     const auto adj = route_graph(at, n, routes);
     std::vector<DemandPath> out(demands.size());
@@ -47,6 +48,8 @@ std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_
     constexpr double kFar = std::numeric_limits<double>::infinity();
     std::vector<double> dist(n, kFar);
     std::vector<int> hops(n, 0);
+    std::vector<int> via(rows ? n : 0, -1), from_point(rows ? n : 0, -1);  // the arc that set dist
+    std::vector<std::vector<int>> path(rows ? demands.size() : 0);
     std::vector<char> settled(n, 0), wanted(n, 0);
     std::vector<int> touched;
     using Label = std::tuple<double, int, int>;  // distance, links, point: least first
@@ -74,16 +77,32 @@ std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_
                     continue;
                 if (dist[e.to] == kFar) touched.push_back(e.to);
                 dist[e.to] = dv, hops[e.to] = hu + 1;
+                if (rows) via[e.to] = e.row, from_point[e.to] = u;
                 heap.push({dv, hu + 1, e.to});
             }
         }
         for (size_t k = g; k < end; ++k) {
             const int d = order[k], t = to[d];
-            if (t != origin && settled[t]) out[d] = {true, dist[t], hops[t]};
+            if (t != origin && settled[t]) {
+                out[d] = {true, dist[t], hops[t]};
+                if (rows) {
+                    path[d].reserve(hops[t]);
+                    for (int v = t; v != origin; v = from_point[v]) path[d].push_back(via[v]);
+                }
+            }
         }
         for (int v : touched) dist[v] = kFar, hops[v] = 0, settled[v] = 0, wanted[v] = 0;
         touched.clear();
         g = end;
+    }
+    if (rows) {
+        rows->start.assign(1, 0);
+        rows->rows.clear();
+        for (auto& p : path) {
+            rows->rows.insert(rows->rows.end(), p.begin(), p.end());
+            rows->start.push_back(static_cast<std::int64_t>(rows->rows.size()));
+            std::vector<int>().swap(p);
+        }
     }
     return out;
 }

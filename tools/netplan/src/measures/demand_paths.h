@@ -4,6 +4,7 @@
 
 #include "inputs/network.h"
 
+#include <cstdint>
 #include <unordered_map>
 #include <vector>
 
@@ -18,11 +19,19 @@ struct DemandPath {
     int links = 0;
 };
 
-// One entry per demand, in input order. Searches once per distinct origin, stopping when all its
+// The route rows each demand's path runs over: demand d's are rows[start[d] .. start[d + 1]), from
+// its destination back to its origin, none for a demand that is not routed.
+struct PathRows {
+    std::vector<std::int64_t> start;
+    std::vector<int> rows;
+};
+
+// One entry per demand, in input order; `rows`, when given, receives each path's route rows. Searches once per distinct origin, stopping when all its
 // destinations are settled: O(O * R log R) for O origins and R route rows, at worst.
 // `at`: point id -> input position.
 std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
-                                     const Routes& routes, const Demands& demands);
+                                     const Routes& routes, const Demands& demands,
+                                     PathRows* rows = nullptr);
 
 // Demands routed, from a point to itself, and with no path, as demand_paths finds them.
 struct DemandCount {

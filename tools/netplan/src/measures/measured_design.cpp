@@ -16,7 +16,9 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     const Design& g = m.design;
     m.at = index_of(i.points);
     m.on_loop = on_a_loop(i.points, g.network);
-    m.paths = demand_paths(i.points, m.at, g.routes, i.demands);
+    PathRows rows;
+    m.paths = demand_paths(i.points, m.at, g.routes, i.demands, &rows);
+    m.failures = network_failures(i, g, rows);
     m.lengths_m = row_lengths(i, m.at, g);
     m.routed = routed_links(g.routes, m.at);
     m.parts = point_parts(i.points, m.at, g.network);

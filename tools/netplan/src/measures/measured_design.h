@@ -7,6 +7,7 @@
 #include "measures/layout.h"
 #include "measures/demand_paths.h"
 #include "measures/dug_trenches.h"
+#include "measures/network_failures.h"
 #include "measures/parts.h"
 #include "measures/routed_links.h"
 #include "measures/row_lengths.h"
@@ -41,6 +42,7 @@ struct MeasuredDesign {
     RowLengths lengths_m;             // per row of each stage, with coordinates
     RoutedLinks routed;
     PointParts parts;                 // of the network, point by point
+    NetworkFailures failures;         // each single failure's impact and each link's load
     PlaneLayout plane;  // the stress layout both maps place points by without coordinates, else empty
     // Counts, exact costs and their doubles, parts, sub-networks, coverage, demands counted, lengths
     // per stage in km, the coverage curve and the looping's report; its command options hold the
@@ -69,6 +71,7 @@ struct MeasuredDesign {
 // The figures of a design from what is measured on it; the looping and the command options are the
 // caller's (measure_design sets them).
 Summary summarize(const MeasuredDesign& m);
+FailureSummary failure_summary(const MeasuredDesign& m);
 
 // Measures `d`, designed from `in` as `asked` says, once; with `roads` (the candidates along the
 // roads that in.candidates came from; `road_loops`, the links the looping took its loops from) its

@@ -1,6 +1,8 @@
 #include "measures/measured_design.h"
 
 #include <algorithm>
+#include "failures/link_loads.h"
+
 #include <unordered_set>
 
 namespace netplan {
@@ -26,6 +28,32 @@ TrenchSummary trench_summary(const DugTrenches& t) {
 }  // namespace netplan
 
 namespace netplan {
+
+FailureSummary failure_summary(const MeasuredDesign& m) {
+    const NetworkFailures& nf = m.failures;
+    const failures::FailureAnalysis& a = nf.analysis;
+    const failures::NetworkColumns& c = nf.columns;
+    const std::vector<int>& id = m.in.points.id;
+    FailureSummary s;
+    s.points = a.points, s.hubs = a.hubs, s.volume = a.volume;
+    s.against_link_cut = a.against_link_cut, s.against_point_loss = a.against_point_loss;
+    s.elements = static_cast<int>(nf.rows.size());
+    for (size_t k = 0; k < nf.rows.size() && k < static_cast<size_t>(kWorstFailures); ++k) {
+        const failures::FailureRow& r = nf.rows[k];
+        FailureElement e;
+        e.is_point = r.is_point;
+        if (r.is_point) {
+            e.kind = "point", e.point = id[r.at], e.impact = a.point_loss[r.at];
+        } else {
+            e.kind = c.link_kind[r.at], e.a = id[c.link_a[r.at]], e.b = id[c.link_b[r.at]];
+            e.impact = a.link_cut[r.at];
+        }
+        s.worst.push_back(std::move(e));
+    }
+    for (int l : failures::busiest_links(nf.load, kBusiestLinks))
+        s.busiest.push_back({c.link_kind[l], id[c.link_a[l]], id[c.link_b[l]], nf.load[l]});
+    return s;
+}
 
 Summary summarize(const MeasuredDesign& m) {
     const Input& in = m.in;
@@ -74,6 +102,7 @@ Summary summarize(const MeasuredDesign& m) {
     s.lengths_km = stage_lengths_km(in, m.lengths_m, m.routed);
     s.coverage_curve = coverage_curve(in.points, m.at, in.built, d.tree, d.loops, 1001, n);
     if (m.trenches) s.trenches = trench_summary(*m.trenches);
+    s.failures = failure_summary(m);
     return s;
 }
 

@@ -14,6 +14,7 @@
 #include "measures/row_lengths.h"
 #include "planning/looping_report.h"
 #include "base/cost_sum.h"
+#include "failures/single_failures.h"
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 #include "steiner/tree_report.h"
@@ -52,6 +53,33 @@ struct TrenchSummary {
     int64_t points = 0, points_secure = 0, hubs = 0, hubs_secure = 0;  // joined to their main loop after any one cut
 };
 
+// The elements whose loss cuts the most, and the links that carry the most.
+constexpr int kWorstFailures = 20, kBusiestLinks = 10;
+
+// One failing element as the outputs name it: a point lost (its id), or a link cut (its kind
+// "built", "tree" or "loop", and its ends' ids).
+struct FailureElement {
+    bool is_point = false;
+    std::string kind;  // "point", or the link's kind
+    int point = 0, a = 0, b = 0;
+    failures::Impact impact;
+};
+
+struct BusyLink {
+    std::string kind;
+    int a = 0, b = 0;
+    double load = 0;
+};
+
+struct FailureSummary {
+    int points = 0, hubs = 0;  // of the network
+    double volume = 0;         // of all demands
+    failures::Protected against_link_cut, against_point_loss;
+    int elements = 0;                    // failures.csv's rows
+    std::vector<FailureElement> worst;   // its first kWorstFailures
+    std::vector<BusyLink> busiest;       // the kBusiestLinks links of most load, heaviest first
+};
+
 struct Summary {
     std::string version;
     std::string input_dir;
@@ -78,6 +106,7 @@ struct Summary {
     std::optional<steiner::SteinerReport> tree_method;  // with roads: the trench tree's method, cost and bound
     CommandOptions command;
     std::optional<TrenchSummary> trenches;  // along the roads only
+    FailureSummary failures;
 };
 
 // The cost to build: the tree's and loops' rows, or along the roads each trench once and the stubs.

@@ -110,6 +110,39 @@ Json trenches_json(const TrenchSummary& t) {
 
 }  // namespace
 
+namespace {
+
+Json element_json(const FailureElement& e) {
+    Json j = {{"element", e.kind}};
+    if (e.is_point) j["point"] = e.point;
+    else j["a"] = e.a, j["b"] = e.b;
+    const failures::Impact& i = e.impact;
+    j["points_cut"] = i.points, j["hubs_cut"] = i.hubs, j["taille_cut"] = i.taille;
+    j["demands_cut"] = i.demands, j["volume_cut"] = i.volume;
+    return j;
+}
+
+Json protected_json(const failures::Protected& p, const FailureSummary& f) {
+    return {{"points", p.points}, {"points_share", share(p.points, f.points)},
+            {"hubs", p.hubs},     {"hubs_share", share(p.hubs, f.hubs)},
+            {"volume", p.volume}, {"volume_share", f.volume > 0 ? p.volume / f.volume : 1.0}};
+}
+
+}  // namespace
+
+// What single failures cut: the protected shares, the worst elements and the busiest links.
+static Json failures_json(const FailureSummary& f) {
+    Json worst = Json::array(), busiest = Json::array();
+    for (const FailureElement& e : f.worst) worst.push_back(element_json(e));
+    for (const BusyLink& l : f.busiest) busiest.push_back({{"link", l.kind}, {"a", l.a}, {"b", l.b}, {"load", l.load}});
+    return {{"volume", f.volume},
+            {"protected_against_link_cut", protected_json(f.against_link_cut, f)},
+            {"protected_against_point_loss", protected_json(f.against_point_loss, f)},
+            {"elements_cutting", f.elements},
+            {"worst", worst},
+            {"busiest_links", busiest}};
+}
+
 std::string summary_text(const Summary& s) {
     // read_input keeps the sum of all costs below the largest double, so every sum here is finite.
     const auto cost = [](const CostSum& c) { return c.value(); };
@@ -176,6 +209,7 @@ std::string summary_text(const Summary& s) {
     if (const auto& t = s.tree_method)
         j["tree"] = {{"method", t->method},         {"cost", t->cost},       {"lower_bound", t->lower_bound},
                      {"gap_percent", t->gap_percent}, {"seconds", t->seconds}, {"bound_complete", t->bound_complete}};
+    j["failures"] = failures_json(s.failures);
     return j.dump(2) + "\n";
 }
 
@@ -192,6 +226,34 @@ std::string reading(const CostSum& c) {
     char text[32];
     std::snprintf(text, sizeof text, "%.4g", v);
     return text;
+}
+
+}  // namespace
+
+namespace {
+
+void print_failures(std::FILE* out, const FailureSummary& f) {
+    const auto pct = [](double a, double b) { return b > 0 ? 100.0 * a / b : 100.0; };
+    for (const auto& [what, p] : {std::pair{"any link cut ", &f.against_link_cut}, std::pair{"any point loss", &f.against_point_loss}})
+        std::fprintf(out, "protected  against %s: points %d/%d (%.1f%%), hubs %d/%d (%.1f%%), volume %.1f%%\n", what,
+                     p->points, f.points, pct(p->points, f.points), p->hubs, f.hubs, pct(p->hubs, f.hubs),
+                     pct(p->volume, f.volume));
+    std::fprintf(out, "failures   %d elements cut something (failures.csv)%s\n", f.elements,
+                 f.worst.empty() ? "" : "; the worst:");
+    for (const FailureElement& e : f.worst) {
+        const failures::Impact& i = e.impact;
+        const std::string what = e.is_point ? "point " + std::to_string(e.point)
+                                            : e.kind + " link " + std::to_string(e.a) + "-" + std::to_string(e.b);
+        std::fprintf(out, "           %-28s volume %s, %d demands, %d points (%d hubs, taille %lld)\n", what.c_str(),
+                     format_cost(i.volume).c_str(), i.demands, i.points, i.hubs, static_cast<long long>(i.taille));
+    }
+    if (!f.busiest.empty()) {
+        std::string busiest;
+        for (size_t k = 0; k < f.busiest.size() && k < 5; ++k)
+            busiest += (k ? ", " : "") + f.busiest[k].kind + " " + std::to_string(f.busiest[k].a) + "-" +
+                       std::to_string(f.busiest[k].b) + " " + format_cost(f.busiest[k].load);
+        std::fprintf(out, "loads      busiest links: %s\n", busiest.c_str());
+    }
 }
 
 }  // namespace
@@ -273,6 +335,7 @@ void print_summary(std::FILE* out, const Summary& s) {
     std::fprintf(out, "demands    %d routed, %d not routed (%d with no path, %d from a point to itself)\n",
                  s.routed.routed, s.routed.same_point + s.routed.no_path, s.routed.no_path,
                  s.routed.same_point);
+    print_failures(out, s.failures);
 }
 
 }  // namespace netplan

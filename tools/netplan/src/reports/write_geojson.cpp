@@ -76,20 +76,26 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
         if (!m.empty()) props["length_m"] = std::round(m[i] * 1000.0) / 1000.0;
         return props;
     };
-    auto links = [&](const Links& l, LinkSource from, Layer layer, const std::vector<double>& m) {
+    // load: the volume of the demands routed over the link, after length_m.
+    auto with_load = [](json props, std::span<const double> load, int i) {
+        props["load"] = load[i];
+        return props;
+    };
+    auto links = [&](const Links& l, LinkSource from, Layer layer, const std::vector<double>& m, std::span<const double> load) {
         for (int i = 0; i < l.size(); ++i)
             features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
-                                       with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i)));
+                                       with_load(with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i), load, i)));
     };
-    links(in.built, LinkSource::built, Layer::built, md.lengths_m.built);
-    links(d.tree, LinkSource::candidates, Layer::tree, md.lengths_m.tree);
-    links(d.loops, LinkSource::candidates, Layer::loops, md.lengths_m.loops);
+    const NetworkFailures& nf = md.failures;
+    links(in.built, LinkSource::built, Layer::built, md.lengths_m.built, nf.built_load());
+    links(d.tree, LinkSource::candidates, Layer::tree, md.lengths_m.tree, nf.tree_load());
+    links(d.loops, LinkSource::candidates, Layer::loops, md.lengths_m.loops, nf.loops_load());
     const Routes& r = d.routes;
     const std::vector<double>& rm = md.lengths_m.routes;
     for (int i = 0; i < r.size(); ++i)
         features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
-                                   with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
-                                                                 {"cost", r.cost[i]}}), rm, i)));
+                                   with_load(with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
+                                                                 {"cost", r.cost[i]}}), rm, i), nf.route_load, i)));
     if (md.trenches && md.roads) {
         const RoadGraph& rg = md.roads->graph;
         const DugTrenches& t = *md.trenches;

@@ -197,10 +197,11 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
 
     auto link_layer = [&](const char* name, LinkSource from, const std::vector<int>& a, const std::vector<int>& b,
                           const std::vector<double>& cost, const std::vector<double>& m, const char* fa,
-                          const char* fb, bool reversed) {
+                          const char* fb, bool reversed, std::span<const double> load) {
         OGRLayer* l = coords ? g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
-                                                             {"length_m", OFTReal}})
-                             : g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal}});
+                                                             {"length_m", OFTReal}, {"load", OFTReal}})
+                             : g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
+                                                             {"load", OFTReal}});
         g.begin();
         for (size_t i = 0; i < a.size(); ++i) {
             OGRFeature f(l->GetLayerDefn());
@@ -208,17 +209,21 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
             f.SetField(fb, b[i]);
             f.SetField("cost", cost[i]);
             if (coords) f.SetField("length_m", rounded_m(m[i]));
+            f.SetField("load", load[i]);
             reversed ? places.line(f, from, b[i], a[i], cost[i]) : places.line(f, from, a[i], b[i], cost[i]);
             g.add(l, f);
         }
         g.commit();
     };
     const RowLengths& m = md.lengths_m;
-    link_layer(name(Layer::built), LinkSource::built, in.built.a, in.built.b, in.built.cost, m.built, "id1", "id2", false);
-    link_layer(name(Layer::tree), LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, m.tree, "id1", "id2", false);
-    link_layer(name(Layer::loops), LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, m.loops, "id1", "id2", false);
+    link_layer(name(Layer::built), LinkSource::built, in.built.a, in.built.b, in.built.cost, m.built, "id1", "id2", false,
+               md.failures.built_load());
+    link_layer(name(Layer::tree), LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost, m.tree, "id1", "id2", false,
+               md.failures.tree_load());
+    link_layer(name(Layer::loops), LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost, m.loops, "id1", "id2", false,
+               md.failures.loops_load());
     link_layer(name(Layer::routes), LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost, m.routes,
-               "point", "predecessor", true);
+               "point", "predecessor", true, md.failures.route_load);
 
     // A demand is unrouted when its ends are one point, or the network does not join them (as
     // the summary counts them).

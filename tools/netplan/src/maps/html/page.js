@@ -346,7 +346,8 @@
   function linkText(item) {
     const [si, k] = grid.links[-1 - item], stage = stages[si], l = L_[stage];
     const a = l.ends[2 * k], b = l.ends[2 * k + 1];
-    const rows = ['<b>' + LAYER[stage].one + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k])];
+    const rows = ['<b>' + LAYER[stage].one + '</b>', title(a) + ' &ndash; ' + title(b), 'cost ' + cost(l.cost[k]),
+      'load ' + cost(l.load[k])];
     const bent = bends[stage].get(k);
     if (D.geographic) rows.push('length ' + length(bent ? bent.km : haversine(a, b)));
     rows.push(routed.has(key(a, b)) ? 'used by routes' : 'used by no route');

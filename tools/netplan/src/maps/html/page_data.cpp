@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <span>
 #include <stdexcept>
 #include <unordered_map>
 #include <unordered_set>
@@ -70,17 +71,18 @@ struct PageLines {
     }
 };
 
-ordered_json link_columns(const Links& l, LinkSource from, const Positions& pos, const PageLines& lines) {
+ordered_json link_columns(const Links& l, LinkSource from, const Positions& pos, const PageLines& lines,
+                          std::span<const double> link_load) {
     std::vector<int> ends;
-    std::vector<double> cost;
+    std::vector<double> cost, load;
     Bends bends;
     for (int i = 0; i < l.size(); ++i) {
         const int a = pos.of(l.a[i]), b = pos.of(l.b[i]);
         if (a < 0 || b < 0) continue;
         lines.offer(bends, static_cast<int>(cost.size()), from, l.a[i], l.b[i], l.cost[i]);
-        ends.push_back(a), ends.push_back(b), cost.push_back(l.cost[i]);
+        ends.push_back(a), ends.push_back(b), cost.push_back(l.cost[i]), load.push_back(link_load[i]);
     }
-    return {{"ends", ends}, {"cost", cost}, {"lines", bends.json()}};
+    return {{"ends", ends}, {"cost", cost}, {"load", load}, {"lines", bends.json()}};
 }
 
 ordered_json scaled(const Scaled& s) { return {s.base, s.per_k, s.floor}; }
@@ -202,9 +204,9 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
         {"tiles", tiles},
         {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
         {"style", style_json(t)},
-        {"links", {{t.of(Layer::built).name, link_columns(in.built, LinkSource::built, pos, lines)},
-                   {t.of(Layer::tree).name, link_columns(d.tree, LinkSource::candidates, pos, lines)},
-                   {t.of(Layer::loops).name, link_columns(d.loops, LinkSource::candidates, pos, lines)}}},
+        {"links", {{t.of(Layer::built).name, link_columns(in.built, LinkSource::built, pos, lines, m.failures.built_load())},
+                   {t.of(Layer::tree).name, link_columns(d.tree, LinkSource::candidates, pos, lines, m.failures.tree_load())},
+                   {t.of(Layer::loops).name, link_columns(d.loops, LinkSource::candidates, pos, lines, m.failures.loops_load())}}},
         {"routes", routes},
         {"route_lines", route_lines.json()},
         {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},

@@ -20,7 +20,8 @@ struct PageOptions {
 //  "style": the style table (style/style.h): {"crowding", "palette", "text", "points", "lines" by
 //  layer name, "casing", "layers": [{"name", "label", "one"}, ...] bottom first}, colours as CSS
 //  and lengths that shrink with crowding as [base, per k, floor],
-//  "links": {"built" | "tree" | "loops": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "lines"}},
+//  "links": {"built" | "tree" | "loops": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "load": [...],
+//  "lines"}}, load being the volume routed over each link,
 //  "routes": [a0, b0, ...] (each link the routes use, once), "route_lines",
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
 //  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"},

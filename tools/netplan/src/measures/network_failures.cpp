@@ -1,0 +1,56 @@
+#include "measures/network_failures.h"
+
+#include "failures/link_loads.h"
+
+#include <unordered_map>
+
+namespace netplan {
+
+failures::NetworkView NetworkFailures::view(const Points& points) const {
+    const failures::NetworkColumns& c = columns;
+    return {points.id, points.sup, points.taille, c.link_a, c.link_b, c.origin, c.destination,
+            c.volume, c.route_start, c.route_links};
+}
+
+NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths) {
+    NetworkFailures f;
+    const failures::LinkKind kinds[] = {{"built", &in.built}, {"tree", &d.tree}, {"loop", &d.loops}};
+    f.columns = failures::network_columns(in.points, kinds, in.demands);
+    f.tree_start = in.built.size();
+    f.loops_start = f.tree_start + d.tree.size();
+    f.columns.points = nullptr;
+    f.columns.volume = in.demands.volume;
+
+    // Each route row is the first network link of its ends and cost (a parallel twin carries none).
+    const int links = static_cast<int>(f.columns.link_a.size());
+    std::unordered_map<LinkKey, int, LinkKeyHash> first;
+    first.reserve(static_cast<size_t>(links));
+    const Links* all[] = {&in.built, &d.tree, &d.loops};
+    int at = 0;
+    for (const Links* l : all)
+        for (int e = 0; e < l->size(); ++e, ++at) first.try_emplace(LinkKey(l->a[e], l->b[e], l->cost[e]), at);
+    const Routes& r = d.routes;
+    std::vector<int> link_of_row(r.size(), -1);
+    for (int i = 0; i < r.size(); ++i)
+        if (const auto it = first.find(LinkKey(r.point[i], r.predecessor[i], r.cost[i])); it != first.end())
+            link_of_row[i] = it->second;
+    f.columns.route_start.reserve(paths.start.size());
+    f.columns.route_links.reserve(paths.rows.size());
+    f.columns.route_start.push_back(0);
+    for (size_t k = 0; k + 1 < paths.start.size(); ++k) {
+        for (std::int64_t j = paths.start[k]; j < paths.start[k + 1]; ++j)
+            if (const int e = link_of_row[paths.rows[j]]; e >= 0) f.columns.route_links.push_back(e);
+        f.columns.route_start.push_back(static_cast<std::int64_t>(f.columns.route_links.size()));
+    }
+
+    const failures::NetworkView v = f.view(in.points);
+    f.analysis = failures::analyse_failures(v);
+    f.load = failures::link_loads(v);
+    f.route_load.assign(r.size(), 0.0);
+    for (int i = 0; i < r.size(); ++i)
+        if (link_of_row[i] >= 0) f.route_load[i] = f.load[link_of_row[i]];
+    f.rows = failures::failure_rows(f.analysis);
+    return f;
+}
+
+}  // namespace netplan
