@@ -5,6 +5,7 @@
 #include "base/write_file.h"
 
 #include <charconv>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -13,15 +14,16 @@ namespace netplan {
 namespace {
 
 // `m`: the rows' lengths in metres, none without coordinates.
-// `load`: per row, the volume of the demands routed over its link (see link_loads.h).
+// `load`: per row, the volume of the demands routed over its link (see link_loads.h); none for
+// rows that are not links of the designed network.
 void write_rows(const std::filesystem::path& file, const char* header, const std::vector<int>& a,
                 const std::vector<int>& b, const std::vector<double>& cost, const std::vector<double>& m,
-                bool with_length, std::span<const double> load) {
-    std::string text = std::string(header) + (with_length ? ",length_m" : "") + ",load\n";
+                bool with_length, std::optional<std::span<const double>> load) {
+    std::string text = std::string(header) + (with_length ? ",length_m" : "") + (load ? ",load\n" : "\n");
     for (size_t i = 0; i < a.size(); ++i) {
         text += std::to_string(a[i]) + "," + std::to_string(b[i]) + "," + format_cost(cost[i]);
         if (with_length) text.append(",").append(format_length_m(m[i]));
-        text.append(",").append(format_cost(load[i]));
+        if (load) text.append(",").append(format_cost((*load)[i]));
         text += "\n";
     }
     write_file(file, text);
@@ -35,10 +37,16 @@ void write_failures_csv(const std::filesystem::path& file, const MeasuredDesign&
 }
 
 void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
-    // Kruskal's rows, also when the design's tree is the improved one.
-    const Links& l = m.spanning ? *m.spanning : m.design.tree;
-    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.spanning ? m.spanning_m : m.lengths_m.tree,
-               m.in.points.has_coordinates);
+    // Kruskal's rows, also when the design's tree is the improved one (whose rows, not these,
+    // carry the loads then).
+    if (m.spanning) {
+        const Links& l = *m.spanning;
+        write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.spanning_m, m.in.points.has_coordinates, std::nullopt);
+        return;
+    }
+    const Links& l = m.design.tree;
+    write_rows(file, "id1,id2,cost", l.a, l.b, l.cost, m.lengths_m.tree, m.in.points.has_coordinates,
+               m.failures.tree_load());
 }
 
 void write_steiner_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
