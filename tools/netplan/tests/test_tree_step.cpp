@@ -137,8 +137,9 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
         EXPECT_LE(t["cost"].get<double>(), span["tree"]["cost"].get<double>() + eps);
         EXPECT_NEAR(t["lower_bound"].get<double>(), span["tree"]["lower_bound"].get<double>(), eps);
         improved += t["cost"].get<double>() < span["tree"]["cost"].get<double>() - eps;
-        // tree.csv keeps Kruskal's rows: those of the spanning design.
-        EXPECT_EQ(read(out / "tree.csv"), read(sp / "tree.csv"));
+        // tree.csv keeps Kruskal's rows: those of the spanning design (whose links carry loads,
+        // which rows the improved design does not build do not).
+        EXPECT_EQ(without_length(read(out / "tree.csv")), without_length(read(sp / "tree.csv")));
 
         // The improved tree is one tree over every site; its other vertices are junctions of degree 3 or more.
         const std::map<int, Site> sites = sites_of(k.city->sites / "points.csv");
