@@ -48,9 +48,11 @@ def _candidates() -> tuple[list[Path], bool]:
 
 def _load(path: Path) -> ModuleType:
     loader = importlib.machinery.ExtensionFileLoader("netstage._core", str(path))
-    spec = importlib.util.spec_from_file_location("netstage._core", path, loader=loader)
-    assert spec is not None
-    module = importlib.util.module_from_spec(spec)
+    # The extension's import record as importlib makes it for a file found on disk: the module
+    # is made from exactly that file, under its package's name, and no other copy is imported.
+    found = importlib.util.spec_from_file_location("netstage._core", path, loader=loader)
+    assert found is not None
+    module = importlib.util.module_from_spec(found)
     loader.exec_module(module)
     sys.modules["netstage._core"] = module
     return module

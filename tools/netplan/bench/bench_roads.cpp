@@ -3,8 +3,8 @@
 // the road graph from its lines, the sites joined to it, and the candidates (one search from all
 // sites, then a bounded search per site), on every available core. peak_rss_MB is the process's
 // peak resident memory after the run (getrusage). `bench_roads --write-city DIR [COLUMNS SITES]`
-// writes the city as DIR/streets.gpkg and the sites as DIR/sites/points.csv instead, for timing the
-// whole design with the netplan command (docs/performance.md).
+// instead makes the new folder DIR and writes the city as DIR/streets.gpkg and the sites as
+// DIR/sites/points.csv, for timing the whole design with the netplan command (docs/performance.md).
 #include "roads/make_city.h"
 #include "roads/road_candidates.h"
 #include "roads/road_graph.h"
@@ -14,6 +14,7 @@
 #include <ogrsf_frmts.h>
 #include <sys/resource.h>
 
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -73,9 +74,15 @@ void BM_RoadCandidates(benchmark::State& state) {
 BENCHMARK(BM_RoadCandidates)->Arg(6)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int write_city(const std::filesystem::path& dir, int columns, int n) {
+    // A new folder only: nothing there is replaced, and no link is followed into another place.
+    std::error_code ec;
+    if (!std::filesystem::create_directory(dir, ec) || !std::filesystem::create_directory(dir / "sites", ec)) {
+        std::fprintf(stderr, "bench_roads: --write-city %s: %s (allowed: a folder that does not exist yet)\n",
+                     dir.c_str(), ec ? ec.message().c_str() : "it exists already");
+        return 2;
+    }
     const netplan::RoadLines l = netplan::make_city(plan(columns));
     const netplan::Points p = netplan::make_city_sites(l, n, 40.0, 7);
-    std::filesystem::create_directories(dir / "sites");
     std::ofstream pts(dir / "sites" / "points.csv");
     pts.precision(17);
     pts << "id,sup,taille,lon,lat\n";
