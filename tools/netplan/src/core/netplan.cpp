@@ -126,8 +126,9 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
     // One step per file, in the order of output_names; summary.json last, with the run's own time.
     const auto step = [&](const char* name, const auto& write) {
         if (!wanted(name)) return;
-        poll(h);
+        start(h, std::string("writing ") + name);
         write(f.file(name));
+        done(h);
     };
     step("tree.csv", [&](const auto& p) { write_tree_csv(p, m); });
     step("loops.csv", [&](const auto& p) { write_loops_csv(p, m); });

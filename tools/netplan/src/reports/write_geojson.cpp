@@ -3,7 +3,7 @@
 #include "inputs/antimeridian.h"
 #include "inputs/link_lines.h"
 #include "style/style.h"
-#include "base/write_file.h"
+#include "base/out_stream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +61,17 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
         props["layer"] = n.name, props["stage"] = n.stage;
         return props;
     };
-    json features = json::array();
+    // The collection as one dump of it would write it, a feature at a time: {"features":[...],"type":...}.
+    OutStream out(file);
+    out << "{\"features\":[";
+    bool first = true;
+    std::string text;
+    const auto emit = [&](const json& f) {
+        text.clear();
+        nlohmann::detail::serializer<json>(nlohmann::detail::output_adapter<char>(text), ' ').dump(f, false, false, 0);
+        out << (first ? "" : ",") << text;
+        first = false;
+    };
     for (int i = 0; i < p.size(); ++i) {
         json props = kind(Layer::points, {{"id", p.id[i]},
                                           {"sup", p.sup[i]},
@@ -69,7 +79,7 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
                                           {"hub", p.sup[i] == 1},
                                           {"on_loop", static_cast<bool>(on_loop[i])}});
         if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
-        features.push_back(feature(g.point(i), std::move(props)));
+        emit(feature(g.point(i), std::move(props)));
     }
     // length_m: the geodesic length in metres along the line, on every link when the points have coordinates.
     auto with_length = [](json props, const std::vector<double>& m, int i) {
@@ -78,8 +88,8 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
     };
     auto links = [&](const Links& l, LinkSource from, Layer layer, const std::vector<double>& m) {
         for (int i = 0; i < l.size(); ++i)
-            features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
-                                       with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i)));
+            emit(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
+                         with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i)));
     };
     links(in.built, LinkSource::built, Layer::built, md.lengths_m.built);
     links(d.tree, LinkSource::candidates, Layer::tree, md.lengths_m.tree);
@@ -87,10 +97,11 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
     const Routes& r = d.routes;
     const std::vector<double>& rm = md.lengths_m.routes;
     for (int i = 0; i < r.size(); ++i)
-        features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
-                                   with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
-                                                                 {"cost", r.cost[i]}}), rm, i)));
-    write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
+        emit(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
+                     with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
+                                                   {"cost", r.cost[i]}}), rm, i)));
+    out << "],\"type\":\"FeatureCollection\"}\n";
+    out.close();
 }
 
 }  // namespace netplan
