@@ -94,7 +94,9 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
     planning::LoopedDesign looped = planning::design_with_looping(l.input, r.table, r.looping, stage);
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
-                                      std::move(looped.design), looped.looping);
+                                      std::move(looped.design), looped.looping,
+                                      {[&h](const std::string& what) { start(h, what); },
+                                       [&h](const std::string& what) { done(h, what); }});
     done(h);
     poll(h);
     m.measured_ms = ms_since(t0);

@@ -14,6 +14,7 @@
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -57,7 +58,13 @@ struct MeasuredDesign {
 // caller's (measure_design sets them).
 Summary summarize(const MeasuredDesign& m);
 
+// Told as each measure starts ("demand paths", ...) and ends; either may be empty.
+struct MeasureSteps {
+    std::function<void(const std::string& what)> start, done;
+};
+
 // Measures `d`, designed from `in` as `asked` says, once.
-MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping);
+MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
+                              const MeasureSteps& steps = {});
 
 }  // namespace netplan
