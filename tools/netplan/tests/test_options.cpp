@@ -249,3 +249,28 @@ TEST(OutputsOption, OnlyTheFilesNamed) {
         EXPECT_FALSE(fs::exists(s / "bad")) << c.list;
     }
 }
+
+// Each output file and each measure is a step of its own within writing and measuring: it ends
+// before the step around it, which still ends under its own name; --quiet prints none of them.
+TEST(ProgressSteps, FilesAndMeasuresNestInTheirStep) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    const std::string out = (s / "out").string();
+    const Outcome r = netplan("design " + q(in) + " --out " + q(out));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto at = [&](const std::string& line) { return r.output.find("netplan: " + line); };
+    const std::string steps[] = {"measuring the design ...", "demand paths ...", "demand paths done in",
+                                 "measuring the design done in", "writing " + out + " ...", "writing tree.csv ...",
+                                 "writing tree.csv done in", "writing design.gpkg done in",
+                                 "writing summary.json done in", "writing " + out + " done in"};
+    size_t last = 0;
+    for (const std::string& step : steps) {
+        const size_t here = at(step);
+        ASSERT_NE(here, std::string::npos) << step << "\n" << r.output;
+        EXPECT_GE(here, last) << step << "\n" << r.output;
+        last = here;
+    }
+    const Outcome quiet = netplan("design " + q(in) + " --out " + q(s / "quiet") + " --quiet");
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+}
