@@ -221,3 +221,56 @@ TEST(RepeatableDesign, OptionsRecordedAndCandidatesKept) {
 }
 
 }  // namespace
+
+// --outputs writes the files named and no other (the stamp lists them); a name of no output of
+// this design (candidates.csv without --candidates) is a usage error before the design's work,
+// and OUT_DIR is not made.
+TEST(OutputsOption, OnlyTheFilesNamed) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    const Outcome r = netplan("design " + q(in) + " --out " + q(s / "out") + " --quiet --outputs summary.json,tree.csv");
+    ASSERT_EQ(r.status, 0) << r.output;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(s / "out")) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".netplan-stamp.json", "summary.json", "tree.csv"}));
+
+    struct Refused {
+        const char* list;
+        const char* name;
+    };
+    for (const Refused& c : {Refused{"tree.csv,trees.csv", "trees.csv"},
+                             Refused{"candidates.csv", "candidates.csv"}}) {
+        const Outcome bad = netplan("design " + q(in) + " --out " + q(s / "bad") + " --outputs " + q(c.list));
+        EXPECT_EQ(bad.status, 2) << c.list << "\n" << bad.output;
+        EXPECT_NE(bad.output.find("--outputs: '" + std::string(c.name) + "' is no output of this design (allowed: tree.csv,"),
+                  std::string::npos)
+            << bad.output;
+        EXPECT_FALSE(fs::exists(s / "bad")) << c.list;
+    }
+}
+
+// Each output file and each measure is a step of its own within writing and measuring: it ends
+// before the step around it, which still ends under its own name; --quiet prints none of them.
+TEST(ProgressSteps, FilesAndMeasuresNestInTheirStep) {
+    Scratch s;
+    const fs::path in = s.fixture_copy();
+    const std::string out = (s / "out").string();
+    const Outcome r = netplan("design " + q(in) + " --out " + q(out));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const auto at = [&](const std::string& line) { return r.output.find("netplan: " + line); };
+    const std::string steps[] = {"measuring the design ...", "demand paths ...", "demand paths done in",
+                                 "measuring the design done in", "writing " + out + " ...", "writing tree.csv ...",
+                                 "writing tree.csv done in", "writing design.gpkg done in",
+                                 "writing summary.json done in", "writing " + out + " done in"};
+    size_t last = 0;
+    for (const std::string& step : steps) {
+        const size_t here = at(step);
+        ASSERT_NE(here, std::string::npos) << step << "\n" << r.output;
+        EXPECT_GE(here, last) << step << "\n" << r.output;
+        last = here;
+    }
+    const Outcome quiet = netplan("design " + q(in) + " --out " + q(s / "quiet") + " --quiet");
+    ASSERT_EQ(quiet.status, 0) << quiet.output;
+    EXPECT_EQ(quiet.output, "");
+}

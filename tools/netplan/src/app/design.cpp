@@ -5,9 +5,11 @@
 #include "folder/interrupt.h"
 #include "reports/summary.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <new>
+#include <stdexcept>
 
 namespace netplan {
 namespace {
@@ -24,6 +26,18 @@ Hooks progress_hooks(Progress& p) {
 }
 
 }  // namespace
+
+void check_outputs(const DesignCommand& c) {
+    MeasuredDesign none;
+    none.asked.gis = c.design.gis;
+    const std::vector<std::string> all = output_names(none);
+    for (const std::string& f : c.output.files)
+        if (std::find(all.begin(), all.end(), f) == all.end()) {
+            std::string allowed;
+            for (const std::string& a : all) allowed += (allowed.empty() ? "" : ", ") + a;
+            throw std::invalid_argument("--outputs: '" + f + "' is no output of this design (allowed: " + allowed + ")");
+        }
+}
 
 int run_design(const DesignCommand& c, std::FILE* out, std::FILE* err) {
     try {

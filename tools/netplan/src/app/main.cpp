@@ -46,6 +46,12 @@ void add_output_options(CLI::App* design, netplan::DesignCommand& req, TileFlags
     design->add_flag("--overwrite", req.output.overwrite,
                      "replace OUT_DIR even when it holds files netplan did not write or that changed");
     design->add_flag("--quiet", req.output.quiet, "print errors only: no progress, warnings or summary");
+    design->add_option("--outputs", req.output.files,
+                       "the output files to write, comma-separated (default: all): tree.csv, loops.csv, routes.csv, "
+                       "demand_report.csv, network.geojson, design.svg, design.html, design.gpkg, candidates.csv "
+                       "(with --candidates) and summary.json")
+        ->delimiter(',')
+        ->type_name("LIST");
     t.tiles = design->add_option("--tiles", t.url,
                                  "background map tiles for design.html, a URL template "
                                  "http(s)://host[:port]/path with {z}, {x} and {y} and, in the host, {s} "
@@ -168,6 +174,7 @@ int main(int argc, char** argv) {
                     tiles.named->count() > 0);
             if (const auto why = netplan::unsafe_out_dir(req.output.out_dir, req.design.input))
                 throw std::invalid_argument(*why);
+            netplan::check_outputs(req);
         }
     } catch (const CLI::ParseError& e) {
         return app.exit(e) == 0 ? 0 : 2;

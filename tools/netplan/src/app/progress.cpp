@@ -3,16 +3,17 @@
 namespace netplan {
 
 void Progress::start(const std::string& step) {
-    step_ = step;
-    t0_ = std::chrono::steady_clock::now();
+    steps_.emplace_back(step, std::chrono::steady_clock::now());
     if (!quiet_) std::fprintf(err_, "netplan: %s ...\n", step.c_str()), std::fflush(err_);
 }
 
 void Progress::done(const std::string& detail) {
-    const double ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0_).count();
+    if (steps_.empty()) return;
+    const auto [step, t0] = std::move(steps_.back());
+    steps_.pop_back();
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     if (!quiet_)
-        std::fprintf(err_, "netplan: %s done%s%s in %.3f ms\n", step_.c_str(), detail.empty() ? "" : ": ",
+        std::fprintf(err_, "netplan: %s done%s%s in %.3f ms\n", step.c_str(), detail.empty() ? "" : ": ",
                      detail.c_str(), ms),
             std::fflush(err_);
 }

@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace netplan {
 
@@ -14,6 +16,7 @@ class Progress {
 public:
     Progress(std::FILE* err, bool quiet) : err_(err), quiet_(quiet) {}
 
+    // Steps nest: a step started inside another (a file of the writing) ends before it.
     void start(const std::string& step);
     // Ends the step started last; `detail` says what it gave.
     void done(const std::string& detail = "");
@@ -28,8 +31,7 @@ public:
 private:
     std::FILE* err_;
     bool quiet_;
-    std::string step_;
-    std::chrono::steady_clock::time_point t0_;
+    std::vector<std::pair<std::string, std::chrono::steady_clock::time_point>> steps_;  // innermost last
 };
 
 }  // namespace netplan

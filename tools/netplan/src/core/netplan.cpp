@@ -38,6 +38,10 @@ void start(const Hooks& h, const std::string& what) {
 void done(const Hooks& h, const std::string& what = "") {
     if (h.done) h.done(what);
 }
+// Each measure of the design a step of its own.
+MeasureSteps measure_steps(const Hooks& h) {
+    return {[&h](const std::string& what) { start(h, what); }, [&h](const std::string& what) { done(h, what); }};
+}
 
 LoadedInput read(const DesignRequest& r, const Hooks& h) {
     start(h, "reading " + r.input);
@@ -123,7 +127,8 @@ MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, cons
     SteinerDesign s = design_on_tree(l, step, first, r, stage);
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(s.shown),
-                                      std::move(s.looped.design), s.looped.looping);
+                                      std::move(s.looped.design), s.looped.looping, nullptr, nullptr,
+                                      measure_steps(h));
     m.junctions = junctions;
     m.spanning = first.tree;
     Design spanning;
@@ -170,7 +175,7 @@ MeasuredDesign design(const DesignRequest& r, const Hooks& h) {
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(l.input),
                                       std::move(looped.design), looped.looping, std::move(l.roads),
-                                      std::move(road_loops));
+                                      std::move(road_loops), measure_steps(h));
     m.summary.tree_method = tree_report;
     done(h);
     poll(h);
@@ -205,8 +210,9 @@ Summary write_outputs(const MeasuredDesign& m, OutputFolder& f, const OutputRequ
     // One step per file, in the order of output_names; summary.json last, with the run's own time.
     const auto step = [&](const char* name, const auto& write) {
         if (!wanted(name)) return;
-        poll(h);
+        start(h, std::string("writing ") + name);
         write(f.file(name));
+        done(h);
     };
     step("tree.csv", [&](const auto& p) { write_tree_csv(p, m); });
     step("steiner_tree.csv", [&](const auto& p) { write_steiner_tree_csv(p, m); });

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
-#include <queue>
 #include <tuple>
 
 namespace netplan {
@@ -17,17 +16,33 @@ struct Arc {
     int row;  // the route row it comes from
 };
 
-// Adjacency lists of the route rows, each row a link usable both ways.
-std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at, int n,
-                                          const Routes& r) {
-    std::vector<std::vector<Arc>> adj(n);
+// The route rows as flat adjacency lists (row order kept), each row a link usable both ways:
+// the arcs of point v are arcs[first[v] .. first[v + 1]).
+struct RouteGraph {
+    std::vector<int> first;
+    std::vector<Arc> arcs;
+};
+
+RouteGraph route_graph(const std::unordered_map<int, int>& at, int n, const Routes& r) {
+    std::vector<std::pair<int, int>> ends(r.size(), {-1, -1});
+    RouteGraph g;
+    g.first.assign(n + 1, 0);
     for (int i = 0; i < r.size(); ++i) {
         const auto a = at.find(r.point[i]), b = at.find(r.predecessor[i]);
         if (a == at.end() || b == at.end()) continue;
-        adj[a->second].push_back({b->second, r.cost[i], i});
-        adj[b->second].push_back({a->second, r.cost[i], i});
+        ends[i] = {a->second, b->second};
+        ++g.first[a->second + 1], ++g.first[b->second + 1];
     }
-    return adj;
+    for (int v = 0; v < n; ++v) g.first[v + 1] += g.first[v];
+    g.arcs.resize(g.first[n]);
+    std::vector<int> next(g.first.begin(), g.first.end() - 1);
+    for (int i = 0; i < r.size(); ++i) {
+        const auto [a, b] = ends[i];
+        if (a < 0) continue;
+        g.arcs[next[a]++] = {b, r.cost[i], i};
+        g.arcs[next[b]++] = {a, r.cost[i], i};
+    }
+    return g;
 }
 
 }  // namespace
@@ -35,7 +50,7 @@ std::vector<std::vector<Arc>> route_graph(const std::unordered_map<int, int>& at
 std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
                                      const Routes& routes, const Demands& demands, PathRows* rows) {
     const int n = points.size();
-    const auto adj = route_graph(at, n, routes);
+    const RouteGraph adj = route_graph(at, n, routes);
     std::vector<DemandPath> out(demands.size());
 
     // Demands grouped by origin.
@@ -53,6 +68,11 @@ std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_
     std::vector<char> settled(n, 0), wanted(n, 0);
     std::vector<int> touched;
     using Label = std::tuple<double, int, int>;  // distance, links, point: least first
+    std::vector<Label> heap;  // a binary heap, kept between searches
+    const auto push = [&heap](const Label& l) {
+        heap.push_back(l);
+        std::push_heap(heap.begin(), heap.end(), std::greater<Label>());
+    };
     for (size_t g = 0; g < order.size();) {
         const int origin = from[order[g]];
         size_t end = g;
@@ -61,24 +81,26 @@ std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_
             const int t = to[order[end]];
             if (t != origin && !wanted[t]) wanted[t] = 1, ++left, touched.push_back(t);
         }
-        std::priority_queue<Label, std::vector<Label>, std::greater<Label>> heap;
+        heap.clear();
         dist[origin] = 0, hops[origin] = 0;
         touched.push_back(origin);
-        heap.push({0.0, 0, origin});
+        push({0.0, 0, origin});
         while (!heap.empty() && left > 0) {
-            const auto [du, hu, u] = heap.top();
-            heap.pop();
+            std::pop_heap(heap.begin(), heap.end(), std::greater<Label>());
+            const auto [du, hu, u] = heap.back();
+            heap.pop_back();
             if (settled[u]) continue;
             settled[u] = 1;
             if (wanted[u]) --left;
-            for (const Arc& e : adj[u]) {
+            for (int a = adj.first[u]; a < adj.first[u + 1]; ++a) {
+                const Arc& e = adj.arcs[a];
                 const double dv = du + e.cost;
                 if (settled[e.to] || std::make_pair(dv, hu + 1) >= std::make_pair(dist[e.to], hops[e.to]))
                     continue;
                 if (dist[e.to] == kFar) touched.push_back(e.to);
                 dist[e.to] = dv, hops[e.to] = hu + 1;
                 if (rows) via[e.to] = e.row, from_point[e.to] = u;
-                heap.push({dv, hu + 1, e.to});
+                push({dv, hu + 1, e.to});
             }
         }
         for (size_t k = g; k < end; ++k) {

@@ -7,28 +7,33 @@ namespace netplan {
 
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
                               std::shared_ptr<const RoadCandidates> roads,
-                              std::shared_ptr<const RoadLoops> road_loops) {
+                              std::shared_ptr<const RoadLoops> road_loops, const MeasureSteps& steps) {
     MeasuredDesign m;
     m.asked = std::move(asked);
     m.in = std::move(in);
     m.design = std::move(d);
     const Input& i = m.in;
     const Design& g = m.design;
-    m.at = index_of(i.points);
-    m.on_loop = on_a_loop(i.points, g.network);
+    const auto step = [&steps](const char* what, const auto& measure) {
+        if (steps.start) steps.start(what);
+        measure();
+        if (steps.done) steps.done("");
+    };
+    step("point index", [&] { m.at = index_of(i.points); });
+    step("points on a loop", [&] { m.on_loop = on_a_loop(i.points, g.network); });
     PathRows rows;
-    m.paths = demand_paths(i.points, m.at, g.routes, i.demands, &rows);
-    m.failures = network_failures(i, g, rows);
-    m.lengths_m = row_lengths(i, m.at, g);
-    m.routed = routed_links(g.routes, m.at);
-    m.parts = point_parts(i.points, m.at, g.network);
-    m.plane = network_layout(i.points, m.at, g.network);
+    step("demand paths", [&] { m.paths = demand_paths(i.points, m.at, g.routes, i.demands, &rows); });
+    step("failures", [&] { m.failures = network_failures(i, g, rows); });
+    step("link lengths", [&] { m.lengths_m = row_lengths(i, m.at, g); });
+    step("routed links", [&] { m.routed = routed_links(g.routes, m.at); });
+    step("network parts", [&] { m.parts = point_parts(i.points, m.at, g.network); });
+    step("network layout", [&] { m.plane = network_layout(i.points, m.at, g.network); });
     if (roads) {
         m.roads = std::move(roads);
         m.road_loops = std::move(road_loops);
-        m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get());
+        step("trenches", [&] { m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get()); });
     }
-    m.summary = summarize(m);
+    step("summary", [&] { m.summary = summarize(m); });
     m.summary.looping = looping;
     CommandOptions& c = m.summary.command;
     c.looping = m.asked.looping.method;

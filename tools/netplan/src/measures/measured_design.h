@@ -16,6 +16,7 @@
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -73,11 +74,17 @@ struct MeasuredDesign {
 Summary summarize(const MeasuredDesign& m);
 FailureSummary failure_summary(const MeasuredDesign& m);
 
+// Told as each measure starts ("demand paths", ...) and ends; either may be empty.
+struct MeasureSteps {
+    std::function<void(const std::string& what)> start, done;
+};
+
 // Measures `d`, designed from `in` as `asked` says, once; with `roads` (the candidates along the
 // roads that in.candidates came from; `road_loops`, the links the looping took its loops from) its
 // trenches too.
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
                               std::shared_ptr<const RoadCandidates> roads = nullptr,
-                              std::shared_ptr<const RoadLoops> road_loops = nullptr);
+                              std::shared_ptr<const RoadLoops> road_loops = nullptr,
+                              const MeasureSteps& steps = {});
 
 }  // namespace netplan

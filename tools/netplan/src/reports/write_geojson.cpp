@@ -3,7 +3,7 @@
 #include "inputs/antimeridian.h"
 #include "inputs/link_lines.h"
 #include "style/style.h"
-#include "base/write_file.h"
+#include "base/out_stream.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +61,17 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
         props["layer"] = n.name, props["stage"] = n.stage;
         return props;
     };
-    json features = json::array();
+    // The collection as one dump of it would write it, a feature at a time: {"features":[...],"type":...}.
+    OutStream out(file);
+    out << "{\"features\":[";
+    bool first = true;
+    std::string text;
+    const auto emit = [&](const json& f) {
+        text.clear();
+        nlohmann::detail::serializer<json>(nlohmann::detail::output_adapter<char>(text), ' ').dump(f, false, false, 0);
+        out << (first ? "" : ",") << text;
+        first = false;
+    };
     for (int i = 0; i < p.size(); ++i) {
         json props = kind(Layer::points, {{"id", p.id[i]},
                                           {"sup", p.sup[i]},
@@ -69,7 +79,7 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
                                           {"hub", p.sup[i] == 1},
                                           {"on_loop", static_cast<bool>(on_loop[i])}});
         if (!p.name_of(i).empty()) props["name"] = p.name_of(i);
-        features.push_back(feature(g.point(i), std::move(props)));
+        emit(feature(g.point(i), std::move(props)));
     }
     // length_m: the geodesic length in metres along the line, on every link when the points have coordinates.
     auto with_length = [](json props, const std::vector<double>& m, int i) {
@@ -83,8 +93,8 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
     };
     auto links = [&](const Links& l, LinkSource from, Layer layer, const std::vector<double>& m, std::span<const double> load) {
         for (int i = 0; i < l.size(); ++i)
-            features.push_back(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
-                                       with_load(with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i), load, i)));
+            emit(feature(g.line(from, l.a[i], l.b[i], l.cost[i]),
+                         with_load(with_length(kind(layer, {{"id1", l.a[i]}, {"id2", l.b[i]}, {"cost", l.cost[i]}}), m, i), load, i)));
     };
     const NetworkFailures& nf = md.failures;
     links(in.built, LinkSource::built, Layer::built, md.lengths_m.built, nf.built_load());
@@ -93,9 +103,9 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
     const Routes& r = d.routes;
     const std::vector<double>& rm = md.lengths_m.routes;
     for (int i = 0; i < r.size(); ++i)
-        features.push_back(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
-                                   with_load(with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
-                                                                 {"cost", r.cost[i]}}), rm, i), nf.route_load, i)));
+        emit(feature(g.line(LinkSource::network, r.predecessor[i], r.point[i], r.cost[i]),
+                     with_load(with_length(kind(Layer::routes, {{"point", r.point[i]}, {"predecessor", r.predecessor[i]},
+                                                   {"cost", r.cost[i]}}), rm, i), nf.route_load, i)));
     if (md.trenches && md.roads) {
         const RoadGraph& rg = md.roads->graph;
         const DugTrenches& t = *md.trenches;
@@ -105,15 +115,16 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
             for (const auto& [a, b] : t.links_in[k]) ids.push_back({a, b});
             const json line = {{"type", "LineString"},
                                {"coordinates", {{rg.lon[rg.from[e]], rg.lat[rg.from[e]]}, {rg.lon[rg.to[e]], rg.lat[rg.to[e]]}}}};
-            features.push_back(feature(line, kind(Layer::trenches, {{"trench", e},
-                                                                    {"class", rg.classes[rg.cls[e]]},
-                                                                    {"length_m", std::round(rg.metres[e] * 1000.0) / 1000.0},
-                                                                    {"cost", rg.cost[e]},
-                                                                    {"links", t.dug.links[k]},
-                                                                    {"link_ids", std::move(ids)}})));
+            emit(feature(line, kind(Layer::trenches, {{"trench", e},
+                                                      {"class", rg.classes[rg.cls[e]]},
+                                                      {"length_m", std::round(rg.metres[e] * 1000.0) / 1000.0},
+                                                      {"cost", rg.cost[e]},
+                                                      {"links", t.dug.links[k]},
+                                                      {"link_ids", std::move(ids)}})));
         }
     }
-    write_file(file, json{{"type", "FeatureCollection"}, {"features", std::move(features)}}.dump() + "\n");
+    out << "],\"type\":\"FeatureCollection\"}\n";
+    out.close();
 }
 
 }  // namespace netplan

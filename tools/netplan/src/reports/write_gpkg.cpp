@@ -5,6 +5,7 @@
 #include "style/style.h"
 #include "reports/gpkg_styles.h"
 
+#include <cpl_conv.h>
 #include <cpl_error.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
@@ -173,6 +174,9 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
     const OGRSpatialReference target = chosen_crs(crs, in);
     const Places places(md, target, file.string());
     const bool coords = p.has_coordinates;
+    // SQLite's page cache in MB while the file is written (the same bytes; the default 2 MB makes a
+    // large file's inserts and R-tree read pages back from the disk again and again).
+    const CPLConfigOptionSetter cache("OGR_SQLITE_CACHE", "128", true);
     Gpkg g(file, target);
     const MapStyle& style = map_style();
     auto name = [&](Layer l) { return style.of(l).name; };
