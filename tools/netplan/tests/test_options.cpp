@@ -194,6 +194,7 @@ TEST(RepeatableDesign, OptionsRecordedAndCandidatesKept) {
     const json summary = json::parse(read(s / "out" / "summary.json"));
     EXPECT_EQ(summary["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "protect": "links", "snap_m": 20,
         "candidates": {"neighbours": 3, "max_km": 30, "cost_fixed": 2.5, "cost_per_km": 1.25},
+        "roads": null, "tree": "spanning",
         "tiles": {"url": "https://{s}.t.example.org/{z}/{x}/{y}.png", "subdomains": ["x", "y"]},
         "overwrite": true, "quiet": false})"));
     EXPECT_EQ(summary["options"]["stop_points"], 90);
@@ -217,7 +218,7 @@ TEST(RepeatableDesign, OptionsRecordedAndCandidatesKept) {
     // Without --candidates or --tiles, those options are null, the others as they applied.
     const json plain = json::parse(read(s / "again" / "summary.json"));
     EXPECT_EQ(plain["netplan"]["options"], json::parse(R"({"looping": "optimal", "time_limit": 7.5, "protect": "links", "snap_m": 50,
-        "candidates": null, "tiles": null, "overwrite": false, "quiet": false})"));
+        "candidates": null, "roads": null, "tree": "spanning", "tiles": null, "overwrite": false, "quiet": false})"));
 }
 
 }  // namespace

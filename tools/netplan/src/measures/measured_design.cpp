@@ -41,6 +41,7 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     c.time_limit = m.asked.looping.time_limit;
     c.snap_m = m.asked.gis.snap_m;
     if (m.asked.gis.make_candidates) c.candidates = m.asked.gis.candidates;
+    if (m.asked.gis.make_candidates && m.asked.gis.roads.given()) c.roads = m.asked.gis.roads;
     return m;
 }
 

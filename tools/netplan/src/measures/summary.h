@@ -3,6 +3,7 @@
 #pragma once
 
 #include "inputs/candidate_options.h"
+#include "inputs/road_options.h"
 #include "inputs/network.h"
 #include "base/tile_source.h"
 #include "measures/analysis.h"
@@ -35,6 +36,7 @@ struct CommandOptions {
     std::optional<double> time_limit;            // --time-limit, seconds, when given
     double snap_m = 50;                          // --snap-m
     std::optional<CandidateOptions> candidates;  // --candidates: how they were made
+    std::optional<RoadOptions> roads;            // --roads and its options, with the candidates along them
     std::optional<TileSource> tiles;             // --tiles, --tiles-subdomains
     bool overwrite = false, quiet = false;
     planning::Protect protect = planning::Protect::kLinks;  // --protect

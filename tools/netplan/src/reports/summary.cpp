@@ -60,7 +60,21 @@ Json options_json(const LoopingOptions& o) {
             {"large_size", o.large_size}};
 }
 
-Json command_json(const CommandOptions& o) {
+// The street map and how it was read and priced; trench_costs is the CSV file given or "default"
+// (the documented table of netplan's version).
+Json roads_json(const RoadOptions& r) {
+    return {{"file", r.file},
+            {"layer", r.layer.empty() ? Json(nullptr) : Json(r.layer)},
+            {"classes", r.classes.empty() ? Json(nullptr) : Json(r.classes)},
+            {"class_field", r.class_field},
+            {"node_crossings", r.node_crossings},
+            {"trench_costs", r.trench_costs.empty() ? "default" : r.trench_costs},
+            {"stub_cost_per_m", r.stub_cost_per_m},
+            {"max_stub_m", r.max_stub_m}};
+}
+
+// The tree is the improved one only where the run reports a Steiner tree.
+Json command_json(const CommandOptions& o, const std::optional<steiner::SteinerReport>& tree) {
     Json candidates = nullptr, tiles = nullptr;
     if (const auto& c = o.candidates)
         candidates = {{"neighbours", c->neighbours},
@@ -73,6 +87,8 @@ Json command_json(const CommandOptions& o) {
             {"protect", planning::protect_name(o.protect)},
             {"snap_m", o.snap_m},
             {"candidates", candidates},
+            {"roads", o.roads ? roads_json(*o.roads) : Json(nullptr)},
+            {"tree", tree ? tree->method : "spanning"},
             {"tiles", tiles},
             {"overwrite", o.overwrite},
             {"quiet", o.quiet}};
@@ -157,7 +173,7 @@ std::string summary_text(const Summary& s) {
                                {"share", share(n.on_loop, n.points)}});
     const Coverage& c = s.coverage;
     Json j = {
-        {"netplan", {{"version", s.version}, {"options", command_json(s.command)}}},
+        {"netplan", {{"version", s.version}, {"options", command_json(s.command, s.tree_method)}}},
         {"input", input_json(s)},
         {"options", options_json(s.options)},
         {"looping_table", table_json(s.table)},
