@@ -431,6 +431,60 @@ TEST(RoadGraph, NodedAtSharedVerticesAndWithCrossingsWhereLinesMeet) {
     EXPECT_THROW(netplan::node_crossings(x, 2), std::runtime_error);
 }
 
+// Streets across ±180°: a piece from 179.999 to -179.999 is 0.002° long, a road cut at the
+// antimeridian (ending at 180, going on from -180) is one road, crossings and the sites' positions
+// on such a piece lie beside it, not half the world away, and each link's line is cut there.
+TEST(RoadGraph, StreetsAcrossTheAntimeridian) {
+    const std::vector<std::vector<std::pair<double, double>>> streets = {
+        {{179.997, 10.0}, {179.998, 10.0}, {179.999, 10.0}, {-179.999, 10.0}, {-179.998, 10.0}},
+        {{179.998, 10.0}, {179.998, 10.002}, {180.0, 10.002}},
+        {{-180.0, 10.002}, {-179.998, 10.002}, {-179.998, 10.0}},
+        {{179.9995, 9.999}, {179.9995, 10.001}},
+    };
+    RoadLines l = lines_of(streets);
+    const RoadGraph g = netplan::build_road_graph(l);
+    double m = 0;
+    for (double x : g.metres) m += x;
+    const double deg_m = 111320 * std::cos(10 * M_PI / 180);  // a degree of longitude there, to 0.5%
+    EXPECT_NEAR(m, 0.009 * deg_m + 0.006 * 110600, 10);  // east-west, then north-south
+    uint32_t parts = 0;
+    netplan::road_parts(g, parts);
+    EXPECT_EQ(parts, 2u);  // the cut road is joined at ±180; the last line crosses without a shared vertex
+    netplan::node_crossings(l, 100);
+    ASSERT_EQ(l.lon.size(), lines_of(streets).lon.size() + 2);
+    for (size_t v = 0; v < l.lon.size(); ++v) EXPECT_GT(std::abs(l.lon[v]), 179.99) << v;
+
+    Scratch s;
+    nlohmann::json fc = {{"type", "FeatureCollection"}, {"features", nlohmann::json::array()}};
+    for (const auto& line : streets) {
+        nlohmann::json c = nlohmann::json::array();
+        for (auto [x, y] : line) c.push_back({x, y});
+        fc["features"].push_back({{"type", "Feature"}, {"properties", {{"highway", "residential"}}},
+                                  {"geometry", {{"type", "LineString"}, {"coordinates", c}}}});
+    }
+    write(s / "streets.geojson", fc.dump());
+    fs::create_directories(s / "in");
+    write(s / "in" / "points.csv", "id,sup,taille,lon,lat\n1,1,1,179.9993,10.0001\n2,0,1,-179.9985,10.0001\n3,0,1,-179.9979,10.0015\n");
+    const Outcome r = netplan_test::netplan("candidates " + q(s / "in") + " --roads " + q(s / "streets.geojson") +
+                                            " --out " + q(s / "links.geojson"));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const nlohmann::json links = nlohmann::json::parse(read(s / "links.geojson"));
+    int cut = 0;
+    for (const auto& f : links["features"]) {
+        SCOPED_TRACE(f.dump());
+        EXPECT_LT(f["properties"]["cost"].get<double>(), 70 * 0.01 * deg_m);  // along the streets, a few hundred metres
+        const auto& geo = f["geometry"];
+        const bool multi = geo["type"] == "MultiLineString";
+        cut += multi;
+        for (const auto& part : multi ? geo["coordinates"] : nlohmann::json::array({geo["coordinates"]}))
+            for (const auto& v : part) {
+                EXPECT_GT(std::abs(v[0].get<double>()), 179.99);
+                EXPECT_EQ(v[0].get<double>() > 0, part[0][0].get<double>() > 0);  // each part on one side
+            }
+    }
+    EXPECT_GE(cut, 2);  // site 1 to each of the others
+}
+
 TEST(TrenchCosts, DefaultTableAndTheFilesRefusedWithTheirPlace) {
     const netplan::TrenchCosts t = netplan::default_trench_costs();
     EXPECT_EQ(t.of("residential"), 70.0);
@@ -538,6 +592,45 @@ TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
         return t;
     };
     EXPECT_EQ(tree_features(c.s / "out" / "network.geojson"), tree_features(c.s / "out2" / "network.geojson"));
+}
+
+// summary.json's options record how the streets were read and priced, so that two runs on one map
+// are told apart: each road option as given, defaults where none was.
+TEST(RoadsCommand, SummaryRecordsTheRoadOptions) {
+    CityFiles c;
+    write(c.s / "costs.csv", "class,cost_per_m\nprimary,90\nresidential,45\n*,30\n");
+    struct Case {
+        std::string args;
+        const char* roads;  // netplan.options.roads, the file left out
+    } cases[] = {
+        {"", R"({"layer": null, "classes": null, "class_field": "highway", "node_crossings": false,
+                 "trench_costs": "default", "stub_cost_per_m": 40.0, "max_stub_m": 200.0})"},
+        {" --roads-layer streets --road-classes primary,residential --road-class-field highway --node-crossings"
+         " --trench-costs " + q(c.s / "costs.csv") + " --stub-cost-per-m 25 --max-stub-m 150 --tree spanning",
+         nullptr},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.args);
+        fs::remove_all(c.s / "out");
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() +
+                                                " --neighbours 2 --cost-fixed 3 --out " + q(c.s / "out") + k.args);
+        ASSERT_EQ(r.status, 0) << r.output;
+        const nlohmann::json sum = nlohmann::json::parse(read(c.s / "out" / "summary.json"));
+        const nlohmann::json& o = sum["netplan"]["options"];
+        EXPECT_EQ(o["candidates"]["neighbours"], 2);
+        EXPECT_EQ(o["candidates"]["cost_fixed"], 3.0);
+        nlohmann::json roads = o["roads"];
+        EXPECT_EQ(roads["file"], (c.s / "streets.geojson").string());
+        roads.erase("file");
+        const nlohmann::json expected =
+            k.roads ? nlohmann::json::parse(k.roads)
+                    : nlohmann::json{{"layer", "streets"}, {"classes", {"primary", "residential"}}, {"class_field", "highway"},
+                                     {"node_crossings", true}, {"trench_costs", (c.s / "costs.csv").string()},
+                                     {"stub_cost_per_m", 25.0}, {"max_stub_m", 150.0}};
+        EXPECT_EQ(roads, expected);
+        EXPECT_EQ(o["tree"], sum["tree"]["method"]);
+        if (!k.roads) EXPECT_EQ(o["tree"], "spanning");
+    }
 }
 
 TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {

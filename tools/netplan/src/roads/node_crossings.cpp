@@ -2,6 +2,7 @@
 
 #include "candidates/local_projection.h"
 #include "inputs/input_error.h"
+#include "roads/road_graph.h"
 
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/box_intersection_d.h>
@@ -66,7 +67,7 @@ void node_crossings(RoadLines& lines, long long max_crossings) {
             const size_t v = tb == 0 ? b : b + 1;
             lon = lines.lon[v], lat = lines.lat[v];
         } else {
-            lon = lines.lon[a] + ta * (lines.lon[a + 1] - lines.lon[a]);
+            lon = lon_along(lines.lon[a], lines.lon[a + 1], ta);
             lat = lines.lat[a] + ta * (lines.lat[a + 1] - lines.lat[a]);
         }
         if (!a_end) cuts.push_back({a, ta, lon, lat});

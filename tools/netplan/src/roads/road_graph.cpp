@@ -16,6 +16,16 @@ void RoadGraph::add_piece(uint32_t u, uint32_t v, uint32_t c, uint32_t l) {
     cost.push_back(m * cost_per_m[c]);
 }
 
+double lon_along(double a, double b, double t) {
+    double d = b - a;
+    if (d > 180) d -= 360;
+    else if (d < -180) d += 360;
+    double x = a + t * d;
+    if (x > 180) x -= 360;
+    else if (x < -180) x += 360;
+    return x;
+}
+
 RoadGraph build_road_graph(const RoadLines& lines, unsigned threads) {
     const size_t n = lines.lon.size();
     if (n >= UINT32_MAX) throw std::length_error("more than 4294967294 road vertices");
@@ -23,13 +33,14 @@ RoadGraph build_road_graph(const RoadLines& lines, unsigned threads) {
     // Vertices sorted by place (the bits of lon and lat, -0 as 0), then by position: each run of one
     // place is one vertex.
     auto bits = [](double x) { return std::bit_cast<uint64_t>(x == 0 ? 0.0 : x); };
+    auto lon_bits = [&](double x) { return bits(x == -180 ? 180.0 : x); };
     struct Key {
         uint64_t lon, lat;
         uint32_t at;
     };
     std::vector<Key> keys(n);
     parallel_for(n, threads, [&](size_t b, size_t e) {
-        for (size_t i = b; i < e; ++i) keys[i] = {bits(lines.lon[i]), bits(lines.lat[i]), uint32_t(i)};
+        for (size_t i = b; i < e; ++i) keys[i] = {lon_bits(lines.lon[i]), bits(lines.lat[i]), uint32_t(i)};
     });
     parallel_sort(keys, [](const Key& a, const Key& b) {
         return a.lon != b.lon ? a.lon < b.lon : a.lat != b.lat ? a.lat < b.lat : a.at < b.at;

@@ -24,7 +24,12 @@ struct RoadGraph {
     void add_piece(uint32_t u, uint32_t v, uint32_t cls, uint32_t line);
 };
 
-// Lines' vertices at exactly the same place are one vertex; pieces of no length are left out.
+// The longitude a share t (0 to 1) of the way from longitude a to b, the short way round: across
+// ±180° when they differ by more than 180°, as a piece's geodesic runs. In -180 .. 180.
+double lon_along(double a, double b, double t);
+
+// Lines' vertices at exactly the same place are one vertex (longitude -180 is 180, as where a map
+// cuts a road at the antimeridian); pieces of no length are left out.
 // threads as parallel_for takes them; the graph is the same for any.
 RoadGraph build_road_graph(const RoadLines& lines, unsigned threads = 0);
 

@@ -112,7 +112,8 @@ SiteSnaps snap_sites(RoadGraph& g, const Points& p, double max_stub_m, const std
     });
     cloud = {};
 
-    // Positions on the pieces in WGS 84 (along the piece's straight line in degrees), and the stubs.
+    // Positions on the pieces in WGS 84 (along the piece's straight line in degrees, the short way
+    // round), and the stubs.
     SiteSnaps s;
     s.vertex.assign(ns, UINT32_MAX);
     s.stub_m.resize(ns);
@@ -125,7 +126,7 @@ SiteSnaps snap_sites(RoadGraph& g, const Points& p, double max_stub_m, const std
             if (t * g.metres[h.piece] < kAtEndM) t = 0;
             if ((1 - t) * g.metres[h.piece] < kAtEndM) t = 1;
             hit[i].t = t;
-            at_lon[i] = g.lon[u] + t * (g.lon[v] - g.lon[u]);
+            at_lon[i] = lon_along(g.lon[u], g.lon[v], t);
             at_lat[i] = g.lat[u] + t * (g.lat[v] - g.lat[u]);
             s.stub_m[i] = geodesic_m(p.lon[i], p.lat[i], at_lon[i], at_lat[i]);
         }

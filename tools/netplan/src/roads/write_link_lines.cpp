@@ -1,9 +1,11 @@
 #include "roads/write_link_lines.h"
 
+#include "inputs/antimeridian.h"
 #include "inputs/link_lines.h"
 
 #include <charconv>
 #include <string>
+#include <vector>
 
 namespace netplan {
 
@@ -28,15 +30,25 @@ bool put_link_lines_geojson(std::FILE* f, const Input& in) {
             first = false;
             s += "{\"type\":\"Feature\",\"properties\":{\"cost\":";
             put_number(s, l.cost[r]);
-            s += ",\"built\":" + std::to_string(built) + "},\"geometry\":{\"type\":\"LineString\",\"coordinates\":[";
-            for (size_t v = 0; v < p.size(); ++v) {
-                s += v ? ",[" : "[";
-                put_number(s, p.lon[v]);
-                s += ',';
-                put_number(s, p.lat[v]);
+            // A LineString, or a MultiLineString of its parts when it crosses ±180°.
+            std::vector<LonLatPath> parts = split_at_antimeridian(p);
+            if (parts.empty()) parts.push_back(p);  // a line of no length on ±180°
+            const bool multi = parts.size() > 1;
+            s += ",\"built\":" + std::to_string(built) + "},\"geometry\":{\"type\":\"";
+            s += multi ? "MultiLineString\",\"coordinates\":[" : "LineString\",\"coordinates\":";
+            for (size_t k = 0; k < parts.size(); ++k) {
+                const LonLatPath& part = parts[k];
+                s += k ? ",[" : "[";
+                for (size_t v = 0; v < part.size(); ++v) {
+                    s += v ? ",[" : "[";
+                    put_number(s, part.lon[v]);
+                    s += ',';
+                    put_number(s, part.lat[v]);
+                    s += ']';
+                }
                 s += ']';
             }
-            s += "]}}";
+            s += multi ? "]}}" : "}}";
             if (s.size() > (1 << 20)) {
                 if (std::fwrite(s.data(), 1, s.size(), f) != s.size()) return false;
                 s.clear();
