@@ -138,7 +138,8 @@ std::vector<Case> seeded_cases() {
 }
 
 // bound <= optimum <= improved <= start, on every case; the improved tree is one tree holding the
-// terminals with terminal leaves; and the gaps over the set, printed for the record.
+// terminals with terminal leaves, at most 1.02x the optimum, and the bound at least 0.95x it;
+// the gaps over the set, printed for the record.
 TEST(SteinerTree, AgainstTheIntegerProgram) {
     int proven = 0, near_tree = 0, near_bound = 0;
     double worst_tree = 1, worst_bound = 1, sum_opt = 0, sum_tree = 0, sum_bound = 0;
@@ -163,6 +164,8 @@ TEST(SteinerTree, AgainstTheIntegerProgram) {
             worst_bound = std::min(worst_bound, r.lower_bound / *opt);
             near_tree += r.cost <= 1.02 * *opt + 1e-9;
             near_bound += r.lower_bound >= 0.95 * *opt - 1e-9;
+            EXPECT_LE(r.cost, 1.02 * *opt + 1e-9) << "optimum " << *opt << ", bound " << r.lower_bound;
+            EXPECT_GE(r.lower_bound, 0.95 * *opt - 1e-9) << "optimum " << *opt << ", tree " << r.cost;
         } else {
             ++near_tree, ++near_bound;
         }
@@ -234,7 +237,7 @@ TEST(SteinerTree, LinksBetweenKeyVertices) {
 }
 
 // The reductions keep the optimum's cost: the reduced problem's optimum plus the fixed cost is
-// the original's; dual ascent bounds both.
+// the original's; dual ascent bounds both, from any root.
 TEST(SteinerTree, ReductionsKeepTheOptimum) {
     for (const Case& c : seeded_cases()) {
         if (c.name.rfind("city", 0) == 0) continue;  // two programs each: too slow for a test
@@ -245,7 +248,13 @@ TEST(SteinerTree, ReductionsKeepTheOptimum) {
         const std::optional<double> opt = exact_cost(c.g), reduced = exact_cost(red.graph);
         ASSERT_TRUE(opt && reduced);
         EXPECT_NEAR(red.fixed_cost + *reduced, *opt, 1e-6);
-        EXPECT_LE(st::dual_ascent(c.g, 0).lower_bound, *opt + 1e-6);
+        // Dual ascent from any terminal as root bounds it, and its arcs of reduced cost 0 reach every terminal.
+        for (const int root : c.g.terminals) {
+            const st::DualAscent da = st::dual_ascent(c.g, 0, root, true);
+            EXPECT_LE(da.lower_bound, *opt + 1e-6) << "root " << root;
+            const std::vector<char> in = st::saturated_reach(c.g, da.reduced, root);
+            for (const int t : c.g.terminals) EXPECT_TRUE(in[t]) << "root " << root << ", terminal " << t;
+        }
     }
 }
 

@@ -9,7 +9,7 @@
 
 namespace netplan::steiner {
 
-DualAscent dual_ascent(const Graph& g, double seconds) {
+DualAscent dual_ascent(const Graph& g, double seconds, int root_at, bool keep_reduced) {
     DualAscent r;
     if (g.terminals.size() < 2) return r;
     const auto t0 = std::chrono::steady_clock::now();
@@ -32,14 +32,15 @@ DualAscent dual_ascent(const Graph& g, double seconds) {
     std::vector<double> reduced(2 * g.edges.size());
     for (std::size_t e = 0; e < g.edges.size(); ++e) reduced[2 * e] = reduced[2 * e + 1] = g.edges[e].cost;
 
-    const int root = g.terminals[0];
+    const int root = root_at < 0 ? g.terminals[0] : root_at;
     std::vector<char> active(n, 0);
     std::vector<int> size(n, 1);
     using Item = std::pair<int, int>;  // (|W| when last ascended, terminal): smallest cut first
     std::priority_queue<Item, std::vector<Item>, std::greater<Item>> queue;
-    for (std::size_t i = 1; i < g.terminals.size(); ++i) {
-        active[g.terminals[i]] = 1;
-        queue.push({1, g.terminals[i]});
+    for (const int t : g.terminals) {
+        if (t == root) continue;
+        active[t] = 1;
+        queue.push({1, t});
     }
     std::vector<int> mark(n, -1);  // mark[x] == stamp: x is in the W being built
     std::vector<int> w;
@@ -98,7 +99,26 @@ DualAscent dual_ascent(const Graph& g, double seconds) {
     }
     // Each subtraction rounds to the nearest double: the bound gives up far more than they add.
     r.lower_bound = bound * (1 - 1e-9);
+    if (keep_reduced) r.reduced = std::move(reduced);
     return r;
+}
+
+std::vector<char> saturated_reach(const Graph& g, const std::vector<double>& reduced, int root) {
+    std::vector<std::vector<int>> out(static_cast<std::size_t>(g.n));  // arcs out of each vertex
+    for (std::size_t e = 0; e < g.edges.size(); ++e) {
+        if (reduced[2 * e] <= 0) out[g.edges[e].u].push_back(g.edges[e].v);
+        if (reduced[2 * e + 1] <= 0) out[g.edges[e].v].push_back(g.edges[e].u);
+    }
+    std::vector<char> in(static_cast<std::size_t>(g.n), 0);
+    std::vector<int> todo{root};
+    in[root] = 1;
+    while (!todo.empty()) {
+        const int x = todo.back();
+        todo.pop_back();
+        for (const int y : out[x])
+            if (!in[y]) in[y] = 1, todo.push_back(y);
+    }
+    return in;
 }
 
 }  // namespace netplan::steiner

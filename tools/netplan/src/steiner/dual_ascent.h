@@ -7,15 +7,24 @@
 
 #include "steiner/graph.h"
 
+#include <vector>
+
 namespace netplan::steiner {
 
 struct DualAscent {
     double lower_bound = 0;
     bool complete = true;  // false when the time limit stopped the ascent (the bound holds still)
+    std::vector<double> reduced;  // of each arc (2e: u -> v, 2e + 1: v -> u) at the end, when asked
 };
 
-// g must pass check_graph and have its terminals joined. The bound holds at every step, so a
-// time limit (seconds, <= 0 for none) only makes it weaker.
-DualAscent dual_ascent(const Graph& g, double seconds);
+// g must pass check_graph and have its terminals joined; root is one of its terminals (-1: the
+// first). The bound holds at every step, so a time limit (seconds, <= 0 for none) only makes it
+// weaker. With keep_reduced, the arcs' reduced costs are returned: when the ascent is complete,
+// the arcs of reduced cost 0 join the root to every terminal.
+DualAscent dual_ascent(const Graph& g, double seconds, int root = -1, bool keep_reduced = false);
+
+// The vertices the root reaches along arcs of reduced cost 0 (1 where reached): a set whose
+// induced subgraph joins every terminal after a complete ascent from that root.
+std::vector<char> saturated_reach(const Graph& g, const std::vector<double>& reduced, int root);
 
 }  // namespace netplan::steiner
