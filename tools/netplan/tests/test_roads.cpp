@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <numeric>
@@ -670,6 +671,22 @@ TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {
     for (const auto& f : links["features"])
         for (const auto& v : f["geometry"]["coordinates"]) turned |= v[0] == 8.401 && v[1] == 49.0;
     EXPECT_TRUE(turned) << links.dump();
+
+    // The same map as .osm.pbf (osmium-tool converts it, where installed) gives the same links, and
+    // a design reads it as it is.
+    if (std::system("osmium --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "osmium-tool is not installed";
+    ASSERT_EQ(std::system(("osmium cat " + q(s / "town.osm") + " -o " + q(s / "town.osm.pbf") + " 2>&1").c_str()), 0);
+    const Outcome pbf = netplan_test::netplan("candidates " + q(s / "in") + " --roads " + q(s / "town.osm.pbf") +
+                                              " --out " + q(s / "pbf.geojson"));
+    ASSERT_EQ(pbf.status, 0) << pbf.output;
+    EXPECT_EQ(nlohmann::json::parse(read(s / "pbf.geojson")), links);
+    const Outcome design = netplan_test::netplan("design " + q(s / "in") + " --roads " + q(s / "town.osm.pbf") +
+                                                 " --candidates --out " + q(s / "out"));
+    ASSERT_EQ(design.status, 0) << design.output;
+    const nlohmann::json sum = nlohmann::json::parse(read(s / "out" / "summary.json"));
+    EXPECT_EQ(sum["network"]["tree"], 2);
+    EXPECT_GT(sum["trenches"]["km"].get<double>(), 0.1);
+    EXPECT_EQ(sum["netplan"]["options"]["roads"]["file"], (s / "town.osm.pbf").string());
 }
 
 TEST(RoadsCommand, RefusesBadInputNamingItsPlace) {
