@@ -484,6 +484,23 @@ TEST(RoadGraph, StreetsAcrossTheAntimeridian) {
             }
     }
     EXPECT_GE(cut, 2);  // site 1 to each of the others
+
+    // The design's links and trenches in network.geojson, each part on one side of ±180°.
+    const Outcome d = netplan_test::netplan("design " + q(s / "in") + " --candidates --roads " + q(s / "streets.geojson") +
+                                            " --out " + q(s / "out"));
+    ASSERT_EQ(d.status, 0) << d.output;
+    const nlohmann::json net = nlohmann::json::parse(read(s / "out" / "network.geojson"));
+    int trenches_cut = 0;
+    for (const auto& f : net["features"]) {
+        const auto& geo = f["geometry"];
+        if (geo.is_null() || geo["type"] == "Point") continue;
+        SCOPED_TRACE(f.dump());
+        const bool multi = geo["type"] == "MultiLineString";
+        trenches_cut += multi && f["properties"]["layer"] == "trenches";
+        for (const auto& part : multi ? geo["coordinates"] : nlohmann::json::array({geo["coordinates"]}))
+            for (const auto& v : part) EXPECT_EQ(v[0].get<double>() > 0, part[0][0].get<double>() > 0);
+    }
+    EXPECT_GE(trenches_cut, 1);
 }
 
 TEST(TrenchCosts, DefaultTableAndTheFilesRefusedWithTheirPlace) {

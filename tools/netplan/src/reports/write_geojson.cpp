@@ -31,8 +31,11 @@ public:
     // A LineString, or a MultiLineString of its parts when it crosses ±180°.
     json line(LinkSource s, int from, int to, double cost) const {
         if (!p_.has_coordinates) return nullptr;
-        const std::vector<LonLatPath> parts = split_at_antimeridian(paths_.path(s, from, to, cost));
-        if (parts.size() == 1) return {{"type", "LineString"}, {"coordinates", coordinates(parts[0])}};
+        return line_json(paths_.path(s, from, to, cost));
+    }
+    static json line_json(const LonLatPath& p) {
+        const std::vector<LonLatPath> parts = split_at_antimeridian(p);
+        if (parts.size() <= 1) return {{"type", "LineString"}, {"coordinates", coordinates(parts.empty() ? p : parts[0])}};
         json c = json::array();
         for (const LonLatPath& part : parts) c.push_back(coordinates(part));
         return {{"type", "MultiLineString"}, {"coordinates", std::move(c)}};
@@ -113,8 +116,10 @@ void write_geojson(const std::filesystem::path& file, const MeasuredDesign& md) 
             const uint32_t e = t.dug.piece[k];
             json ids = json::array();
             for (const auto& [a, b] : t.links_in[k]) ids.push_back({a, b});
-            const json line = {{"type", "LineString"},
-                               {"coordinates", {{rg.lon[rg.from[e]], rg.lat[rg.from[e]]}, {rg.lon[rg.to[e]], rg.lat[rg.to[e]]}}}};
+            LonLatPath piece;
+            piece.add(rg.lon[rg.from[e]], rg.lat[rg.from[e]]);
+            piece.add(rg.lon[rg.to[e]], rg.lat[rg.to[e]]);
+            const json line = Geometry::line_json(piece);  // cut at ±180° as the links are
             emit(feature(line, kind(Layer::trenches, {{"trench", e},
                                                       {"class", rg.classes[rg.cls[e]]},
                                                       {"length_m", std::round(rg.metres[e] * 1000.0) / 1000.0},
