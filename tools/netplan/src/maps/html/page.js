@@ -439,7 +439,7 @@
       ', taille ' + count(W.taille[j]) + ', from their main loop');
     if (W.demands[j]) what.push('leaves ' + count(W.demands[j]) + (W.demands[j] === 1 ? ' demand' : ' demands') +
       ', volume ' + amount(W.volume[j]) + (W.total_volume > 0 ? ' (' + pct(W.volume[j] / W.total_volume) + ' of all)' : '') + ', with no path');
-    return ['<b style="color:' + WEAK[weakClass(j)] + '">&#9632;</b> <b>' + LAYER.weak_spots.one + '</b>: its ' + loss + ' ' + what.join('; ')];
+    return ['<b style="color:' + WEAK[weakClass(j)] + '">&#9632;</b> <b>' + LAYER.weak_spots.one + '</b>, if ' + loss + ': ' + what.join('; ')];
   }
   // Trench t: its class, length, cost and the links along it.
   function trenchText(t) {
@@ -461,7 +461,7 @@
       (f & HUB ? LAYER.hubs.one + ' (sup = 1)' : LAYER.points.one) + (f & LARGE ? ', large' : ''),
       'taille ' + count(P.taille[i]), f & ON_LOOP ? 'on a loop' : '<span style="color:' + PT.off_loop_ring + '">on no loop</span>'];
     if (D.parts.count > 1) rows.push('part ' + (P.part[i] + 1) + ' of ' + count(D.parts.count));
-    rows.push(...weakRows(weakOf.point.get(i), 'loss'));
+    rows.push(...weakRows(weakOf.point.get(i), 'lost'));
     if (full) {
       const mine = demandsOf[i] || [];
       rows.push('<b>' + count(mine.length) + ' demand' + (mine.length === 1 ? '' : 's') + '</b>');
@@ -705,11 +705,18 @@
       const trenches = trenchCount ? scale(upper(LAYER.trenches.label) + ', by the links along each',
         T.trench_shared.map((c, k) => [seg(c, widthOf(LINE.trenches, 1), []),
           (k + 1) + (k + 1 === T.trench_shared.length ? '+' : '') + (k ? ' links' : ' link')])) : '';
-      const step = weakMax / WEAK.length, upto = k => weakBy === 'volume' ? amount(step * k) : amount(Math.round(100 * step * k) / 100);
+      // Class k holds the impacts from k to k + 1 steps (the last one the largest too): points as
+      // whole numbers from the first to the last that it holds.
+      const step = weakMax / WEAK.length, upto = k => amount(step * k);
+      const range = k => {
+        if (weakBy === 'volume') return (k ? upto(k) + '&ndash;' : '&lt; ') + upto(k + 1);
+        const lo = Math.ceil(step * k), hi = k + 1 === WEAK.length ? weakMax : Math.ceil(step * (k + 1)) - 1;
+        return lo > hi ? '&ndash;' : lo === hi ? count(lo) : count(lo) + '&ndash;' + count(hi);
+      };
       const weak = weakCount ? scale(upper(LAYER.weak_spots.label) + ' (off at first), by the ' +
           (weakBy === 'volume' ? 'volume' : 'points') + ' one loss cuts',
         WEAK.map((c, k) => [seg(c, widthOf(LINE.tree, 1) + at(T.weak.extra, 1), []),
-          (k ? upto(k) + '&ndash;' : '&lt; ') + upto(k + 1)])) : '';
+          range(k)])) : '';
       div.innerHTML = '<details open><summary><b>Legend</b></summary>' +
         entry(stage('built'), LAYER.built.one + ' (built = 1)') + entry(stage('tree'), LAYER.tree.one) +
         entry(stage('loops'), LAYER.loops.one) +
