@@ -168,9 +168,9 @@ def check_legend(d, out, style):
         want.append("line width by load")
     if rows(os.path.join(out, "failures.csv")):
         volume = any(float(r["volume_cut"]) > 0 for r in rows(os.path.join(out, "failures.csv")))
-        want.append(label["weak_spots"] + " (off at first), by the " + ("volume" if volume else "points") + " one loss cuts")
+        want.append(label.get("weak_spots", "Weak spots") + " (off at first), by the " + ("volume" if volume else "points") + " one loss cuts")
     if "trenches" in label:
-        want.append(label["trenches"] + ", by the links along each")
+        want.append(label.get("trenches", "Trenches dug") + ", by the links along each")
     if summary["parts"]["count"] > 1:
         want.append(f"{one['parts']} ({summary['parts']['count']:,})")
     return [f"the legend lacks {w!r}: {text!r}" for w in want if w not in text]
@@ -360,10 +360,15 @@ def check_weak_and_trenches(d, name, out, artefacts):
             if kind == "point":
                 i = W["item"][j]
                 lon, lat, what = P["x"][i] / page["scale"], P["y"][i] / page["scale"], "lost"
+                d.execute_script("netplan.showPoint(arguments[0])", i)
             else:
-                lon, lat = point_on_link(page, ["built", "tree", "loops"][W["stage"][j] - 1], W["item"][j])
+                stage = ["built", "tree", "loops"][W["stage"][j] - 1]
+                lon, lat = point_on_link(page, stage, W["item"][j])
                 what = "cut"
-            d.execute_script("netplan.map.setView(L.latLng(arguments[1], arguments[0]), netplan.map.getZoom() + 2, {animate: false})", lon, lat)
+                # Its ends far apart on the screen, so that the click meets the link and no point.
+                ends = page["links"][stage]["ends"][2 * W["item"][j]:2 * W["item"][j] + 2]
+                d.execute_script("""netplan.map.fitBounds(L.latLngBounds(arguments[0].map(netplan.latlng)),
+                                      {maxZoom: netplan.map.getMaxZoom(), animate: false})""", ends)
             text = click_popup(d, lon, lat)
             want = f"weak spot, if {what}: " + (f"cuts off {int(r['points_cut']):,} point" if int(r["points_cut"]) else "leaves")
             if text is None or want not in text or (int(r["demands_cut"]) and f"leaves {int(r['demands_cut']):,} demand" not in text):
