@@ -166,9 +166,10 @@ void draw_trenches(SvgDoc& svg, const Map& m) {
     }
     svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
     for (size_t c = 0; c < shared.size(); ++c) {
+        // The group's opacity, not its strokes': where pieces meet, their caps do not darken.
         LineStyle l = m.st.t.trenches;
-        l.colour = shared[c];
-        svg.add("<g " + m.st.line_attr(l) + ">");
+        l.colour = shared[c].opaque();
+        svg.add("<g " + m.st.line_attr(l) + (shared[c].alpha < 1 ? fmt(" opacity=\"%g\"", shared[c].alpha) : "") + ">");
         svg.append(by[c]);
         svg.add("</g>");
     }
