@@ -482,28 +482,30 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
 
 void write_svg(const std::filesystem::path& file, const MeasuredDesign& md, const CostUnit& unit) {
     Map m(md, unit);
-    SvgDoc map, legend;
-    draw_trenches(map, m);
-    draw_links(map, m);
-    draw_points(map, m);
-    draw_labels(map, m);
+    // The legend first (it reads nothing the map's drawing finds): its end gives the height, and the
+    // map then streams to the file.
+    SvgDoc legend;
     const double legend_end = draw_legend(legend, m, kTitle);
     const double width = kMapWidth + kLegendWidth;
     const double height = std::ceil(std::max(kTitle + m.f.height + kScaleBand, legend_end));
 
-    SvgDoc svg;
+    OutStream out(file);
+    SvgDoc svg(out);
     svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                 "font-family=\"%s\" font-size=\"13\">",
                 width, height, width, height, m.st.t.text.font.c_str()));
     svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, m.st.t.palette.paper.short_hex().c_str()));
     draw_title(svg, m);
     svg.add(fmt("<g transform=\"translate(0 %.0f)\">", kTitle));
-    svg.append(map);
+    draw_trenches(svg, m);
+    draw_links(svg, m);
+    draw_points(svg, m);
+    draw_labels(svg, m);
     svg.add("</g>");
     draw_scale(svg, m, kTitle + m.f.height + kScaleBand - 12);
     svg.append(legend);
     svg.add("</svg>");
-    write_file(file, svg.str());
+    out.close();
 }
 
 }  // namespace netplan
