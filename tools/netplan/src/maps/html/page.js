@@ -131,19 +131,22 @@
   // for an item not drawn.
   function linkDrawer(ends, colour, width, dash, bends) {
     return function (ctx, v) {
-      const groups = new Map();
+      const groups = new Map();  // colour -> width -> items
       for (let e = 0; e < ends.length; e += 2) {
         const c = typeof colour === 'function' ? colour(e / 2) : colour;
         if (c === undefined) continue;
-        const w = Math.round(4 * width(v.k, e / 2)) / 4, key = c + ' ' + w;
-        (groups.get(key) || groups.set(key, {c: c, w: w, items: []}).get(key)).items.push(e);
+        const w = Math.round(4 * width(v.k, e / 2)) / 4;
+        let widths = groups.get(c), items;
+        if (!widths) groups.set(c, widths = new Map());
+        if (!(items = widths.get(w))) widths.set(w, items = []);
+        items.push(e);
       }
       ctx.lineCap = 'round'; ctx.setLineDash(dash(v.k));
       let drawn = 0;
-      for (const g of groups.values()) {
-        ctx.strokeStyle = g.c; ctx.lineWidth = g.w;
+      for (const [c, widths] of groups) for (const [w, items] of widths) {
+        ctx.strokeStyle = c; ctx.lineWidth = w;
         ctx.beginPath();
-        for (const e of g.items) drawn += traceLink(ctx, v, ends, e, bends);
+        for (const e of items) drawn += traceLink(ctx, v, ends, e, bends);
         ctx.stroke();
       }
       return drawn;
