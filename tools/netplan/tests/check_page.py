@@ -38,7 +38,9 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-LAYERS = ["parts", "routes", "built", "tree", "loops", "unrouted_demands", "points", "hubs"]  # the table's names
+LAYERS = ["parts", "routes", "weak_spots", "built", "tree", "loops", "unrouted_demands", "points", "hubs"]  # the table's names
+ROAD_LAYERS = ["trenches"]  # those of a design along the roads
+OFF_AT_FIRST = ("routes", "weak_spots")
 
 
 def rows(path):
@@ -89,7 +91,8 @@ def foreign_requests(d):
 def expected_counts(out, inp):
     points = rows(os.path.join(inp, "points.csv"))
     summary = json.load(open(os.path.join(out, "summary.json")))
-    links_in = rows(os.path.join(inp, "links.csv"))
+    links_file = os.path.join(inp, "links.csv")  # none with the sites alone, candidates made along the roads
+    links_in = rows(links_file) if os.path.exists(links_file) else []
     ids = {p["id"].strip() for p in points}
     built = [l for l in links_in if l["built"].strip() == "1" and l["id1"].strip() in ids and l["id2"].strip() in ids]
     pairs = {tuple(sorted(list(r.values())[:2])) for r in rows(os.path.join(out, "routes.csv"))}
@@ -97,9 +100,13 @@ def expected_counts(out, inp):
     unrouted = (sum(1 for r in rows(report) if r["routed"].strip() == "0") if os.path.exists(report)
                 else summary["demands"]["not_routed"])
     hubs = sum(1 for p in points if p["sup"].strip() == "1")
-    return {"points": len(points) - hubs, "hubs": hubs, "built": len(built),
-            "tree": len(rows(os.path.join(out, "tree.csv"))), "loops": len(rows(os.path.join(out, "loops.csv"))),
-            "routes": len(pairs), "unrouted_demands": unrouted}
+    counts = {"points": len(points) - hubs, "hubs": hubs, "built": len(built),
+              "tree": len(rows(os.path.join(out, "tree.csv"))), "loops": len(rows(os.path.join(out, "loops.csv"))),
+              "routes": len(pairs), "unrouted_demands": unrouted,
+              "weak_spots": len(rows(os.path.join(out, "failures.csv")))}
+    if os.path.exists(os.path.join(out, "trenches.csv")):
+        counts["trenches"] = len(rows(os.path.join(out, "trenches.csv")))
+    return counts
 
 
 def page_data(page):
@@ -140,7 +147,8 @@ def check_summary(d, out, terminal, unit):
     line = next((l.split(None, 1)[1] for l in terminal.splitlines() if l.startswith("looping ")), None)
     shown = panel.find_elements(By.CSS_SELECTOR, ".np-looping")
     looping = shown[0].get_attribute("textContent") if shown else None
-    if looping != line:
+    # Along the roads the trench tree's line follows the looping's.
+    if looping is None or line is None or not looping.startswith(line):
         failures.append(f"the summary's looping line {looping!r} is not the terminal's {line!r}")
     return failures
 
@@ -151,9 +159,18 @@ def check_legend(d, out, style):
     text = d.find_element(By.CSS_SELECTOR, ".np-legend").text
     one = {l["name"]: l["one"] for l in style["layers"]}
     kind = {(k["hub"], k["on_loop"]): k["label"] for k in style["points"]["kinds"]}
+    label = {l["name"]: l["label"][0].upper() + l["label"][1:] for l in style["layers"]}
     want = [one["built"] + " (built = 1)", one["tree"], one["loops"], one["routes"] + ": a green edge (off at first)",
             one["unrouted_demands"], kind[True, True] + " (sup = 1)", kind[True, False] + " (red ring)",
             kind[False, True], kind[False, False]]
+    loads = [float(r["load"]) for f in ("tree.csv", "loops.csv") for r in rows(os.path.join(out, f))]
+    if any(v > 0 for v in loads):
+        want.append("line width by load")
+    if rows(os.path.join(out, "failures.csv")):
+        volume = any(float(r["volume_cut"]) > 0 for r in rows(os.path.join(out, "failures.csv")))
+        want.append(label.get("weak_spots", "Weak spots") + " (off at first), by the " + ("volume" if volume else "points") + " one loss cuts")
+    if "trenches" in label:
+        want.append(label.get("trenches", "Trenches dug") + ", by the links along each")
     if summary["parts"]["count"] > 1:
         want.append(f"{one['parts']} ({summary['parts']['count']:,})")
     return [f"the legend lacks {w!r}: {text!r}" for w in want if w not in text]
@@ -245,16 +262,17 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
         if counts.get(k) != v:
             failures.append(f"layer {k}: the page holds {counts.get(k)}, the CSV files {v}")
     labels = [e.text for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")]
-    if sorted(label) != sorted(LAYERS):
-        failures.append(f"the style table's layers {sorted(label)} are not {sorted(LAYERS)}")
-    for layer in LAYERS:
+    layers = LAYERS + (ROAD_LAYERS if os.path.exists(os.path.join(out, "trenches.csv")) else [])
+    if sorted(label) != sorted(layers):
+        failures.append(f"the style table's layers {sorted(label)} are not {sorted(layers)}")
+    for layer in layers:
         if not any(l.startswith(label.get(layer, layer) + " (") for l in labels):
             failures.append(f"layer control lacks {layer}: {labels}")
     # The routes' green edges are off at first, so the stages show in their own styles.
     checked = {e.text.split(" (")[0]: e.find_element(By.TAG_NAME, "input").is_selected()
                for e in d.find_elements(By.CSS_SELECTOR, ".leaflet-control-layers-overlays label")}
-    if checked != {label.get(layer, layer): layer != "routes" for layer in LAYERS}:
-        failures.append(f"layers on at first: {checked}, not all but routes")
+    if checked != {label.get(layer, layer): layer not in OFF_AT_FIRST for layer in layers}:
+        failures.append(f"layers on at first: {checked}, not all but {OFF_AT_FIRST}")
     failures += check_legend(d, out, style)
     failures += check_summary(d, out, terminal, unit)
 
@@ -266,7 +284,9 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
         failures.append(f"search {search_for['text']!r} found nothing")
     else:
         failures += check_popup_clear(d, found, f"search {search_for['text']!r}")
-    if not (after[2] > before[2] and (after[0], after[1]) != (before[0], before[1])):
+    # A page whose points are some 60 px apart from the start moves to the point without zooming in.
+    zoomed = after[2] > before[2] or not search_for.get("zooms", True)
+    if not (zoomed and (after[0], after[1]) != (before[0], before[1])):
         failures.append(f"search {search_for['text']!r} did not move the view: {before} -> {after}")
     if search_for.get("popup") and search_for["popup"] not in d.find_element(By.CSS_SELECTOR, ".leaflet-popup-content").text:
         failures.append(f"the popup after the search does not name {search_for['popup']}")
@@ -296,6 +316,8 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
             failures.append(f"{layer} switched off still shows: drawn {after[layer]}, canvases {canvases} -> {left}")
     d.save_screenshot(os.path.join(artefacts, f"{name}-links-and-points-off.png"))
 
+    failures += check_weak_and_trenches(d, name, out, artefacts)
+
     if search_for.get("small_window"):
         failures += check_small_window(d, name, out, artefacts, search_for["small_window"])
 
@@ -303,6 +325,84 @@ def check_page(d, name, out, inp, artefacts, search_for, terminal, unit):
     failures += [f"console: {e['message']}" for e in errors]
     failures += [f"request to {u}" for u in foreign_requests(d)]
     return failures
+
+
+def click_popup(d, lon, lat):
+    """The text of the popup that a click at (lon, lat) opens on the map, or None."""
+    return d.execute_script("""
+      netplan.map.closePopup();
+      netplan.map.fire('click', {latlng: L.latLng(arguments[1], arguments[0])});
+      const p = document.querySelector('.leaflet-popup-content');
+      return p ? p.textContent : null;""", lon, lat)
+
+
+def check_weak_and_trenches(d, name, out, artefacts):
+    """The weak-spots layer (off at first) draws every row of failures.csv when switched on, and a
+    click on the worst link or point names what its loss cuts; a click on a trench gives its class,
+    length, cost and links, as trenches.csv has them."""
+    failures = []
+    page = page_data(os.path.join(out, "design.html"))[1]
+    weak = rows(os.path.join(out, "failures.csv"))
+    d.get("file://" + os.path.join(out, "design.html"))
+    if weak:
+        d.execute_script("netplan.map.addLayer(netplan.layers.weak_spots)")
+        drawn = d.execute_script("return netplan.drawn()")["weak_spots"]
+        if drawn == 0:
+            failures.append(f"the weak spots switched on drew nothing of {len(weak)}")
+        d.save_screenshot(os.path.join(artefacts, f"{name}-weak-spots.png"))
+        P, W = page["points"], page["weak"]
+        seen = set()  # the worst point lost and the worst link cut, each clicked at
+        for j, r in enumerate(weak):
+            kind = "point" if r["element"] == "point" else "link"
+            if kind in seen:
+                continue
+            seen.add(kind)
+            if kind == "point":
+                i = W["item"][j]
+                lon, lat, what = P["x"][i] / page["scale"], P["y"][i] / page["scale"], "lost"
+                d.execute_script("netplan.showPoint(arguments[0])", i)
+            else:
+                stage = ["built", "tree", "loops"][W["stage"][j] - 1]
+                lon, lat = point_on_link(page, stage, W["item"][j])
+                what = "cut"
+                # Its ends far apart on the screen, so that the click meets the link and no point.
+                ends = page["links"][stage]["ends"][2 * W["item"][j]:2 * W["item"][j] + 2]
+                d.execute_script("""netplan.map.fitBounds(L.latLngBounds(arguments[0].map(netplan.latlng)),
+                                      {maxZoom: netplan.map.getMaxZoom(), animate: false})""", ends)
+            text = click_popup(d, lon, lat)
+            want = f"weak spot, if {what}: " + (f"cuts off {int(r['points_cut']):,} point" if int(r["points_cut"]) else "leaves")
+            if text is None or want not in text or (int(r["demands_cut"]) and f"leaves {int(r['demands_cut']):,} demand" not in text):
+                failures.append(f"failures.csv row {j + 1} ({r['element']} {r['point'] or r['a'] + '-' + r['b']}): "
+                                f"its popup {text!r} does not say {want!r} and the demands it cuts")
+            if kind == "link":
+                d.save_screenshot(os.path.join(artefacts, f"{name}-weak-link-popup.png"))
+    trenches = os.path.join(out, "trenches.csv")
+    if os.path.exists(trenches) and page["trenches"]:
+        T, csv_rows = page["trenches"], rows(trenches)
+        for k in (0, len(csv_rows) // 2, len(csv_rows) - 1):
+            xy = T["xy"][4 * k:4 * k + 4]
+            lon, lat = (xy[0] + xy[2]) / 2 / page["scale"], (xy[1] + xy[3]) / 2 / page["scale"]
+            d.execute_script("netplan.map.setView(L.latLng(arguments[1], arguments[0]), 18, {animate: false})", lon, lat)
+            text = click_popup(d, lon, lat) or ""
+            r = csv_rows[k]
+            links = int(r["links"])
+            want = [f"trench ({r['class']})", f"{links:,} link" + ("" if links == 1 else "s") + " along it"]
+            if any(w not in text for w in want):
+                failures.append(f"trench {r['trench']}: its popup {text!r} lacks {want}")
+        d.get("file://" + os.path.join(out, "design.html"))
+    return failures
+
+
+def point_on_link(page, stage, k):
+    """(lon, lat) of a place on link k of a stage: the middle of the middle segment of its line."""
+    l, P, s = page["links"][stage], page["points"], page["scale"]
+    lines = l["lines"]
+    if k in lines["item"]:
+        part = lines["parts"][lines["item"].index(k)][0]
+        v = (len(part) // 2 - 2) // 2 * 2 if len(part) > 4 else 0
+        return (part[v] + part[v + 2]) / 2 / s, (part[v + 1] + part[v + 3]) / 2 / s
+    a, b = l["ends"][2 * k], l["ends"][2 * k + 1]
+    return (P["x"][a] + P["x"][b]) / 2 / s, (P["y"][a] + P["y"][b]) / 2 / s
 
 
 # Records every colour the page's script gives a canvas, before the script runs.
@@ -471,6 +571,7 @@ def main():
     ap.add_argument("example")
     ap.add_argument("artefacts")
     ap.add_argument("--points", type=int, default=100000)
+    ap.add_argument("--only", help="the pages of these cases alone (comma-separated names), to look at them")
     a = ap.parse_args()
     os.makedirs(a.artefacts, exist_ok=True)
     work = tempfile.mkdtemp(prefix="netplan-page-")
@@ -489,6 +590,9 @@ def main():
     with open(os.path.join(a.example, "links.csv"), newline="") as f, open(os.path.join(alone, "links.csv"), "w") as g:
         g.writelines(l for k, l in enumerate(f) if k == 0 or l.rstrip().endswith(",1"))
 
+    city = os.path.join(work, "city")  # a street grid with sites and demands with volumes
+    subprocess.run([sys.executable, os.path.join(HERE, "make_city.py"), city], check=True)
+
     links_csv = "units of links.csv"
     cases = [
         ("regional", a.example, ["--stop-points", "80"], links_csv,
@@ -498,8 +602,12 @@ def main():
         (f"generated-{a.points}", big, ["--stop-points", "20"], links_csv, {"text": "lodz 3", "popup": "Łódź 3"}),
         (f"generated-{a.points}-all-built", dense, [], links_csv, {"text": "zur", "popup": "Zürich"}),
         ("no-coordinates", flat, ["--stop-points", "80"], links_csv, {"text": "100123", "popup": "100123"}),
+        ("streets", os.path.join(city, "sites"), ["--candidates", "--roads", os.path.join(city, "streets.geojson")],
+         "trench cost", {"text": "7", "popup": "Cabinet 7", "zooms": False}),
     ]
     failures = []
+    if a.only:
+        cases = [c for c in cases if c[0] in a.only.split(",")]
     for name, inp, opts, unit, search_for in cases:
         out = os.path.join(work, "out-" + name)
         terminal = design(a.netplan, inp, out, *opts)
@@ -509,8 +617,9 @@ def main():
             failures += [f"{name}: {f}" for f in check_page(d, name, out, inp, a.artefacts, search_for, terminal, unit)]
         finally:
             d.quit()
-    failures += check_follows_table(os.path.join(work, "out-regional"), work, a.artefacts)
-    failures += check_tiles(a.netplan, a.example, work, a.artefacts)
+    if not a.only:
+        failures += check_follows_table(os.path.join(work, "out-regional"), work, a.artefacts)
+        failures += check_tiles(a.netplan, a.example, work, a.artefacts)
     print(f"screenshots in {a.artefacts}")
     for f in failures:
         print("FAIL", f)

@@ -16,6 +16,7 @@
 #include <limits>
 #include <random>
 #include <regex>
+#include <sstream>
 
 namespace {
 
@@ -309,6 +310,131 @@ TEST(Maps, SayWhatTheCostsCountAndHowGoodTheLoopsAre) {
         EXPECT_EQ(sum["looping"]["method"], "greedy");
         EXPECT_EQ(sum["looping"]["stops"], "none (loops all)");
     }
+}
+
+// A street grid of 3 x 3 blocks with a dead end off its east side, a site near every junction but
+// two and at the dead end's tip, two hubs, and demands with volumes from the hubs.
+struct GridCity {
+    Scratch s;
+    fs::path sites = s / "sites", roads = s / "streets.geojson";
+    GridCity() {
+        auto x = [](double c) { return 8.6 + 0.0015 * c; };
+        auto y = [](double r) { return 50.1 + 0.001 * r; };
+        json features = json::array();
+        auto street = [&](json coords, const char* cls) {
+            features.push_back({{"type", "Feature"}, {"properties", {{"highway", cls}}},
+                                {"geometry", {{"type", "LineString"}, {"coordinates", std::move(coords)}}}});
+        };
+        for (int k = 0; k < 4; ++k) {
+            json row = json::array(), column = json::array();
+            for (int j = 0; j < 4; ++j) row.push_back({x(j), y(k)}), column.push_back({x(k), y(j)});
+            street(row, k == 0 ? "secondary" : "residential"), street(column, "residential");
+        }
+        street({{x(3), y(1)}, {x(3.8), y(1)}}, "service");
+        write(roads, json{{"type", "FeatureCollection"}, {"features", features}}.dump());
+        fs::create_directories(sites);
+        std::string points = "id,sup,taille,lon,lat,name\n", demands = "origin,destination,volume\n";
+        int id = 0;
+        auto site = [&](double lon, double lat) {
+            ++id;
+            points += std::to_string(id) + "," + (id == 1 || id == 9 ? "1" : "0") + "," + std::to_string(10 * id) + "," +
+                      std::to_string(lon + 0.0001) + "," + std::to_string(lat + 0.00005) + ",Site " + std::to_string(id) + "\n";
+        };
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c)
+                if ((r + c) % 3 != 1 || (r == 1 && c == 3)) site(x(c), y(r));
+        site(x(3.8), y(1));
+        for (int k = 2; k <= id; ++k)
+            if (k != 9) demands += std::to_string(k % 2 ? 1 : 9) + "," + std::to_string(k) + "," + std::to_string(k) + "\n";
+        write(sites / "points.csv", points);
+        write(sites / "demands.csv", demands);
+    }
+};
+
+// The rows of a CSV file without quoted fields, its header left out.
+std::vector<std::vector<std::string>> csv_rows(const fs::path& f) {
+    std::vector<std::vector<std::string>> out;
+    std::istringstream in(read(f));
+    std::string line;
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        std::vector<std::string> row;
+        std::istringstream cells(line);
+        for (std::string c; std::getline(cells, c, ',');) row.push_back(c);
+        if (!line.empty() && line.back() == ',') row.push_back("");
+        out.push_back(row);
+    }
+    return out;
+}
+
+// The page's trenches are trenches.csv's rows and its weak spots failures.csv's, in their order and
+// with the same figures; its layers put the trenches at the bottom and the weak spots under the
+// links. A design off the roads has no trenches and no layer of them.
+TEST(MapPage, TrenchesAndWeakSpotsAreThoseOfTheTables) {
+    GridCity c;
+    const fs::path out = c.s / "out";
+    const Outcome r = netplan("design " + q(c.sites) + " --candidates --roads " + q(c.roads) + " --out " + q(out));
+    ASSERT_EQ(r.status, 0) << r.output;
+    const json page = page_data_of(out / "design.html");
+    std::vector<std::string> layers;
+    for (const json& l : page["style"]["layers"]) layers.push_back(l["name"]);
+    EXPECT_EQ(layers, (std::vector<std::string>{"trenches", "parts", "routes", "weak_spots", "built", "tree", "loops",
+                                                "unrouted_demands", "points", "hubs"}));
+    const json& ids = page["points"]["id"];
+    auto pair_text = [&](const json& ends, size_t k) { return ids[ends[k].get<int>()].dump() + "-" + ids[ends[k + 1].get<int>()].dump(); };
+
+    const json& t = page["trenches"];
+    const auto trenches = csv_rows(out / "trenches.csv");
+    ASSERT_FALSE(trenches.empty());
+    ASSERT_EQ(t["links"].size(), trenches.size());
+    ASSERT_EQ(t["xy"].size(), 4 * trenches.size());
+    size_t along = 0;
+    int shared = 0;
+    for (size_t k = 0; k < trenches.size(); ++k) {
+        const auto& row = trenches[k];
+        SCOPED_TRACE("trench " + row[0]);
+        EXPECT_EQ(t["classes"][t["class"][k].get<int>()], row[1]);
+        EXPECT_NEAR(t["length_m"][k].get<double>(), std::stod(row[2]), 0.05);
+        EXPECT_EQ(t["cost"][k].get<double>(), std::stod(row[3]));
+        EXPECT_EQ(t["links"][k].get<int>(), std::stoi(row[4]));
+        std::string links;
+        for (int q = 0; q < t["links"][k].get<int>(); ++q, along += 2)
+            links += (q ? " " : "") + pair_text(t["link_ends"], along);
+        EXPECT_EQ(links, row[5]);
+        shared += t["links"][k].get<int>() > 1;
+    }
+    EXPECT_EQ(along, t["link_ends"].size());
+    EXPECT_GT(shared, 0) << "no trench shared: the colours by links along are not seen";
+
+    const json& w = page["weak"];
+    const auto failures = csv_rows(out / "failures.csv");
+    ASSERT_FALSE(failures.empty());
+    ASSERT_EQ(w["stage"].size(), failures.size());
+    const char* stage[] = {"point", "built", "tree", "loop"};
+    const char* list[] = {nullptr, "built", "tree", "loops"};
+    bool point = false, link = false;
+    for (size_t k = 0; k < failures.size(); ++k) {
+        const auto& row = failures[k];
+        const int st = w["stage"][k], item = w["item"][k];
+        SCOPED_TRACE("failures.csv row " + std::to_string(k + 1));
+        EXPECT_EQ(row[0], stage[st]);
+        (st == 0 ? point : link) = true;
+        if (st == 0) EXPECT_EQ(ids[item].dump(), row[1]);
+        else EXPECT_EQ(pair_text(page["links"][list[st]]["ends"], 2 * item), row[2] + "-" + row[3]);
+        EXPECT_EQ(w["points"][k].get<int>(), std::stoi(row[4]));
+        EXPECT_EQ(w["hubs"][k].get<int>(), std::stoi(row[5]));
+        EXPECT_EQ(w["taille"][k].get<int64_t>(), std::stoll(row[6]));
+        EXPECT_EQ(w["demands"][k].get<int>(), std::stoi(row[7]));
+        EXPECT_EQ(w["volume"][k].get<double>(), std::stod(row[8]));
+    }
+    EXPECT_TRUE(point && link) << "the fixture should lose both a point and a link:\n" << read(out / "failures.csv");
+    EXPECT_EQ(w["total_volume"].get<double>(), json::parse(read(out / "summary.json"))["failures"]["volume"].get<double>());
+
+    const fs::path plain = c.s / "plain";
+    ASSERT_EQ(netplan("design " + q(c.sites) + " --candidates --out " + q(plain)).status, 0);
+    const json off = page_data_of(plain / "design.html");
+    EXPECT_TRUE(off["trenches"].is_null());
+    for (const json& l : off["style"]["layers"]) EXPECT_NE(l["name"], "trenches");
 }
 
 // A crowded map (40,000 points, a fifth of them on no loop at random) is not a field of red

@@ -113,10 +113,14 @@ std::set<Rgb> colours_in(const std::string& text) {
 std::vector<Colour*> colours_of(MapStyle& t) {
     Palette& c = t.palette;
     PointStyle& p = t.points;
-    return {&c.paper, &c.panel, &c.shadow, &c.ink, &c.muted, &c.faint, &c.rule, &c.frame, &c.link, &c.highlight,
-            &t.text.point_label, &t.text.hub_label, &p.hub, &p.on_loop, &p.off_loop, &p.on_loop_ring,
-            &p.off_loop_ring, &p.dot_on_loop, &p.dot_off_loop, &t.built.colour, &t.tree.colour, &t.loops.colour,
-            &t.unrouted_demands.colour, &t.parts.colour, &t.casing, &t.gis_routes.colour};
+    std::vector<Colour*> out = {&c.paper, &c.panel, &c.shadow, &c.ink, &c.muted, &c.faint, &c.rule, &c.frame, &c.link,
+                                &c.highlight, &t.text.point_label, &t.text.hub_label, &p.hub, &p.on_loop, &p.off_loop,
+                                &p.on_loop_ring, &p.off_loop_ring, &p.dot_on_loop, &p.dot_off_loop, &t.built.colour,
+                                &t.tree.colour, &t.loops.colour, &t.unrouted_demands.colour, &t.parts.colour, &t.casing,
+                                &t.gis_routes.colour, &t.trenches.colour};
+    for (Colour& k : t.trench_shared) out.push_back(&k);
+    for (Colour& k : t.weak) out.push_back(&k);
+    return out;
 }
 
 // One layer's style document (QML then SLD) out of Outputs::styles.
@@ -176,10 +180,17 @@ void expect_names(const Outputs& o, const MapStyle& t) {
                                           t.of(Layer::loops).name, t.of(Layer::routes).name}));
     for (const auto& [k, v] : o.page["links"].items()) page_links.insert(k);
     EXPECT_EQ(page_links, (std::set<std::string>{t.of(Layer::built).name, t.of(Layer::tree).name, t.of(Layer::loops).name}));
-    ASSERT_EQ(o.page["style"]["layers"].size(), t.layers.size());
-    for (size_t i = 0; i < t.layers.size(); ++i) {
-        EXPECT_EQ(o.page["style"]["layers"][i]["name"], t.layers[i].name);
-        EXPECT_EQ(o.page["style"]["layers"][i]["label"], t.layers[i].label);
+    // The page's layers: the table's, with its own weak spots above the routes (no trenches off
+    // the roads).
+    std::vector<const LayerName*> page;
+    for (const LayerName& n : t.layers) {
+        page.push_back(&n);
+        if (n.layer == Layer::routes) page.push_back(&t.of(Layer::weak_spots));
+    }
+    ASSERT_EQ(o.page["style"]["layers"].size(), page.size());
+    for (size_t i = 0; i < page.size(); ++i) {
+        EXPECT_EQ(o.page["style"]["layers"][i]["name"], page[i]->name);
+        EXPECT_EQ(o.page["style"]["layers"][i]["label"], page[i]->label);
     }
     for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::routes, Layer::hubs})
         EXPECT_NE(o.svg.find(std::string(">") + t.of(l).label), std::string::npos) << "the SVG legend lacks " << t.of(l).label;

@@ -1,6 +1,8 @@
-// svg_doc.h -- an SVG document written element by element, numbers in fixed notation.
+// svg_doc.h -- an SVG document written element by element, numbers in fixed notation: held in
+// memory, or streamed to its file as it is made.
 #pragma once
 
+#include "base/out_stream.h"
 #include "maps/xml_text.h"
 
 #include <cstdarg>
@@ -25,8 +27,17 @@ inline std::string fmt(const char* f, ...) {
 
 class SvgDoc {
 public:
-    void add(const std::string& s) { text_ += s, text_ += '\n'; }
-    void append(const SvgDoc& o) { text_ += o.text_; }
+    SvgDoc() = default;
+    // Every element goes to `out` as it is added; str() is then empty.
+    explicit SvgDoc(OutStream& out) : out_(&out) {}
+    void add(const std::string& s) {
+        if (out_) *out_ << s << '\n';
+        else text_ += s, text_ += '\n';
+    }
+    void append(const SvgDoc& o) {
+        if (out_) *out_ << o.text_;
+        else text_ += o.text_;
+    }
     void line(double x1, double y1, double x2, double y2, const std::string& style = "") {
         add(fmt("<line x1=\"%.1f\" y1=\"%.1f\" x2=\"%.1f\" y2=\"%.1f\"%s%s/>", x1, y1, x2, y2,
                 style.empty() ? "" : " ", style.c_str()));
@@ -45,6 +56,7 @@ public:
 
 private:
     std::string text_;
+    OutStream* out_ = nullptr;
 };
 
 }  // namespace netplan

@@ -149,6 +149,33 @@ void draw_title(SvgDoc& svg, const Map& m) {
     svg.text(kMargin, 42, how, "font-size=\"12\" " + fill_attr(m.st.t.palette.muted));
 }
 
+// Along the roads, each trench dug, under the links: a wide line in the colour of how many links
+// run along it (the style table's trench_shared), the least shared first.
+void draw_trenches(SvgDoc& svg, const Map& m) {
+    const MeasuredDesign& md = m.md;
+    if (!md.trenches || !md.roads || !m.f.geographic) return;
+    const RoadGraph& rg = md.roads->graph;
+    const Trenches& dug = md.trenches->dug;
+    const std::vector<Colour>& shared = m.st.t.trench_shared;
+    std::vector<SvgDoc> by(shared.size());
+    for (size_t k = 0; k < dug.piece.size(); ++k) {
+        const uint32_t e = dug.piece[k], u = rg.from[e], v = rg.to[e];
+        if (std::fabs(rg.lon[u] - rg.lon[v]) > 180.0) continue;  // across ±180°: no straight line on the map
+        by[std::clamp<size_t>(dug.links[k], 1, shared.size()) - 1].line(m.f.x_of(rg.lon[u]), m.f.y_of(rg.lat[u]),
+                                                                        m.f.x_of(rg.lon[v]), m.f.y_of(rg.lat[v]));
+    }
+    svg.add("<g stroke-linecap=\"round\" fill=\"none\">");
+    for (size_t c = 0; c < shared.size(); ++c) {
+        // The group's opacity, not its strokes': where pieces meet, their caps do not darken.
+        LineStyle l = m.st.t.trenches;
+        l.colour = shared[c].opaque();
+        svg.add("<g " + m.st.line_attr(l) + (shared[c].alpha < 1 ? fmt(" opacity=\"%g\"", shared[c].alpha) : "") + ">");
+        svg.append(by[c]);
+        svg.add("</g>");
+    }
+    svg.add("</g>");
+}
+
 // Routes first, as a casing a little wider than the stage stroke drawn over it, so that the stage's
 // colour and dashes stay visible down the middle of a routed link.
 void draw_links(SvgDoc& svg, Map& m) {
@@ -376,6 +403,17 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
     link_item(m.st.tree_attr(), label(Layer::tree, s.tree));
     link_item(m.st.loop_attr(), label(Layer::loops, s.loops));
     link_item(m.st.tree_attr(), label(Layer::routes, s.routed_links), m.st.tree);
+    if (m.md.trenches && m.md.roads && m.f.geographic) {
+        const std::vector<Colour>& shared = t.trench_shared;
+        for (size_t c = 0; c < shared.size(); ++c) {
+            LineStyle l = t.trenches;
+            l.colour = shared[c];
+            const std::string along = c + 1 == shared.size() && c > 0 ? grouped(int64_t(c + 1)) + " or more links along"
+                                                                      : grouped(int64_t(c + 1)) + (c ? " links along" : " link along");
+            link_item(m.st.line_attr(l), c ? along : std::string(t.of(Layer::trenches).label) + " (" +
+                                                         grouped(int64_t(m.md.trenches->dug.piece.size())) + "), " + along);
+        }
+    }
     heading(m.cell > 0 ? "Points, by cells of " + grouped(m.cell, 0) + " px" : "Points (area by size, taille)");
     // The legend's markers are those of a sparse map.
     const double half = ps.hub_half.at(1);
@@ -444,27 +482,30 @@ double draw_legend(SvgDoc& svg, const Map& m, double top) {
 
 void write_svg(const std::filesystem::path& file, const MeasuredDesign& md, const CostUnit& unit) {
     Map m(md, unit);
-    SvgDoc map, legend;
-    draw_links(map, m);
-    draw_points(map, m);
-    draw_labels(map, m);
+    // The legend first (it reads nothing the map's drawing finds): its end gives the height, and the
+    // map then streams to the file.
+    SvgDoc legend;
     const double legend_end = draw_legend(legend, m, kTitle);
     const double width = kMapWidth + kLegendWidth;
     const double height = std::ceil(std::max(kTitle + m.f.height + kScaleBand, legend_end));
 
-    SvgDoc svg;
+    OutStream out(file);
+    SvgDoc svg(out);
     svg.add(fmt("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%.0f\" height=\"%.0f\" viewBox=\"0 0 %.0f %.0f\" "
                 "font-family=\"%s\" font-size=\"13\">",
                 width, height, width, height, m.st.t.text.font.c_str()));
     svg.add(fmt("<rect width=\"%.0f\" height=\"%.0f\" fill=\"%s\"/>", width, height, m.st.t.palette.paper.short_hex().c_str()));
     draw_title(svg, m);
     svg.add(fmt("<g transform=\"translate(0 %.0f)\">", kTitle));
-    svg.append(map);
+    draw_trenches(svg, m);
+    draw_links(svg, m);
+    draw_points(svg, m);
+    draw_labels(svg, m);
     svg.add("</g>");
     draw_scale(svg, m, kTitle + m.f.height + kScaleBand - 12);
     svg.append(legend);
     svg.add("</svg>");
-    write_file(file, svg.str());
+    out.close();
 }
 
 }  // namespace netplan

@@ -77,8 +77,13 @@ MapStyle make_style() {
         {Layer::points, "points", "points", "point", "point"},
         {Layer::hubs, "hubs", "hubs", "hub", nullptr},
     };
+    s.page_layers = {{Layer::weak_spots, "weak_spots", "weak spots", "weak spot", nullptr}};
     s.road_layers = {{Layer::trenches, "trenches", "trenches dug", "trench", "trench"}};
     s.trenches = {{120, 94, 60, 0.55}, {1.5, 4.5, 3}, {}};
+    s.trench_shared = {s.trenches.colour, {140, 81, 10, 0.7}, {84, 48, 5, 0.85}};
+    s.load_extra = {0, 5, 2};
+    s.weak = {{254, 217, 118}, {254, 178, 76}, {253, 141, 60}, {240, 59, 32}, {189, 0, 38}};
+    s.weak_extra = {2, 4, 3};
     return s;
 }
 
@@ -95,6 +100,8 @@ const LayerName& MapStyle::of(Layer l) const {
     for (const LayerName& n : layers)
         if (n.layer == l) return n;
     for (const LayerName& n : road_layers)
+        if (n.layer == l) return n;
+    for (const LayerName& n : page_layers)
         if (n.layer == l) return n;
     throw std::logic_error("a layer without its name in the style table");
 }

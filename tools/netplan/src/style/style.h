@@ -38,7 +38,7 @@ struct LineStyle {
 };
 
 // The layers a planner sees, in the order the page draws them (bottom first).
-enum class Layer { parts, routes, built, tree, loops, unrouted_demands, points, hubs, trenches };
+enum class Layer { parts, routes, built, tree, loops, unrouted_demands, points, hubs, trenches, weak_spots };
 
 struct LayerName {
     Layer layer;
@@ -95,10 +95,23 @@ struct MapStyle {
     Colour casing;
     Scaled casing_extra;
     LineStyle gis_routes;
-    std::vector<LayerName> layers;  // every Layer once, in its order, but those of road_layers
+    std::vector<LayerName> layers;  // every Layer once, in its order, but those of road_layers and page_layers
+    // Layers of the page alone, drawn under the links (bottom first): the weak spots.
+    std::vector<LayerName> page_layers;
     // Layers of a design along the roads only (--roads): the trenches dug.
     std::vector<LayerName> road_layers;
     LineStyle trenches;
+    // The maps' trenches by how many links run along each: entry min(links, size) - 1 (the last
+    // for that many or more); the first is trenches' own colour, as GIS draws them all.
+    std::vector<Colour> trench_shared;
+    // The page's links that demands route over: wider than their stage's line by load_extra times
+    // their load over the busiest link's; a link with no load keeps its stage's width.
+    Scaled load_extra;
+    // Weak spots, the links and points whose single loss cuts anything: a band this much wider
+    // than the link under it, a disc this much wider than the point, in the colour of its impact:
+    // weak[k] for an impact in the k-th of weak.size() equal steps up to the largest.
+    std::vector<Colour> weak;
+    Scaled weak_extra;
 
     const LayerName& of(Layer l) const;
     const LineStyle& line(Layer l) const;  // built, tree, loops, unrouted_demands or parts

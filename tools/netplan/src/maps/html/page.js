@@ -25,6 +25,7 @@
     new Intl.NumberFormat('en-US', {minimumFractionDigits: d, maximumFractionDigits: d})).format(v);
   const count = v => fixed(v, 0);
   const cost = v => { const a = Math.abs(v); return fixed(v, a < 100 ? 2 : a < 1e4 ? 1 : 0); };
+  const amount = v => Number.isInteger(v) ? count(v) : cost(v);  // a volume or load: 12, 2.50
   const pct = s => fixed(100 * s, 1) + ' %';
   const points = k => count(k) + (k === 1 ? ' point' : ' points');
   const length = k => k < 1 ? fixed(k * 1000, 0) + ' m' : fixed(k, k < 100 ? 1 : 0) + ' km';
@@ -112,26 +113,42 @@
     return drawn;
   }
 
-  // Links as one path per layer; a link shorter than a pixel is left to the points drawn over it.
-  // width(k) and dash(k): the line's at crowding k.
-  function linkDrawer(ends, color, width, dash, bends) {
+  // Link e / 2 of `ends` into the current path, if in view; whether it was.
+  function traceLink(ctx, v, ends, e, bends) {
+    const bent = bends && bends.size ? bends.get(e / 2) : undefined;
+    if (bent) return traceBent(ctx, v, bent);
+    const a = ends[e], b = ends[e + 1];
+    const ax = px[a] * v.s - v.ox, ay = py[a] * v.s - v.oy, bx = px[b] * v.s - v.ox, by = py[b] * v.s - v.oy;
+    if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax > v.w && bx > v.w) || (ay > v.h && by > v.h)) return 0;
+    if (a !== b && Math.abs(bx - ax) < 0.7 && Math.abs(by - ay) < 0.7) return 0;
+    ctx.moveTo(ax, ay); ctx.lineTo(bx, by);
+    if (a === b) ctx.arc(ax, ay, 5, 0, 2 * Math.PI);
+    return 1;
+  }
+  // Links as one path per width and colour; a link shorter than a pixel is left to the points drawn
+  // over it. width(k, item) and dash(k): the line's at crowding k (items of equal width to a
+  // quarter pixel are stroked together); colour: one for all, or colour(item), which is undefined
+  // for an item not drawn.
+  function linkDrawer(ends, colour, width, dash, bends) {
     return function (ctx, v) {
-      ctx.strokeStyle = color; ctx.lineWidth = width(v.k); ctx.lineCap = 'round';
-      ctx.setLineDash(dash(v.k));
-      ctx.beginPath();
-      let drawn = 0;
+      const groups = new Map();  // colour -> width -> items
       for (let e = 0; e < ends.length; e += 2) {
-        const bent = bends && bends.size ? bends.get(e / 2) : undefined;
-        if (bent) { drawn += traceBent(ctx, v, bent); continue; }
-        const a = ends[e], b = ends[e + 1];
-        const ax = px[a] * v.s - v.ox, ay = py[a] * v.s - v.oy, bx = px[b] * v.s - v.ox, by = py[b] * v.s - v.oy;
-        if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax > v.w && bx > v.w) || (ay > v.h && by > v.h)) continue;
-        if (a !== b && Math.abs(bx - ax) < 0.7 && Math.abs(by - ay) < 0.7) continue;
-        ctx.moveTo(ax, ay); ctx.lineTo(bx, by);
-        if (a === b) ctx.arc(ax, ay, 5, 0, 2 * Math.PI);
-        drawn++;
+        const c = typeof colour === 'function' ? colour(e / 2) : colour;
+        if (c === undefined) continue;
+        const w = Math.round(4 * width(v.k, e / 2)) / 4;
+        let widths = groups.get(c), items;
+        if (!widths) groups.set(c, widths = new Map());
+        if (!(items = widths.get(w))) widths.set(w, items = []);
+        items.push(e);
       }
-      ctx.stroke();
+      ctx.lineCap = 'round'; ctx.setLineDash(dash(v.k));
+      let drawn = 0;
+      for (const [c, widths] of groups) for (const [w, items] of widths) {
+        ctx.strokeStyle = c; ctx.lineWidth = w;
+        ctx.beginPath();
+        for (const e of items) drawn += traceLink(ctx, v, ends, e, bends);
+        ctx.stroke();
+      }
       return drawn;
     };
   }
@@ -226,30 +243,106 @@
   const L_ = D.links;
   function casingDrawer(routeBends) {
     const stageOf = new Map(), ends = {built: [], tree: [], loops: []}, bent = {built: new Map(), tree: new Map(), loops: new Map()};
+    const link = {built: [], tree: [], loops: []};  // of each cased route: its link's place in the stage's list
     for (const stage of ['loops', 'tree', 'built'])
-      for (let e = 0; e < L_[stage].ends.length; e += 2) stageOf.set(key(L_[stage].ends[e], L_[stage].ends[e + 1]), stage);
+      for (let e = 0; e < L_[stage].ends.length; e += 2) stageOf.set(key(L_[stage].ends[e], L_[stage].ends[e + 1]), [stage, e / 2]);
     for (let e = 0; e < D.routes.length; e += 2) {
-      const stage = stageOf.get(key(D.routes[e], D.routes[e + 1])) || 'tree';
+      const [stage, item] = stageOf.get(key(D.routes[e], D.routes[e + 1])) || ['tree', -1];
       // A route's bent line goes with it to its stage's list, at its place there.
       if (routeBends.has(e / 2)) bent[stage].set(ends[stage].length / 2, routeBends.get(e / 2));
       ends[stage].push(D.routes[e], D.routes[e + 1]);
+      link[stage].push(item);
     }
     const drawers = Object.keys(ends).map(stage => linkDrawer(ends[stage], T.casing.colour,
-      k => widthOf(LINE[stage], k) + at(T.casing.extra, k), () => [], bent[stage]));
+      (k, r) => loadWidth(stage, link[stage][r], k) + at(T.casing.extra, k), () => [], bent[stage]));
     return (ctx, v) => drawers.reduce((drawn, draw) => drawn + draw(ctx, v), 0);
+  }
+
+  // A link's width by its load: its stage's, plus T.load_extra at the busiest link; with no load, its
+  // stage's (so do unknown items, -1).
+  let maxLoad = 0;
+  for (const stage of ['built', 'tree', 'loops']) for (const v of L_[stage].load) maxLoad = Math.max(maxLoad, v);
+  const loadWidth = (stage, item, k) => {
+    const load = item >= 0 && L_[stage] ? L_[stage].load[item] : 0;
+    return widthOf(LINE[stage], k) + (load > 0 && maxLoad > 0 ? at(T.load_extra, k) * load / maxLoad : 0);
+  };
+
+  // Trenches dug along the roads: zoom-0 pixel ends [x0, y0, x1, y1] of each, coloured by how many
+  // links run along it.
+  const TR = D.trenches, trenchCount = TR ? TR.links.length : 0;
+  const tx = new Float64Array(2 * trenchCount), ty = new Float64Array(2 * trenchCount);
+  const trenchLinks = [];  // of each trench: where its links' ends start in TR.link_ends
+  for (let t = 0, at0 = 0; t < trenchCount; t++) {
+    for (let v = 0; v < 2; v++) {
+      const q = crs.latLngToPoint(L.latLng(TR.xy[4 * t + 2 * v + 1] / D.scale, TR.xy[4 * t + 2 * v] / D.scale), 0);
+      tx[2 * t + v] = q.x; ty[2 * t + v] = q.y;
+    }
+    trenchLinks.push(at0); at0 += 2 * TR.links[t];
+  }
+  const sharedOf = t => Math.min(TR.links[t], T.trench_shared.length) - 1;
+  function trenchDrawer(ctx, v) {
+    ctx.lineCap = 'round'; ctx.setLineDash(dashOf(LINE.trenches, v.k)); ctx.lineWidth = widthOf(LINE.trenches, v.k);
+    let drawn = 0;
+    T.trench_shared.forEach((colour, c) => {
+      ctx.strokeStyle = colour;
+      ctx.beginPath();
+      for (let t = 0; t < trenchCount; t++) {
+        if (sharedOf(t) !== c) continue;
+        const ax = tx[2 * t] * v.s - v.ox, ay = ty[2 * t] * v.s - v.oy, bx = tx[2 * t + 1] * v.s - v.ox, by = ty[2 * t + 1] * v.s - v.oy;
+        if ((ax < 0 && bx < 0) || (ay < 0 && by < 0) || (ax > v.w && bx > v.w) || (ay > v.h && by > v.h)) continue;
+        ctx.moveTo(ax, ay); ctx.lineTo(bx, by);
+        drawn++;
+      }
+      ctx.stroke();
+    });
+    return drawn;
+  }
+
+  // Weak spots: the links and points whose single loss cuts anything, coloured by the volume they
+  // cut (by the points they cut off when no loss cuts any volume), in equal steps up to the worst.
+  const W = D.weak, WEAK = T.weak.colours, weakCount = W.stage.length;
+  let weakMax = 0;
+  for (const v of W.volume) weakMax = Math.max(weakMax, v);
+  const weakBy = weakMax > 0 ? 'volume' : 'points';
+  if (weakBy === 'points') for (const v of W.points) weakMax = Math.max(weakMax, v);
+  const weakClass = j => weakMax > 0 ? Math.min(WEAK.length - 1, Math.floor(WEAK.length * W[weakBy][j] / weakMax)) : 0;
+  const weakOf = {built: new Map(), tree: new Map(), loops: new Map(), point: new Map()};  // item -> row of W
+  const weakStage = ['point', 'built', 'tree', 'loops'];
+  for (let j = weakCount - 1; j >= 0; j--) weakOf[weakStage[W.stage[j]]].set(W.item[j], j);
+  function weakDrawer() {
+    const links = ['built', 'tree', 'loops'].map(stage => linkDrawer(L_[stage].ends,
+      item => { const j = weakOf[stage].get(item); return j === undefined ? undefined : WEAK[weakClass(j)]; },
+      (k, item) => loadWidth(stage, item, k) + at(T.weak.extra, k), () => [], bends[stage]));
+    // Points, the least impact first, so that the worst lie on top.
+    const order = Array.from(weakOf.point.entries()).sort((a, b) => weakClass(a[1]) - weakClass(b[1]) || b[1] - a[1]);
+    return function (ctx, v) {
+      let drawn = links.reduce((d, draw) => d + draw(ctx, v), 0);
+      for (const [i, j] of order) {
+        const x = px[i] * v.s - v.ox, y = py[i] * v.s - v.oy;
+        if (x < -20 || y < -20 || x > v.w + 20 || y > v.h + 20) continue;
+        const r = ((P.flags[i] & HUB) ? hubHalf(i, v.k) * Math.SQRT2 : radius(i, v.k)) + at(T.weak.extra, v.k);
+        ctx.beginPath(); ctx.arc(x, y, r, 0, 2 * Math.PI); ctx.fillStyle = WEAK[weakClass(j)]; ctx.fill();
+        drawn++;
+      }
+      return drawn;
+    };
   }
 
   const pane = (name, z) => { map.createPane(name).style.zIndex = z; return name; };
   const bends = {built: bendsOf(L_.built.lines), tree: bendsOf(L_.tree.lines), loops: bendsOf(L_.loops.lines)};
-  const stageDrawer = (stage, ends, bent) => linkDrawer(ends, LINE[stage].colour, k => widthOf(LINE[stage], k), k => dashOf(LINE[stage], k), bent);
+  const stageDrawer = (stage, ends, bent) => linkDrawer(ends, LINE[stage].colour, (k, item) => loadWidth(stage, item, k),
+    k => dashOf(LINE[stage], k), bent);
   // Keyed by the layers' names, in the table's order (bottom first).
   const how = {
+    trenches: [trenchCount, trenchDrawer],
+    weak_spots: [weakCount, weakDrawer()],
     parts: [D.parts.count > 1 ? D.parts.count : 0, partDrawer],
     routes: [D.routes.length / 2, casingDrawer(bendsOf(D.route_lines))],
     built: [L_.built.ends.length / 2, stageDrawer('built', L_.built.ends, bends.built)],
     tree: [L_.tree.ends.length / 2, stageDrawer('tree', L_.tree.ends, bends.tree)],
     loops: [L_.loops.ends.length / 2, stageDrawer('loops', L_.loops.ends, bends.loops)],
-    unrouted_demands: [D.unrouted.length, stageDrawer('unrouted_demands', D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]), bendsOf(D.unrouted_lines))],
+    unrouted_demands: [D.unrouted.length, linkDrawer(D.unrouted.flatMap(k => [D.demands.o[k], D.demands.d[k]]),
+      LINE.unrouted_demands.colour, k => widthOf(LINE.unrouted_demands, k), k => dashOf(LINE.unrouted_demands, k), bendsOf(D.unrouted_lines))],
     points: [0, pointDrawer(false)],
     hubs: [0, pointDrawer(true)]
   };
@@ -263,27 +356,35 @@
   const routed = new Set();
   for (let e = 0; e < D.routes.length; e += 2) routed.add(key(D.routes[e], D.routes[e + 1]));
   function key(a, b) { return a < b ? a * n + b : b * n + a; }
-  const stages = ['built', 'tree', 'loops'];
+  const stages = ['built', 'tree', 'loops'], TRENCH = 3;
   let grid = null;  // built on the first hover: point and link positions bucketed at zoom 0
   function buildGrid() {
     const cell = spacing0 * 2, cells = new Map(), links = [];
     const at = (cx, cy) => cx * 1048576 + cy;
     const put = (cx, cy, item) => { const k = at(cx, cy); (cells.get(k) || cells.set(k, []).get(k)).push(item); };
     for (let i = 0; i < n; i++) put(Math.floor(px[i] / cell), Math.floor(py[i] / cell), i);
+    const putBox = (box, item) => {
+      const cx0 = Math.floor(box[0] / cell), cx1 = Math.floor(box[2] / cell);
+      const cy0 = Math.floor(box[1] / cell), cy1 = Math.floor(box[3] / cell);
+      if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 256) { put(-1048575, -1048575, item); return; }
+      for (let cx = cx0; cx <= cx1; cx++) for (let cy = cy0; cy <= cy1; cy++) put(cx, cy, item);
+    };
     stages.forEach((stage, si) => {
       const ends = L_[stage].ends;
       for (let e = 0; e < ends.length; e += 2) {
         const a = ends[e], b = ends[e + 1], item = -1 - links.length, bent = bends[stage].get(e / 2);
         links.push([si, e / 2]);
         const boxes = bent ? bent.parts.map(part => part.box) : [[Math.min(px[a], px[b]), Math.min(py[a], py[b]), Math.max(px[a], px[b]), Math.max(py[a], py[b])]];
-        for (const box of boxes) {
-          const cx0 = Math.floor(box[0] / cell), cx1 = Math.floor(box[2] / cell);
-          const cy0 = Math.floor(box[1] / cell), cy1 = Math.floor(box[3] / cell);
-          if ((cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 256) { put(-1048575, -1048575, item); continue; }
-          for (let cx = cx0; cx <= cx1; cx++) for (let cy = cy0; cy <= cy1; cy++) put(cx, cy, item);
-        }
+        for (const box of boxes) putBox(box, item);
       }
     });
+    // Trenches as links of a stage of their own, TRENCH.
+    for (let t = 0; t < trenchCount; t++) {
+      const item = -1 - links.length;
+      links.push([TRENCH, t]);
+      putBox([Math.min(tx[2 * t], tx[2 * t + 1]), Math.min(ty[2 * t], ty[2 * t + 1]),
+              Math.max(tx[2 * t], tx[2 * t + 1]), Math.max(ty[2 * t], ty[2 * t + 1])], item);
+    }
     return {cell: cell, cells: cells, links: links, at: at};
   }
   function segDist(x, y, ax, ay, bx, by) {
@@ -300,14 +401,16 @@
       for (let q = 2; q < part.length; q += 2) d = Math.min(d, segDist(x, y, part[q - 2], part[q - 1], part[q], part[q + 1]));
     return d;
   }
-  // The point (>= 0) or link (-1 - index into grid.links) nearest the mouse, or null.
+  // The point (>= 0) or link (-1 - index into grid.links) nearest the mouse, or null; pick.trench:
+  // the trench there (its index), if any.
   function pick(ll) {
+    pick.trench = null;
     grid = grid || buildGrid();
     const s = crs.scale(map.getZoom()) / crs.scale(0), p = crs.latLngToPoint(ll, 0);
     const reach = 8 / s, c0x = Math.floor((p.x - reach) / grid.cell), c1x = Math.floor((p.x + reach) / grid.cell);
     const c0y = Math.floor((p.y - reach) / grid.cell), c1y = Math.floor((p.y + reach) / grid.cell);
     if ((c1x - c0x + 1) * (c1y - c0y + 1) > 4000) return null;  // zoomed far out: too many to tell apart
-    let best = null, bestD = Infinity, bestLink = null, bestLinkD = 5 / s;
+    let best = null, bestD = Infinity, bestLink = null, bestLinkD = 5 / s, bestTrenchD = 5 / s;
     const visit = item => {
       if (item >= 0) {
         if (!map.hasLayer(P.flags[item] & HUB ? layers.hubs : layers.points)) return;
@@ -315,20 +418,53 @@
         if (d <= Math.max(reach, (radius(item, crowding(s)) + 2) / s) && d < bestD) { best = item; bestD = d; }
       } else {
         const [si, k] = grid.links[-1 - item];
-        if (!map.hasLayer(layers[stages[si]])) return;
+        if (si === TRENCH) {
+          if (!map.hasLayer(layers.trenches)) return;
+          const d = segDist(p.x, p.y, tx[2 * k], ty[2 * k], tx[2 * k + 1], ty[2 * k + 1]);
+          if (d < bestTrenchD) { pick.trench = k; bestTrenchD = d; }
+          return;
+        }
+        if (!map.hasLayer(layers[stages[si]]) && !(map.hasLayer(layers.weak_spots) && weakOf[stages[si]].has(k))) return;
         const d = linkDist(p.x, p.y, stages[si], k);
         if (d < bestLinkD) { bestLink = item; bestLinkD = d; }
       }
     };
     for (let cx = c0x; cx <= c1x; cx++) for (let cy = c0y; cy <= c1y; cy++) (grid.cells.get(grid.at(cx, cy)) || []).forEach(visit);
     (grid.cells.get(grid.at(-1048575, -1048575)) || []).forEach(visit);
-    return best !== null ? best : bestLink;
+    if (best !== null) pick.trench = null;
+    return best !== null ? best : bestLink !== null ? bestLink : pick.trench !== null ? 'trench' : null;
+  }
+  // What the loss of weak spot j cuts, as rows of a popup.
+  function weakRows(j, loss) {
+    if (j === undefined) return [];
+    const what = [];
+    if (W.points[j]) what.push('cuts off ' + points(W.points[j]) + (W.hubs[j] ? ' (' + count(W.hubs[j]) + (W.hubs[j] === 1 ? ' hub' : ' hubs') + ')' : '') +
+      ', taille ' + count(W.taille[j]) + ', from their main loop');
+    if (W.demands[j]) what.push('leaves ' + count(W.demands[j]) + (W.demands[j] === 1 ? ' demand' : ' demands') +
+      ', volume ' + amount(W.volume[j]) + (W.total_volume > 0 ? ' (' + pct(W.volume[j] / W.total_volume) + ' of all)' : '') + ', with no path');
+    return ['<b style="color:' + WEAK[weakClass(j)] + '">&#9632;</b> <b>' + LAYER.weak_spots.one + '</b>, if ' + loss + ': ' + what.join('; ')];
+  }
+  // Trench t: its class, length, cost and the links along it.
+  function trenchText(t) {
+    const ends = TR.link_ends, first = trenchLinks[t], rows = ['<b>' + LAYER.trenches.one + '</b> (' + esc(TR.classes[TR.class[t]]) + ')',
+      'length ' + length(TR.length_m[t] / 1000) + ', cost ' + cost(TR.cost[t]),
+      count(TR.links[t]) + (TR.links[t] === 1 ? ' link' : ' links') + ' along it:'];
+    for (let q = 0; q < Math.min(TR.links[t], 20); q++) rows.push(title(ends[first + 2 * q]) + ' &ndash; ' + title(ends[first + 2 * q + 1]));
+    if (TR.links[t] > 20) rows.push('and ' + count(TR.links[t] - 20) + ' more');
+    return rows.join('<br>');
+  }
+  // The popup of a hit of pick: a point's, a link's (with the trench under it) or a trench's.
+  function hitText(hit, full) {
+    if (hit === 'trench') return trenchText(pick.trench);
+    if (hit >= 0) return pointText(hit, full);
+    return linkText(hit) + (pick.trench !== null ? '<hr>' + trenchText(pick.trench) : '');
   }
   function pointText(i, full) {
     const f = P.flags[i], rows = ['<b>' + title(i) + '</b>',
       (f & HUB ? LAYER.hubs.one + ' (sup = 1)' : LAYER.points.one) + (f & LARGE ? ', large' : ''),
       'taille ' + count(P.taille[i]), f & ON_LOOP ? 'on a loop' : '<span style="color:' + PT.off_loop_ring + '">on no loop</span>'];
     if (D.parts.count > 1) rows.push('part ' + (P.part[i] + 1) + ' of ' + count(D.parts.count));
+    rows.push(...weakRows(weakOf.point.get(i), 'lost'));
     if (full) {
       const mine = demandsOf[i] || [];
       rows.push('<b>' + count(mine.length) + ' demand' + (mine.length === 1 ? '' : 's') + '</b>');
@@ -351,6 +487,7 @@
     const bent = bends[stage].get(k);
     if (D.geographic) rows.push('length ' + length(bent ? bent.km : haversine(a, b)));
     rows.push(routed.has(key(a, b)) ? 'used by routes' : 'used by no route');
+    rows.push(...weakRows(weakOf[stage].get(k), 'cut'));
     return rows.join('<br>');
   }
   function haversine(a, b) {
@@ -372,7 +509,7 @@
       const ev = pending; pending = null;
       const hit = pick(ev.latlng);
       if (hit === null) { map.closeTooltip(tip); return; }
-      tip.setContent(hit >= 0 ? pointText(hit, false) : linkText(hit));
+      tip.setContent(hitText(hit, false));
       map.openTooltip(tip, hit >= 0 ? latlng(hit) : ev.latlng);
     });
   });
@@ -380,7 +517,7 @@
   map.on('click', e => {
     const hit = pick(e.latlng);
     if (hit === null) return;
-    openPopup(hit >= 0 ? latlng(hit) : e.latlng, hit >= 0 ? pointText(hit, true) : linkText(hit));
+    openPopup(hit >= 0 ? latlng(hit) : e.latlng, hitText(hit, true));
   });
   function showPoint(i) {
     const near = Math.log2(60 / spacing0);  // points some 60 px apart
@@ -562,12 +699,33 @@
       const disc = (fill, ring) => '<circle cx="17" cy="7" r="' + (h - 1) + '" fill="' + fill + '" stroke="' + ring +
         '" stroke-width="' + at(PT.ring, 1) + '"/>';
       const muted = text => '<div style="color:' + PAL.muted + '">' + text + '</div>';
+      // A row of swatches, each with its text under it.
+      const scale = (title, marks) => '<div class="np-scale">' + title + '<div>' + marks.map(([mark, text]) =>
+        '<span><svg class="np-swatch" width="34" height="14">' + mark + '</svg><br>' + text + '</span>').join('') + '</div></div>';
+      const loads = maxLoad > 0 ? scale('line width by load (the volume routed over a link)',
+        [[seg(LINE.tree.colour, widthOf(LINE.tree, 1), []), 'no load'],
+         ...[0.25, 0.5, 1].map(f => [seg(LINE.tree.colour, widthOf(LINE.tree, 1) + at(T.load_extra, 1) * f, []), amount(maxLoad * f)])]) : '';
+      const trenches = trenchCount ? scale(upper(LAYER.trenches.label) + ', by the links along each',
+        T.trench_shared.map((c, k) => [seg(c, widthOf(LINE.trenches, 1), []),
+          (k + 1) + (k + 1 === T.trench_shared.length ? '+' : '') + (k ? ' links' : ' link')])) : '';
+      // Class k holds the impacts from k to k + 1 steps (the last one the largest too): points as
+      // whole numbers from the first to the last that it holds.
+      const step = weakMax / WEAK.length, upto = k => amount(step * k);
+      const range = k => {
+        if (weakBy === 'volume') return (k ? upto(k) + '&ndash;' : '&lt; ') + upto(k + 1);
+        const lo = Math.ceil(step * k), hi = k + 1 === WEAK.length ? weakMax : Math.ceil(step * (k + 1)) - 1;
+        return lo > hi ? '&ndash;' : lo === hi ? count(lo) : count(lo) + '&ndash;' + count(hi);
+      };
+      const weak = weakCount ? scale(upper(LAYER.weak_spots.label) + ' (off at first), by the ' +
+          (weakBy === 'volume' ? 'volume' : 'points') + ' one loss cuts',
+        WEAK.map((c, k) => [seg(c, widthOf(LINE.tree, 1) + at(T.weak.extra, 1), []),
+          range(k)])) : '';
       div.innerHTML = '<details open><summary><b>Legend</b></summary>' +
         entry(stage('built'), LAYER.built.one + ' (built = 1)') + entry(stage('tree'), LAYER.tree.one) +
         entry(stage('loops'), LAYER.loops.one) +
         entry(seg(T.casing.colour, widthOf(LINE.tree, 1) + at(T.casing.extra, 1), []) + stage('tree'),
           LAYER.routes.one + ': a green edge (off at first)') +
-        entry(stage('unrouted_demands'), LAYER.unrouted_demands.one) +
+        entry(stage('unrouted_demands'), LAYER.unrouted_demands.one) + loads + trenches + weak +
         entry(square(PT.on_loop_ring), kind(true, true) + ' (sup = 1)') +
         entry(square(PT.off_loop_ring), kind(true, false) + ' (red ring)') +
         entry(disc(PT.on_loop, PT.on_loop_ring), kind(false, true)) +
@@ -598,7 +756,9 @@
   if (n > 0) map.fitBounds(bounds.pad(0.05)); else map.setView([0, 0], D.geographic ? 2 : 0);
   for (const name in layers) {
     const l = layers[name];
-    if (name !== 'routes') l.addTo(map);  // off at first: the stages' own styles show whole
+    // Off at first: the routes, so that the stages' own styles show whole, and the weak spots,
+    // which colour most of a tree.
+    if (name !== 'routes' && name !== 'weak_spots') l.addTo(map);
     overlays[upper(LAYER[name].label) + ' <span style="color:' + PAL.faint + '">(' + count(l.size) + ')</span>'] = l;
   }
   L.control.layers(null, overlays, {collapsed: false, position: 'topleft'}).addTo(map);

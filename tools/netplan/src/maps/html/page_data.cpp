@@ -71,14 +71,17 @@ struct PageLines {
     }
 };
 
+// `item`, if given, gets each row's place in the page's list (-1: a row left out).
 ordered_json link_columns(const Links& l, LinkSource from, const Positions& pos, const PageLines& lines,
-                          std::span<const double> link_load) {
+                          std::span<const double> link_load, std::vector<int>* item = nullptr) {
+    if (item) item->assign(l.size(), -1);
     std::vector<int> ends;
     std::vector<double> cost, load;
     Bends bends;
     for (int i = 0; i < l.size(); ++i) {
         const int a = pos.of(l.a[i]), b = pos.of(l.b[i]);
         if (a < 0 || b < 0) continue;
+        if (item) (*item)[i] = static_cast<int>(cost.size());
         lines.offer(bends, static_cast<int>(cost.size()), from, l.a[i], l.b[i], l.cost[i]);
         ends.push_back(a), ends.push_back(b), cost.push_back(l.cost[i]), load.push_back(link_load[i]);
     }
@@ -92,15 +95,24 @@ ordered_json line_json(const LineStyle& l) {
 }
 
 // The style table as the page's script reads it: colours as CSS, lengths as [base, per k, floor].
-ordered_json style_json(const MapStyle& t) {
+ordered_json style_json(const MapStyle& t, bool with_trenches) {
     const Palette& c = t.palette;
     const PointStyle& p = t.points;
     const TextStyle& x = t.text;
     ordered_json kinds = ordered_json::array(), layers = ordered_json::array();
     for (const MarkerKind& k : p.kinds) kinds.push_back({{"hub", k.hub}, {"on_loop", k.on_loop}, {"label", k.label}});
-    for (const LayerName& l : t.layers) layers.push_back({{"name", l.name}, {"label", l.label}, {"one", l.one}});
+    auto add = [&](const LayerName& l) { layers.push_back({{"name", l.name}, {"label", l.label}, {"one", l.one}}); };
+    if (with_trenches) add(t.of(Layer::trenches));
+    for (const LayerName& l : t.layers) {
+        add(l);
+        if (l.layer == Layer::routes)
+            for (const LayerName& u : t.page_layers) add(u);
+    }
+    ordered_json shared = ordered_json::array(), weak = ordered_json::array();
+    for (const Colour& c : t.trench_shared) shared.push_back(c.css());
+    for (const Colour& c : t.weak) weak.push_back(c.css());
     ordered_json lines = ordered_json::object();
-    for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::unrouted_demands, Layer::parts})
+    for (Layer l : {Layer::built, Layer::tree, Layer::loops, Layer::unrouted_demands, Layer::parts, Layer::trenches})
         lines[t.of(l).name] = line_json(t.line(l));
     Colour halo = c.paper;
     halo.alpha = x.halo_alpha;
@@ -119,8 +131,58 @@ ordered_json style_json(const MapStyle& t) {
                     {"dot_off_loop", p.dot_off_loop.css()}, {"kinds", kinds}}},
         {"lines", lines},
         {"casing", {{"colour", t.casing.css()}, {"extra", scaled(t.casing_extra)}}},
+        {"trench_shared", shared},
+        {"load_extra", scaled(t.load_extra)},
+        {"weak", {{"colours", weak}, {"extra", scaled(t.weak_extra)}}},
         {"layers", layers},
     };
+}
+
+// Each trench dug, as a two-vertex line with its class, length, cost and the links along it.
+ordered_json trench_columns(const MeasuredDesign& m, const Positions& pos) {
+    if (!m.trenches || !m.roads || !m.in.points.has_coordinates) return nullptr;
+    const RoadGraph& rg = m.roads->graph;
+    const DugTrenches& t = *m.trenches;
+    std::vector<int64_t> xy;
+    std::vector<uint32_t> cls, links;
+    std::vector<double> length_m, cost;
+    std::vector<int> link_ends;
+    xy.reserve(4 * t.dug.piece.size());
+    for (size_t k = 0; k < t.dug.piece.size(); ++k) {
+        const uint32_t e = t.dug.piece[k];
+        for (uint32_t v : {rg.from[e], rg.to[e]})
+            xy.push_back(std::llround(rg.lon[v] * kGeoScale)), xy.push_back(std::llround(rg.lat[v] * kGeoScale));
+        cls.push_back(rg.cls[e]), length_m.push_back(std::round(rg.metres[e] * 10) / 10), cost.push_back(rg.cost[e]);
+        links.push_back(t.dug.links[k]);
+        for (const auto& [a, b] : t.links_in[k]) link_ends.push_back(pos.of(a)), link_ends.push_back(pos.of(b));
+    }
+    return {{"xy", xy}, {"class", cls}, {"classes", rg.classes}, {"length_m", length_m}, {"cost", cost},
+            {"links", links}, {"link_ends", link_ends}};
+}
+
+// Every element whose single loss cuts anything, worst first (failures.csv's rows): "stage" 0 for a
+// point lost (item: its position), else 1 + the link's stage (built, tree, loops; item: its place in
+// that stage's list of the page).
+ordered_json weak_columns(const MeasuredDesign& m, const std::vector<int> (&item)[3]) {
+    const NetworkFailures& f = m.failures;
+    std::vector<int> stage, at, points, hubs, demands;
+    std::vector<int64_t> taille;
+    std::vector<double> volume;
+    for (const failures::FailureRow& r : f.rows) {
+        const failures::Impact* x = nullptr;
+        if (r.is_point) {
+            stage.push_back(0), at.push_back(r.at), x = &f.analysis.point_loss[r.at];
+        } else {
+            const int k = r.at < f.tree_start ? 0 : r.at < f.loops_start ? 1 : 2;
+            const int row = r.at - (k == 0 ? 0 : k == 1 ? f.tree_start : f.loops_start);
+            if (item[k][row] < 0) continue;
+            stage.push_back(1 + k), at.push_back(item[k][row]), x = &f.analysis.link_cut[r.at];
+        }
+        points.push_back(x->points), hubs.push_back(x->hubs), taille.push_back(x->taille);
+        demands.push_back(x->demands), volume.push_back(x->volume);
+    }
+    return {{"stage", stage}, {"item", at}, {"points", points}, {"hubs", hubs}, {"taille", taille},
+            {"demands", demands}, {"volume", volume}, {"total_volume", f.analysis.volume}};
 }
 
 ordered_json share(int64_t on, int64_t total) {
@@ -196,6 +258,12 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
     ordered_json tiles = nullptr;
     if (o.tiles)
         tiles = {{"url", o.tiles->url}, {"subdomains", o.tiles->subdomains}, {"attribution", "Background tiles: " + o.tiles->host}};
+    std::vector<int> item[3];
+    ordered_json links = {
+        {t.of(Layer::built).name, link_columns(in.built, LinkSource::built, pos, lines, m.failures.built_load(), &item[0])},
+        {t.of(Layer::tree).name, link_columns(d.tree, LinkSource::candidates, pos, lines, m.failures.tree_load(), &item[1])},
+        {t.of(Layer::loops).name, link_columns(d.loops, LinkSource::candidates, pos, lines, m.failures.loops_load(), &item[2])}};
+    ordered_json trenches = trench_columns(m, pos);
     ordered_json j = {
         {"title", "netplan design: " + folder_name(s.input_dir)},
         {"subtitle", grouped(int64_t{s.points}) + " points, " + grouped(int64_t{in.demands.size()}) + " demands"},
@@ -203,10 +271,10 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
         {"scale", p.has_coordinates ? kGeoScale : kPlaneScale},
         {"tiles", tiles},
         {"points", {{"id", p.id}, {"x", x}, {"y", y}, {"taille", p.taille}, {"flags", flags}, {"part", part}, {"name", names}}},
-        {"style", style_json(t)},
-        {"links", {{t.of(Layer::built).name, link_columns(in.built, LinkSource::built, pos, lines, m.failures.built_load())},
-                   {t.of(Layer::tree).name, link_columns(d.tree, LinkSource::candidates, pos, lines, m.failures.tree_load())},
-                   {t.of(Layer::loops).name, link_columns(d.loops, LinkSource::candidates, pos, lines, m.failures.loops_load())}}},
+        {"style", style_json(t, !trenches.is_null())},
+        {"links", std::move(links)},
+        {"trenches", std::move(trenches)},
+        {"weak", weak_columns(m, item)},
         {"routes", routes},
         {"route_lines", route_lines.json()},
         {"demands", {{"o", dem_o}, {"d", dem_d}, {"routed", routed}, {"distance", distance}, {"links", hops}}},

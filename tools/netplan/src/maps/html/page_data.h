@@ -18,10 +18,17 @@ struct PageOptions {
 // {"title", "subtitle", "geographic", "scale", "tiles": null | {"url", "subdomains", "attribution"},
 //  "points": {"id", "x", "y", "taille", "flags" (1 hub, 2 on a loop, 4 large), "part", "name"},
 //  "style": the style table (style/style.h): {"crowding", "palette", "text", "points", "lines" by
-//  layer name, "casing", "layers": [{"name", "label", "one"}, ...] bottom first}, colours as CSS
+//  layer name, "casing", "trench_shared", "load_extra", "weak": {"colours", "extra"}, "layers":
+//  [{"name", "label", "one"}, ...] bottom first, trenches only with "trenches"}, colours as CSS
 //  and lengths that shrink with crowding as [base, per k, floor],
 //  "links": {"built" | "tree" | "loops": {"ends": [a0, b0, a1, b1, ...], "cost": [...], "load": [...],
 //  "lines"}}, load being the volume routed over each link,
+//  "trenches": null | {"xy": [x0, y0, x1, y1, ...] (each trench's two ends), "class", "classes",
+//  "length_m", "cost", "links" (how many run along each), "link_ends": [a, b, ...] (their ends, each
+//  trench's in turn)} along the roads, with coordinates,
+//  "weak": {"stage": [0 for a point lost, 1 + built | tree | loops for a link cut], "item" (the
+//  point's position or the link's place in its stage's list), "points", "hubs", "taille", "demands",
+//  "volume" (what its loss cuts), "total_volume"}: failures.csv's rows, worst first,
 //  "routes": [a0, b0, ...] (each link the routes use, once), "route_lines",
 //  "demands": {"o", "d", "routed", "distance", "links"} (as demand_report.csv),
 //  "unrouted": [demand positions], "unrouted_lines", "parts": {"count", "size"},
