@@ -156,10 +156,61 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
     }
 }
 
+size_t PointIds::find(int id) const {
+    const size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: consecutive ids fall far apart.
+    size_t s = static_cast<size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (slots_[s].place != 0 && slots_[s].id != id) s = (s + 1) & mask;
+    return s;
+}
+
+void PointIds::rehash(size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
+    for (const Slot& o : old)
+        if (o.place != 0) slots_[find(o.id)] = o;
+}
+
+void PointIds::settle() {
+    if (size_ == 0 || !by_id_.empty()) return;
+    std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
+    for (const Slot& s : slots_)
+        if (s.place != 0) low = std::min<std::int64_t>(low, s.id), high = std::max<std::int64_t>(high, s.id);
+    if (static_cast<std::uint64_t>(high - low) >= 2 * static_cast<std::uint64_t>(size_)) return;  // sparse
+    low_ = low;
+    by_id_.assign(static_cast<size_t>(high - low) + 1, 0);
+    for (const Slot& s : slots_)
+        if (s.place != 0) by_id_[static_cast<size_t>(s.id - low)] = s.place;
+    std::vector<Slot>().swap(slots_);
+}
+
+void PointIds::unsettle() {
+    const std::vector<std::uint32_t> by_id = std::move(by_id_);
+    by_id_.clear();
+    size_t slots = 16;
+    while (slots / 2 < size_ + 1) slots *= 2;
+    slots_.assign(slots, Slot{});
+    for (size_t i = 0; i < by_id.size(); ++i)
+        if (by_id[i] != 0) {
+            const int id = static_cast<int>(low_ + static_cast<std::int64_t>(i));
+            slots_[find(id)] = Slot{id, by_id[i]};
+        }
+}
+
 std::optional<long long> PointIds::add(int id, long long place) {
-    auto [it, fresh] = first_.emplace(id, place);
-    if (fresh) return std::nullopt;
-    return it->second;
+    if (!by_id_.empty()) unsettle();
+    if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
+    Slot& s = slots_[find(id)];
+    if (s.place != 0) return s.place == kFar ? far_.at(id) : static_cast<long long>(s.place) - 1;
+    s.id = id;
+    if (place >= 0 && place < static_cast<long long>(kFar) - 1) {
+        s.place = static_cast<std::uint32_t>(place + 1);
+    } else {
+        s.place = kFar;
+        far_.emplace(id, place);
+    }
+    ++size_;
+    return std::nullopt;
 }
 
 std::string repeated(const Value& id, const std::string& first) {
@@ -167,14 +218,19 @@ std::string repeated(const Value& id, const std::string& first) {
 }
 
 bool CostTotal::fits(double cost) {
-    bound_ += cost;  // costs are 0 or more: the sum only grows
+    bound_ += cost;
     exact_.add(cost);
-    return bound_ < std::numeric_limits<double>::max() / 2 || std::isfinite(exact_.value());
+    exact_from_start_ = true;
+    return bound_ < kSafe || std::isfinite(exact_.value());
+}
+
+std::string CostTotal::beyond(const Value& written) {
+    return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
 }
 
 std::optional<std::string> CostTotal::add(double cost, const Value& written) {
     if (fits(cost)) return std::nullopt;
-    return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
+    return beyond(written);
 }
 
 std::optional<std::string> VolumeTotal::add(double volume, const Value& written) {

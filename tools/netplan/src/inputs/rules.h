@@ -8,11 +8,14 @@
 #include "base/cost_sum.h"
 
 #include <array>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace netplan::rules {
 
@@ -116,15 +119,36 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
 std::string refused(const Column& c, const Value& v, std::string_view fault, std::string_view allowed);
 
 // The whole-input rule on point ids: each once. The places are the reader's (a line, a feature
-// id, a row).
+// id, a row). An open-addressing table of the ids with the place of each, at most half full; once
+// the points are read, settle() makes ids of a compact range (most inputs number their points) a
+// plain array by id, which lookups in input order walk through as they do.
 class PointIds {
 public:
-    // Adds id, first seen at `place`; when it was seen before, the place of its first.
+    // Adds id, first seen at `place` (0 or more); when it was seen before, the place of its first.
     std::optional<long long> add(int id, long long place);
-    bool contains(int id) const { return first_.count(id) > 0; }
+    bool contains(int id) const {
+        if (!by_id_.empty()) {
+            const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+            return at < by_id_.size() && by_id_[at] != 0;
+        }
+        return !slots_.empty() && slots_[find(id)].place != 0;
+    }
+    void settle();
 
 private:
-    std::unordered_map<int, long long> first_;
+    struct Slot {
+        std::int32_t id = 0;
+        std::uint32_t place = 0;  // the place + 1; 0: free; kFar: in far_
+    };
+    static constexpr std::uint32_t kFar = 0xFFFFFFFF;
+    size_t find(int id) const;  // the slot of id, or the free slot where it would go
+    void rehash(size_t slots);
+    void unsettle();
+    std::vector<Slot> slots_;  // a power of two of them, or none
+    size_t size_ = 0;
+    std::unordered_map<int, long long> far_;  // the places too large for a slot
+    std::int64_t low_ = 0;                    // by_id_[id - low_]: the slot's place of id
+    std::vector<std::uint32_t> by_id_;
 };
 
 // The message for a repeated id; `first` says where the first is ("on line 2").
@@ -141,8 +165,31 @@ public:
     std::optional<std::string> add(double cost, const Value& written);
     bool fits(double cost);  // false once the sum is beyond
 
+    // The same, with the exact sum made only once the running total reaches half the largest
+    // double: then earlier(CostSum&) adds to it every cost given before. One object takes its
+    // costs in one of the two forms.
+    template <class Earlier>
+    std::optional<std::string> add(double cost, const Value& written, Earlier&& earlier) {
+        if (fits(cost, earlier)) return std::nullopt;
+        return beyond(written);
+    }
+    template <class Earlier>
+    bool fits(double cost, Earlier&& earlier) {
+        bound_ += cost;  // costs are 0 or more: the sum only grows
+        if (bound_ < kSafe) return true;
+        if (!exact_from_start_) {
+            earlier(exact_);
+            exact_from_start_ = true;
+        }
+        exact_.add(cost);
+        return std::isfinite(exact_.value());
+    }
+
 private:
+    static std::string beyond(const Value& written);
+    static constexpr double kSafe = std::numeric_limits<double>::max() / 2;
     CostSum exact_;
+    bool exact_from_start_ = false;  // exact_ holds every cost given
     double bound_ = 0.0;
 };
 
