@@ -10,9 +10,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cerrno>
 #include <cstring>
 #include <exception>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -22,24 +25,34 @@ namespace {
 // How a line's bytes are read: most lines hold no byte that libcsv reads other than as text or a
 // separator, and are split at their commas here; a line with a quote, a space, a tab or a carriage
 // return not ending it goes to libcsv, as does every line of a row that a quote keeps open.
-enum ByteClass : unsigned char { kText, kComma, kLibcsv };
-constexpr std::array<unsigned char, 256> kClass = [] {
-    std::array<unsigned char, 256> c{};
-    c[static_cast<unsigned char>(',')] = kComma;
-    for (char b : {'"', ' ', '\t', '\r'}) c[static_cast<unsigned char>(b)] = kLibcsv;
-    return c;
-}();
+// Eight bytes at a time: the high bit of each byte of w that equals b's.
+static_assert(std::endian::native == std::endian::little, "bytes are found by their place in a word");
+constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7FULL;
+constexpr std::uint64_t kEach = 0x0101010101010101ULL;
+inline std::uint64_t equal(std::uint64_t w, unsigned char b) {
+    const std::uint64_t x = w ^ (kEach * b);
+    return ~(((x & kLow7) + kLow7) | x | kLow7);
+}
+
+// The bytes that may be read past the end of a line (they are in the buffer, and ignored).
+constexpr size_t kPastEnd = 8;
+
+constexpr double kMostExpected = 1 << 27;  // rows reserved before they are seen
 
 // Splits [s, e) at its commas into `out`; false when it holds a byte for libcsv.
 bool split_plain(const char* s, const char* e, std::vector<std::string_view>& out) {
     out.clear();
     const char* f = s;
-    for (const char* p = s; p < e; ++p) {
-        const unsigned char k = kClass[static_cast<unsigned char>(*p)];
-        if (k == kText) continue;
-        if (k == kLibcsv) return false;
-        out.emplace_back(f, static_cast<size_t>(p - f));
-        f = p + 1;
+    for (const char* p = s; p < e; p += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, p, 8);
+        if (e - p < 8) w &= ~std::uint64_t{0} >> (64 - 8 * (e - p));  // zero bytes are text
+        if (equal(w, '"') | equal(w, ' ') | equal(w, '\t') | equal(w, '\r')) return false;
+        for (std::uint64_t commas = equal(w, ','); commas; commas &= commas - 1) {
+            const char* at = p + std::countr_zero(commas) / 8;
+            out.emplace_back(f, static_cast<size_t>(at - f));
+            f = at + 1;
+        }
     }
     out.emplace_back(f, static_cast<size_t>(e - f));
     return true;
@@ -64,21 +77,10 @@ public:
             throw InputError(path_, 0, 0, "cannot read the file");
         }
     }
-    // The lines that are not empty, reading the file once from its start and going back there;
-    // 0 when the file cannot be read twice (a pipe).
-    size_t count_lines(std::vector<char>& buf) {
+    // The file's size; 0 when it has none (a pipe).
+    size_t size() const {
         struct stat st {};
-        if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) return 0;
-        size_t lines = 0;
-        char last = '\n';
-        for (size_t n; (n = read(buf.data(), buf.size())) > 0;) {
-            const char* b = buf.data();
-            lines += b[0] == '\n' && last != '\n';
-            for (size_t i = 1; i < n; ++i) lines += (b[i] == '\n') & (b[i - 1] != '\n');
-            last = b[n - 1];
-        }
-        if (::lseek(fd_, 0, SEEK_SET) != 0) throw InputError(path_, 0, 0, "cannot read the file");
-        return lines + (last != '\n');
+        return ::fstat(fd_, &st) == 0 && S_ISREG(st.st_mode) ? static_cast<size_t>(st.st_size) : 0;
     }
 
 private:
@@ -171,26 +173,33 @@ private:
 
 FileDigest read_csv_rows(const std::string& path, CsvSink& sink, size_t piece_bytes) {
     File file(path);
-    std::vector<char> buf(std::max<size_t>(piece_bytes, 16));
-    if (const size_t lines = file.count_lines(buf)) sink.expect(lines - 1);
+    std::vector<char> buf(std::max<size_t>(piece_bytes, 16) + kPastEnd);
     Rows rows(path, sink);
     Sha256Stream digest;
+    std::future<void> digesting;  // of the bytes last read, beside the reading of their lines
     size_t at = 0, filled = 0;  // the bytes not yet read as lines: [at, filled)
     bool end = false, first = true;
     for (;;) {
         const void* nl = std::memchr(buf.data() + at, '\n', filled - at);
         if ((!nl || first) && !end) {  // read on, keeping the line begun
+            if (digesting.valid()) digesting.get();
             std::memmove(buf.data(), buf.data() + at, filled - at);
             filled -= at;
             at = 0;
-            if (filled == buf.size()) buf.resize(buf.size() * 2);
-            const size_t n = file.read(buf.data() + filled, buf.size() - filled);
-            digest.add({buf.data() + filled, n});
+            if (filled + kPastEnd == buf.size()) buf.resize(buf.size() * 2);
+            const size_t n = file.read(buf.data() + filled, buf.size() - kPastEnd - filled);
+            digesting = std::async(std::launch::async, [&digest, bytes = std::string_view(buf.data() + filled, n)] {
+                digest.add(bytes);
+            });
             filled += n;
             end = n == 0;
             if (first && (filled >= 3 || end)) {
                 first = false;
                 if (filled >= 3 && std::memcmp(buf.data(), "\xEF\xBB\xBF", 3) == 0) at = 3;
+                // The rows as many as the first piece's lines in the whole file, up to kMostExpected.
+                const double lines = static_cast<double>(std::count(buf.data(), buf.data() + filled, '\n'));
+                const double whole = filled ? std::max(1.0, static_cast<double>(file.size()) / static_cast<double>(filled)) : 1.0;
+                sink.expect(static_cast<size_t>(std::min(lines * whole * 1.05, kMostExpected)));
             }
             continue;
         }
@@ -199,6 +208,7 @@ FileDigest read_csv_rows(const std::string& path, CsvSink& sink, size_t piece_by
         rows.line(buf.data() + at, buf.data() + e);
         at = e;
     }
+    if (digesting.valid()) digesting.get();
     rows.finish();
     return digest.finish();
 }

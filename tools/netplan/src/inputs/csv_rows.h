@@ -22,8 +22,8 @@ struct CsvRowView {
 class CsvSink {
 public:
     virtual ~CsvSink() = default;
-    // Before the first row: at most about this many rows follow the header (each line that is not
-    // empty counts once), for reserving room; a hint, never a limit.
+    // Before the first row: about this many rows follow (the lines of the first piece read, in
+    // proportion to the file's size), for reserving room; a hint, never a limit.
     virtual void expect(size_t rows) { (void)rows; }
     virtual void row(const CsvRowView& r) = 0;  // the header first
     virtual void end() {}                       // after the last row

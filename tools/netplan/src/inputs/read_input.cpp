@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 namespace netplan {
@@ -139,6 +140,8 @@ public:
     template <class T>
     T get(const CsvRowView& r, size_t c) const {
         T v{};
+        if constexpr (!std::is_same_v<T, std::string>)
+            if (rules::read_plain(cols_[c], r.fields[pos_[c]], v)) return v;
         if (auto why = rules::read(cols_[c], value(r, c), v)) fail(r, c, *why);
         return v;
     }
@@ -241,6 +244,7 @@ private:
     void data(const Layout& l, const CsvRowView& r) override {
         using namespace rules;
         const int a = l.get<int>(r, kId1), b = l.get<int>(r, kId2);
+        ids_.prefetch(a), ids_.prefetch(b);
         const double cost = l.get<double>(r, kCost);
         if (auto why = total_.add(cost, l.value(r, kCost), [&](CostSum& sum) { earlier(sum); }))
             l.fail(r, kCost, *why);
@@ -277,6 +281,7 @@ private:
     void data(const Layout& l, const CsvRowView& r) override {
         using namespace rules;
         const int o = l.get<int>(r, kOrigin), d = l.get<int>(r, kDestination);
+        ids_.prefetch(o), ids_.prefetch(d);
         const double v = l.has(kVolume) ? l.get<double>(r, kVolume) : 1.0;
         if (l.has(kVolume))
             if (auto why = total_.add(v, l.value(r, kVolume))) l.fail(r, kVolume, *why);

@@ -129,6 +129,7 @@ std::string refused(const Column& c, const Value& v, std::string_view fault, std
 }
 
 std::optional<std::string> read(const Column& c, const Value& v, int& out) {
+    if (v.kind == Value::text && read_plain(c, v.written, out)) return std::nullopt;
     if (auto why = whole_of(v, out)) return refused(c, v, *why, c.allowed);
     if (c.whole)
         if (auto why = c.whole(out)) return refused(c, v, *why, c.allowed);
@@ -158,7 +159,7 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
 
 size_t PointIds::find(int id) const {
     const size_t mask = slots_.size() - 1;
-    // Fibonacci hashing: consecutive ids fall far apart.
+    // Fibonacci hashing: ids in steps of any power of two fall far apart.
     size_t s = static_cast<size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
     while (slots_[s].place != 0 && slots_[s].id != id) s = (s + 1) & mask;
     return s;
@@ -171,44 +172,62 @@ void PointIds::rehash(size_t slots) {
         if (o.place != 0) slots_[find(o.id)] = o;
 }
 
+std::uint32_t PointIds::stored(int id, long long place) {
+    if (place >= 0 && place < static_cast<long long>(kFar) - 1) return static_cast<std::uint32_t>(place + 1);
+    far_.emplace(id, place);
+    return kFar;
+}
+
+long long PointIds::place_of(int id, std::uint32_t s) const { return s == kFar ? far_.at(id) : static_cast<long long>(s) - 1; }
+
+void PointIds::to_table() {
+    size_t slots = 16;
+    while (slots / 2 < size_ + 1) slots *= 2;
+    slots_.assign(slots, Slot{});
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] != 0) {
+            const int id = static_cast<int>(low_ + static_cast<std::int64_t>(i));
+            slots_[find(id)] = Slot{id, ids_[i]};
+        }
+    std::vector<std::uint32_t>().swap(ids_);
+    by_id_ = false;
+}
+
 void PointIds::settle() {
-    if (size_ == 0 || !by_id_.empty()) return;
+    if (by_id_ || size_ == 0) return;
     std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
     for (const Slot& s : slots_)
         if (s.place != 0) low = std::min<std::int64_t>(low, s.id), high = std::max<std::int64_t>(high, s.id);
     if (static_cast<std::uint64_t>(high - low) >= 2 * static_cast<std::uint64_t>(size_)) return;  // sparse
     low_ = low;
-    by_id_.assign(static_cast<size_t>(high - low) + 1, 0);
+    ids_.assign(static_cast<size_t>(high - low) + 1, 0);
     for (const Slot& s : slots_)
-        if (s.place != 0) by_id_[static_cast<size_t>(s.id - low)] = s.place;
+        if (s.place != 0) ids_[static_cast<size_t>(s.id - low)] = s.place;
     std::vector<Slot>().swap(slots_);
-}
-
-void PointIds::unsettle() {
-    const std::vector<std::uint32_t> by_id = std::move(by_id_);
-    by_id_.clear();
-    size_t slots = 16;
-    while (slots / 2 < size_ + 1) slots *= 2;
-    slots_.assign(slots, Slot{});
-    for (size_t i = 0; i < by_id.size(); ++i)
-        if (by_id[i] != 0) {
-            const int id = static_cast<int>(low_ + static_cast<std::int64_t>(i));
-            slots_[find(id)] = Slot{id, by_id[i]};
-        }
+    by_id_ = true;
 }
 
 std::optional<long long> PointIds::add(int id, long long place) {
-    if (!by_id_.empty()) unsettle();
-    if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.empty() ? 16 : slots_.size() * 2);
-    Slot& s = slots_[find(id)];
-    if (s.place != 0) return s.place == kFar ? far_.at(id) : static_cast<long long>(s.place) - 1;
-    s.id = id;
-    if (place >= 0 && place < static_cast<long long>(kFar) - 1) {
-        s.place = static_cast<std::uint32_t>(place + 1);
-    } else {
-        s.place = kFar;
-        far_.emplace(id, place);
+    if (by_id_) {
+        if (size_ == 0) low_ = id;
+        const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+        if (at < ids_.size()) {
+            if (ids_[at] != 0) return place_of(id, ids_[at]);
+            ids_[at] = stored(id, place);
+            ++size_;
+            return std::nullopt;
+        }
+        if (at == ids_.size()) {
+            ids_.push_back(stored(id, place));
+            ++size_;
+            return std::nullopt;
+        }
+        to_table();
     }
+    if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+    Slot& s = slots_[find(id)];
+    if (s.place != 0) return place_of(id, s.place);
+    s = Slot{id, stored(id, place)};
     ++size_;
     return std::nullopt;
 }

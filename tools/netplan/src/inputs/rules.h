@@ -8,6 +8,7 @@
 #include "base/cost_sum.h"
 
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -112,6 +113,20 @@ struct Value {
 // "sup '2' is not 0 or 1 (allowed: 0 or 1, 1 for a hub)".
 std::optional<std::string> read(const Column& c, const Value& v, int& out);
 std::optional<std::string> read(const Column& c, const Value& v, double& out);
+
+// The common case of read() on a text, inline: true when `text` is a number of the column's kind
+// in full (digits in the 32-bit range; a decimal) that its rule allows, then in `out`. When false,
+// read() says why.
+inline bool read_plain(const Column& c, std::string_view text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return p == end && ec == std::errc() && !text.empty() && (!c.whole || !c.whole(out));
+}
+inline bool read_plain(const Column& c, std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return p == end && ec == std::errc() && !text.empty() && (!c.number || !c.number(out));
+}
 std::optional<std::string> read(const Column& c, const Value& v, std::string& out);
 
 // "NAME 'WRITTEN' FAULT (allowed: ALLOWED)"; the value is left out when it is empty, binary or
@@ -119,21 +134,27 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
 std::string refused(const Column& c, const Value& v, std::string_view fault, std::string_view allowed);
 
 // The whole-input rule on point ids: each once. The places are the reader's (a line, a feature
-// id, a row). An open-addressing table of the ids with the place of each, at most half full; once
-// the points are read, settle() makes ids of a compact range (most inputs number their points) a
-// plain array by id, which lookups in input order walk through as they do.
+// id, a row). Ids that come in steps of one (most inputs number their points) are kept in a plain
+// array by id, which lookups in input order walk through as they do; others in an open-addressing
+// table, at most half full, which settle() turns into such an array when the ids are of a compact
+// range.
 class PointIds {
 public:
     // Adds id, first seen at `place` (0 or more); when it was seen before, the place of its first.
     std::optional<long long> add(int id, long long place);
     bool contains(int id) const {
-        if (!by_id_.empty()) {
+        if (by_id_) {
             const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
-            return at < by_id_.size() && by_id_[at] != 0;
+            return at < ids_.size() && ids_[at] != 0;
         }
-        return !slots_.empty() && slots_[find(id)].place != 0;
+        return slots_[find(id)].place != 0;
     }
-    void settle();
+    void settle();  // after the last add, for faster lookups
+    // Starts fetching what contains(id) will read, for a caller with other work in between.
+    void prefetch(int id) const {
+        const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+        if (by_id_ && at < ids_.size()) __builtin_prefetch(&ids_[at]);
+    }
 
 private:
     struct Slot {
@@ -141,14 +162,17 @@ private:
         std::uint32_t place = 0;  // the place + 1; 0: free; kFar: in far_
     };
     static constexpr std::uint32_t kFar = 0xFFFFFFFF;
+    std::uint32_t stored(int id, long long place);  // a place as a slot holds it
+    long long place_of(int id, std::uint32_t stored) const;
     size_t find(int id) const;  // the slot of id, or the free slot where it would go
     void rehash(size_t slots);
-    void unsettle();
-    std::vector<Slot> slots_;  // a power of two of them, or none
+    void to_table();
+    bool by_id_ = true;
+    std::int64_t low_ = 0;             // by id: ids_[id - low_] is the stored place of id
+    std::vector<std::uint32_t> ids_;   // by id
+    std::vector<Slot> slots_;          // else: a power of two of them
     size_t size_ = 0;
     std::unordered_map<int, long long> far_;  // the places too large for a slot
-    std::int64_t low_ = 0;                    // by_id_[id - low_]: the slot's place of id
-    std::vector<std::uint32_t> by_id_;
 };
 
 // The message for a repeated id; `first` says where the first is ("on line 2").
