@@ -244,7 +244,6 @@ private:
     void data(const Layout& l, const CsvRowView& r) override {
         using namespace rules;
         const int a = l.get<int>(r, kId1), b = l.get<int>(r, kId2);
-        ids_.prefetch(a), ids_.prefetch(b);
         const double cost = l.get<double>(r, kCost);
         if (auto why = total_.add(cost, l.value(r, kCost), [&](CostSum& sum) { earlier(sum); }))
             l.fail(r, kCost, *why);
@@ -281,7 +280,6 @@ private:
     void data(const Layout& l, const CsvRowView& r) override {
         using namespace rules;
         const int o = l.get<int>(r, kOrigin), d = l.get<int>(r, kDestination);
-        ids_.prefetch(o), ids_.prefetch(d);
         const double v = l.has(kVolume) ? l.get<double>(r, kVolume) : 1.0;
         if (l.has(kVolume))
             if (auto why = total_.add(v, l.value(r, kVolume))) l.fail(r, kVolume, *why);

@@ -194,7 +194,14 @@ void PointIds::to_table() {
 }
 
 void PointIds::settle() {
-    if (by_id_ || size_ == 0) return;
+    if (!by_id_ && size_ > 0) to_ids();
+    if (!by_id_) return;
+    present_.assign((ids_.size() + 63) / 64, 0);
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] != 0) present_[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+void PointIds::to_ids() {
     std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
     for (const Slot& s : slots_)
         if (s.place != 0) low = std::min<std::int64_t>(low, s.id), high = std::max<std::int64_t>(high, s.id);
@@ -208,6 +215,7 @@ void PointIds::settle() {
 }
 
 std::optional<long long> PointIds::add(int id, long long place) {
+    present_.clear();
     if (by_id_) {
         if (size_ == 0) low_ = id;
         const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);

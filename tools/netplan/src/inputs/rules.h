@@ -135,14 +135,18 @@ std::string refused(const Column& c, const Value& v, std::string_view fault, std
 
 // The whole-input rule on point ids: each once. The places are the reader's (a line, a feature
 // id, a row). Ids that come in steps of one (most inputs number their points) are kept in a plain
-// array by id, which lookups in input order walk through as they do; others in an open-addressing
-// table, at most half full, which settle() turns into such an array when the ids are of a compact
-// range.
+// array by id; others in an open-addressing table, at most half full, which settle() turns into
+// such an array when the ids are of a compact range. A settled array answers contains() from one
+// bit an id, which stays in cache for lookups in any order.
 class PointIds {
 public:
     // Adds id, first seen at `place` (0 or more); when it was seen before, the place of its first.
     std::optional<long long> add(int id, long long place);
     bool contains(int id) const {
+        if (!present_.empty()) {
+            const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+            return at < present_.size() * 64 && (present_[at / 64] >> (at % 64) & 1);
+        }
         if (by_id_) {
             const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
             return at < ids_.size() && ids_[at] != 0;
@@ -150,11 +154,6 @@ public:
         return slots_[find(id)].place != 0;
     }
     void settle();  // after the last add, for faster lookups
-    // Starts fetching what contains(id) will read, for a caller with other work in between.
-    void prefetch(int id) const {
-        const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
-        if (by_id_ && at < ids_.size()) __builtin_prefetch(&ids_[at]);
-    }
 
 private:
     struct Slot {
@@ -167,9 +166,11 @@ private:
     size_t find(int id) const;  // the slot of id, or the free slot where it would go
     void rehash(size_t slots);
     void to_table();
+    void to_ids();  // by id, when the ids are of a compact range
     bool by_id_ = true;
     std::int64_t low_ = 0;             // by id: ids_[id - low_] is the stored place of id
     std::vector<std::uint32_t> ids_;   // by id
+    std::vector<std::uint64_t> present_;  // once settled by id: bit id - low_ for each id
     std::vector<Slot> slots_;          // else: a power of two of them
     size_t size_ = 0;
     std::unordered_map<int, long long> far_;  // the places too large for a slot
