@@ -39,6 +39,9 @@ constexpr size_t kPastEnd = 8;
 
 constexpr double kMostExpected = 1 << 27;  // rows reserved before they are seen
 
+// Whether a byte of w is below b (b at most 128).
+inline bool below(std::uint64_t w, unsigned char b) { return ((w - kEach * b) & ~w & (kEach * 0x80)) != 0; }
+
 // Splits [s, e) at its commas into `out`; false when it holds a byte for libcsv.
 bool split_plain(const char* s, const char* e, std::vector<std::string_view>& out) {
     out.clear();
@@ -47,6 +50,7 @@ bool split_plain(const char* s, const char* e, std::vector<std::string_view>& ou
         std::uint64_t w;
         std::memcpy(&w, p, 8);
         if (e - p < 8) w &= ~std::uint64_t{0} >> (64 - 8 * (e - p));  // zero bytes are text
+        if (!below(w, '-')) continue;  // no comma, quote, space, tab or CR: all are below '-'
         if (equal(w, '"') | equal(w, ' ') | equal(w, '\t') | equal(w, '\r')) return false;
         for (std::uint64_t commas = equal(w, ','); commas; commas &= commas - 1) {
             const char* at = p + std::countr_zero(commas) / 8;
