@@ -139,6 +139,20 @@ TEST(CsvRows, FaultsOfTheFileComeBeforeTheSinks) {
     }
 }
 
+// A folder where a file should be is refused with its place (the stream used to throw a bare
+// "basic_filebuf::underflow error").
+TEST(CsvRows, AFolderIsRefusedWithItsPlace) {
+    Scratch s;
+    fs::create_directories(s / "links.csv");
+    Collect c;
+    try {
+        netplan::read_csv_rows((s / "links.csv").string(), c);
+        ADD_FAILURE();
+    } catch (const InputError& e) {
+        EXPECT_EQ(e.what(), (s / "links.csv").string() + ": cannot read the file: Is a directory");
+    }
+}
+
 TEST(PointIds, AsAHashMap) {
     std::mt19937 rng(5);
     std::vector<std::vector<int>> orders;

@@ -71,14 +71,12 @@ public:
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
-    // Up to n bytes into b; 0 at the end. A folder reads as no bytes.
+    // Up to n bytes into b; 0 at the end.
     size_t read(char* b, size_t n) {
         for (;;) {
             const ssize_t got = ::read(fd_, b, n);
             if (got >= 0) return static_cast<size_t>(got);
-            if (errno == EINTR) continue;
-            if (errno == EISDIR) return 0;
-            throw InputError(path_, 0, 0, "cannot read the file");
+            if (errno != EINTR) throw InputError(path_, 0, 0, std::string("cannot read the file: ") + std::strerror(errno));
         }
     }
     // The file's size; 0 when it has none (a pipe).
