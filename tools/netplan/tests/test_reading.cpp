@@ -1,8 +1,8 @@
 // The CSV reading path: rows read in pieces against the whole file fed to libcsv line by line (the
-// way the rows were read before), on random texts full of quotes, spaces, tabs, carriage returns
-// and blank lines and at piece sizes that cut lines anywhere; the point ids against a hash map;
-// the cost total made exact late against one exact from the start; and the numbers of a large
-// input against strtod, bit for bit.
+// way the rows were read before), on random texts full of quotes, spaces, tabs, carriage returns,
+// blank lines, UTF-8 and NUL bytes, at piece sizes that cut lines anywhere; the point ids against a
+// hash map; the cost total made exact late against one exact from the start; and the numbers of a
+// large input against strtod, bit for bit.
 #include "support.h"
 
 #include "inputs/csv_rows.h"
@@ -96,7 +96,7 @@ TEST(CsvRows, AsTheWholeFileFedToLibcsv) {
         "a,b\r1,2\r3,4\n", "a,b\n\"x\"y,2\n", "\n\na,b\n\n1,2\n", "a,b\n\"\"\n\"a\r\nb\"\r\n", "a,\"b\nc\n",
     };
     std::mt19937 rng(11);
-    const std::string alphabet[] = {"1", "22", "x", ",", ",", "\"", "\"\"", " ", "\t", "\r", "\n", "\n", "\r\n", "-7.5"};
+    const std::string alphabet[] = {"1", "22", "x", ",", ",", "\"", "\"\"", " ", "\t", "\r", "\n", "\n", "\r\n", "-7.5", "\xC3\xA9", std::string(1, '\0')};
     for (int t = 0; t < 3000; ++t) {
         std::string text = rng() % 10 == 0 ? "\xEF\xBB\xBF" : "";
         const int n = static_cast<int>(rng() % 40);
