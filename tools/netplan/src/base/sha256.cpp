@@ -44,6 +44,18 @@ std::string sha256_hex(std::string_view bytes) {
     return finish(c.get());
 }
 
+Sha256Stream::Sha256Stream() : context_(start().release()) {}
+
+Sha256Stream::~Sha256Stream() { EVP_MD_CTX_free(static_cast<EVP_MD_CTX*>(context_)); }
+
+void Sha256Stream::add(std::string_view bytes) {
+    if (EVP_DigestUpdate(static_cast<EVP_MD_CTX*>(context_), bytes.data(), bytes.size()) != 1)
+        throw std::runtime_error("cannot compute a SHA-256 digest");
+    bytes_ += bytes.size();
+}
+
+FileDigest Sha256Stream::finish() { return {bytes_, netplan::finish(static_cast<EVP_MD_CTX*>(context_))}; }
+
 FileDigest digest_file(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw std::runtime_error(file.string() + ": cannot open the file");

@@ -15,6 +15,21 @@ struct FileDigest {
     std::string sha256;  // 64 lowercase hex digits
 };
 
+// A digest of bytes given piece by piece.
+class Sha256Stream {
+public:
+    Sha256Stream();
+    ~Sha256Stream();
+    Sha256Stream(const Sha256Stream&) = delete;
+    Sha256Stream& operator=(const Sha256Stream&) = delete;
+    void add(std::string_view bytes);
+    FileDigest finish();  // of every byte added; once
+
+private:
+    void* context_;
+    std::uintmax_t bytes_ = 0;
+};
+
 // Reads the file whole; throws std::runtime_error naming it when it cannot be read.
 FileDigest digest_file(const std::filesystem::path& file);
 

@@ -1,4 +1,4 @@
-// csv_table.h -- a CSV file read whole with libcsv, each row with the line it starts on.
+// csv_table.h -- a CSV file read whole, each row with the line it starts on (inputs/csv_rows.h).
 #pragma once
 
 #include "base/sha256.h"

@@ -173,7 +173,10 @@ void read_links(const HostLinks& h, const std::string& source, const rules::Poin
     for (size_t r = 0; r < t.rows(); ++r) {
         const int a = t.whole(r, kLinks[kId1], h.id1), b = t.whole(r, kLinks[kId2], h.id2);
         const double cost = t.get<double>(r, kLinks[kCost], Value::of_real(h.cost[r]));
-        if (auto why = total.add(cost, Value::of_real(cost))) t.fail(r, "cost", *why);
+        const auto earlier = [&](CostSum& sum) {
+            for (size_t k = 0; k < r; ++k) sum.add(h.cost[k]);
+        };
+        if (auto why = total.add(cost, Value::of_real(cost), earlier)) t.fail(r, "cost", *why);
         const int built = h.built.size() ? t.whole(r, kLinks[kBuilt], h.built) : 0;
         auto [lon, lat] = between_ends(t, h, r);
         const int at = (built ? in.built : in.candidates).size();
@@ -217,6 +220,7 @@ Input read_host_tables(const HostTables& t, const std::string& source) {
     in.crs_wkt = t.crs_wkt;
     rules::PointIds ids;  // of the points, by row from 0
     read_points(t.points, source, in, ids);
+    ids.settle();
     in.has_links = t.links.has_value();
     if (t.links) read_links(*t.links, source, ids, in);
     read_demands(t.demands, source, ids, in);

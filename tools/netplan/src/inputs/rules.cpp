@@ -129,6 +129,7 @@ std::string refused(const Column& c, const Value& v, std::string_view fault, std
 }
 
 std::optional<std::string> read(const Column& c, const Value& v, int& out) {
+    if (v.kind == Value::text && read_plain(c, v.written, out)) return std::nullopt;
     if (auto why = whole_of(v, out)) return refused(c, v, *why, c.allowed);
     if (c.whole)
         if (auto why = c.whole(out)) return refused(c, v, *why, c.allowed);
@@ -156,10 +157,87 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
     }
 }
 
+size_t PointIds::find(int id) const {
+    const size_t mask = slots_.size() - 1;
+    // Fibonacci hashing: ids in steps of any power of two fall far apart.
+    size_t s = static_cast<size_t>((static_cast<std::uint64_t>(static_cast<std::uint32_t>(id)) * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (slots_[s].place != 0 && slots_[s].id != id) s = (s + 1) & mask;
+    return s;
+}
+
+void PointIds::rehash(size_t slots) {
+    std::vector<Slot> old = std::move(slots_);
+    slots_.assign(slots, Slot{});
+    for (const Slot& o : old)
+        if (o.place != 0) slots_[find(o.id)] = o;
+}
+
+std::uint32_t PointIds::stored(int id, long long place) {
+    if (place >= 0 && place < static_cast<long long>(kFar) - 1) return static_cast<std::uint32_t>(place + 1);
+    far_.emplace(id, place);
+    return kFar;
+}
+
+long long PointIds::place_of(int id, std::uint32_t s) const { return s == kFar ? far_.at(id) : static_cast<long long>(s) - 1; }
+
+void PointIds::to_table() {
+    size_t slots = 16;
+    while (slots / 2 < size_ + 1) slots *= 2;
+    slots_.assign(slots, Slot{});
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] != 0) {
+            const int id = static_cast<int>(low_ + static_cast<std::int64_t>(i));
+            slots_[find(id)] = Slot{id, ids_[i]};
+        }
+    std::vector<std::uint32_t>().swap(ids_);
+    by_id_ = false;
+}
+
+void PointIds::settle() {
+    if (!by_id_ && size_ > 0) to_ids();
+    if (!by_id_) return;
+    present_.assign((ids_.size() + 63) / 64, 0);
+    for (size_t i = 0; i < ids_.size(); ++i)
+        if (ids_[i] != 0) present_[i / 64] |= std::uint64_t{1} << (i % 64);
+}
+
+void PointIds::to_ids() {
+    std::int64_t low = std::numeric_limits<std::int64_t>::max(), high = std::numeric_limits<std::int64_t>::min();
+    for (const Slot& s : slots_)
+        if (s.place != 0) low = std::min<std::int64_t>(low, s.id), high = std::max<std::int64_t>(high, s.id);
+    if (static_cast<std::uint64_t>(high - low) >= 2 * static_cast<std::uint64_t>(size_)) return;  // sparse
+    low_ = low;
+    ids_.assign(static_cast<size_t>(high - low) + 1, 0);
+    for (const Slot& s : slots_)
+        if (s.place != 0) ids_[static_cast<size_t>(s.id - low)] = s.place;
+    std::vector<Slot>().swap(slots_);
+    by_id_ = true;
+}
+
 std::optional<long long> PointIds::add(int id, long long place) {
-    auto [it, fresh] = first_.emplace(id, place);
-    if (fresh) return std::nullopt;
-    return it->second;
+    present_.clear();
+    if (by_id_) {
+        if (size_ == 0) low_ = id;
+        const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+        if (at < ids_.size()) {
+            if (ids_[at] != 0) return place_of(id, ids_[at]);
+            ids_[at] = stored(id, place);
+            ++size_;
+            return std::nullopt;
+        }
+        if (at == ids_.size()) {
+            ids_.push_back(stored(id, place));
+            ++size_;
+            return std::nullopt;
+        }
+        to_table();
+    }
+    if ((size_ + 1) * 2 > slots_.size()) rehash(slots_.size() * 2);
+    Slot& s = slots_[find(id)];
+    if (s.place != 0) return place_of(id, s.place);
+    s = Slot{id, stored(id, place)};
+    ++size_;
+    return std::nullopt;
 }
 
 std::string repeated(const Value& id, const std::string& first) {
@@ -167,14 +245,19 @@ std::string repeated(const Value& id, const std::string& first) {
 }
 
 bool CostTotal::fits(double cost) {
-    bound_ += cost;  // costs are 0 or more: the sum only grows
+    bound_ += cost;
     exact_.add(cost);
-    return bound_ < std::numeric_limits<double>::max() / 2 || std::isfinite(exact_.value());
+    exact_from_start_ = true;
+    return bound_ < kSafe || std::isfinite(exact_.value());
+}
+
+std::string CostTotal::beyond(const Value& written) {
+    return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
 }
 
 std::optional<std::string> CostTotal::add(double cost, const Value& written) {
     if (fits(cost)) return std::nullopt;
-    return refused(kLinks[kCost], written, std::string("takes ") + kCostTotalFault, kCostTotalAllowed);
+    return beyond(written);
 }
 
 std::optional<std::string> VolumeTotal::add(double volume, const Value& written) {

@@ -8,11 +8,15 @@
 #include "base/cost_sum.h"
 
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 namespace netplan::rules {
 
@@ -109,6 +113,20 @@ struct Value {
 // "sup '2' is not 0 or 1 (allowed: 0 or 1, 1 for a hub)".
 std::optional<std::string> read(const Column& c, const Value& v, int& out);
 std::optional<std::string> read(const Column& c, const Value& v, double& out);
+
+// The common case of read() on a text, inline: true when `text` is a number of the column's kind
+// in full (digits in the 32-bit range; a decimal) that its rule allows, then in `out`. When false,
+// read() says why.
+inline bool read_plain(const Column& c, std::string_view text, int& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return p == end && ec == std::errc() && !text.empty() && (!c.whole || !c.whole(out));
+}
+inline bool read_plain(const Column& c, std::string_view text, double& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return p == end && ec == std::errc() && !text.empty() && (!c.number || !c.number(out));
+}
 std::optional<std::string> read(const Column& c, const Value& v, std::string& out);
 
 // "NAME 'WRITTEN' FAULT (allowed: ALLOWED)"; the value is left out when it is empty, binary or
@@ -116,15 +134,46 @@ std::optional<std::string> read(const Column& c, const Value& v, std::string& ou
 std::string refused(const Column& c, const Value& v, std::string_view fault, std::string_view allowed);
 
 // The whole-input rule on point ids: each once. The places are the reader's (a line, a feature
-// id, a row).
+// id, a row). Ids that come in steps of one (most inputs number their points) are kept in a plain
+// array by id; others in an open-addressing table, at most half full, which settle() turns into
+// such an array when the ids are of a compact range. A settled array answers contains() from one
+// bit an id, which stays in cache for lookups in any order.
 class PointIds {
 public:
-    // Adds id, first seen at `place`; when it was seen before, the place of its first.
+    // Adds id, first seen at `place` (0 or more); when it was seen before, the place of its first.
     std::optional<long long> add(int id, long long place);
-    bool contains(int id) const { return first_.count(id) > 0; }
+    bool contains(int id) const {
+        if (!present_.empty()) {
+            const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+            return at < present_.size() * 64 && (present_[at / 64] >> (at % 64) & 1);
+        }
+        if (by_id_) {
+            const std::uint64_t at = static_cast<std::uint64_t>(static_cast<std::int64_t>(id) - low_);
+            return at < ids_.size() && ids_[at] != 0;
+        }
+        return slots_[find(id)].place != 0;
+    }
+    void settle();  // after the last add, for faster lookups
 
 private:
-    std::unordered_map<int, long long> first_;
+    struct Slot {
+        std::int32_t id = 0;
+        std::uint32_t place = 0;  // the place + 1; 0: free; kFar: in far_
+    };
+    static constexpr std::uint32_t kFar = 0xFFFFFFFF;
+    std::uint32_t stored(int id, long long place);  // a place as a slot holds it
+    long long place_of(int id, std::uint32_t stored) const;
+    size_t find(int id) const;  // the slot of id, or the free slot where it would go
+    void rehash(size_t slots);
+    void to_table();
+    void to_ids();  // by id, when the ids are of a compact range
+    bool by_id_ = true;
+    std::int64_t low_ = 0;             // by id: ids_[id - low_] is the stored place of id
+    std::vector<std::uint32_t> ids_;   // by id
+    std::vector<std::uint64_t> present_;  // once settled by id: bit id - low_ for each id
+    std::vector<Slot> slots_;          // else: a power of two of them
+    size_t size_ = 0;
+    std::unordered_map<int, long long> far_;  // the places too large for a slot
 };
 
 // The message for a repeated id; `first` says where the first is ("on line 2").
@@ -141,8 +190,31 @@ public:
     std::optional<std::string> add(double cost, const Value& written);
     bool fits(double cost);  // false once the sum is beyond
 
+    // The same, with the exact sum made only once the running total reaches half the largest
+    // double: then earlier(CostSum&) adds to it every cost given before. One object takes its
+    // costs in one of the two forms.
+    template <class Earlier>
+    std::optional<std::string> add(double cost, const Value& written, Earlier&& earlier) {
+        if (fits(cost, earlier)) return std::nullopt;
+        return beyond(written);
+    }
+    template <class Earlier>
+    bool fits(double cost, Earlier&& earlier) {
+        bound_ += cost;  // costs are 0 or more: the sum only grows
+        if (bound_ < kSafe) return true;
+        if (!exact_from_start_) {
+            earlier(exact_);
+            exact_from_start_ = true;
+        }
+        exact_.add(cost);
+        return std::isfinite(exact_.value());
+    }
+
 private:
+    static std::string beyond(const Value& written);
+    static constexpr double kSafe = std::numeric_limits<double>::max() / 2;
     CostSum exact_;
+    bool exact_from_start_ = false;  // exact_ holds every cost given
     double bound_ = 0.0;
 };
 
