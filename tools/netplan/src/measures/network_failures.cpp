@@ -9,7 +9,7 @@ namespace netplan {
 failures::NetworkView NetworkFailures::view(const Points& points) const {
     const failures::NetworkColumns& c = columns;
     return {points.id, points.sup, points.taille, c.link_a, c.link_b, c.origin, c.destination,
-            c.volume, c.route_start, c.route_links};
+            c.volume, c.route_start, c.route_links, c.group_start, c.group_links};
 }
 
 NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths) {
