@@ -203,6 +203,7 @@ FailureAnalysis analyse_failures(const NetworkView& net) {
         if (o == t) out.survives_link_cut[d] = out.survives_point_loss[d] = 1;
         else if (b.part[o] == b.part[t]) pairs.push_back({d, o, t});
     }
+    out.by_groups = net.by_groups();
     if (net.by_groups()) {
         std::vector<int> pair_demands;
         for (const Pair& p : pairs) pair_demands.push_back(p.demand);

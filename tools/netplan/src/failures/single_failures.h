@@ -36,6 +36,7 @@ struct FailureAnalysis {
     // A lost point and the demands from or to it are not counted in its own impact: they are lost
     // with it whatever the network. A link from a point to itself cuts nothing.
     std::vector<Impact> link_cut;    // per link; with groups (network_view.h) none cuts anything
+    bool by_groups = false;          // the view's groups are the elements cut, not its links
     std::vector<Impact> group_cut;   // per group of links cut together, with groups
     std::vector<Impact> point_loss;  // per point
     // Per demand: it has a path now and after any single link cut (with groups: any single group
