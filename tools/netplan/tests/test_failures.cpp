@@ -417,6 +417,30 @@ TEST(GroupCuts, LargerNetworksAsBruteForceFindsThem) {
     }
 }
 
+// A trench holding thousands of links, settled by a search rather than by its fragments, beside
+// small ones settled by fragments: a hub with 3,000 leaves, every other leaf also on a ring.
+TEST(GroupCuts, ATrenchOfThousandsOfLinks) {
+    const int leaves = 3000;
+    Net g;
+    g.add_points(leaves + 1);
+    g.sup[0] = 1;
+    for (int v = 1; v <= leaves; ++v) g.link(0, v);
+    for (int v = 2; v + 2 <= leaves; v += 2) g.link(v, v + 2);  // a chain over the even leaves
+    g.link(leaves, 0);                                         // closed back to the hub
+    g.demand(1, 2), g.demand(2, 4), g.demand(3, 0);
+    g.group_start = {0};
+    for (int v = 1; v <= leaves; ++v) g.group_links.push_back(v - 1);  // every link from the hub
+    g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    g.group_links.push_back(0), g.group_links.push_back(2);  // the links to leaves 1 and 3
+    g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    const FailureAnalysis f = analyse_failures(g.view());
+    // The chain and its closing link keep the even leaves; the odd ones are cut off.
+    expect_impact(f.group_cut[0], {leaves / 2, 0, leaves / 2, 2, 2.0}, "every link from the hub");
+    expect_impact(f.group_cut[1], {2, 0, 2, 2, 2.0}, "the links to leaves 1 and 3");
+    EXPECT_EQ(f.survives_link_cut, (std::vector<char>{0, 1, 0}));
+    EXPECT_EQ(f.against_link_cut.points, 1 + leaves / 2);
+}
+
 // A ring whose two links share a trench: no single link cut takes a point down, the trench does.
 TEST(GroupCuts, RingThroughOneTrenchTwice) {
     Net g;

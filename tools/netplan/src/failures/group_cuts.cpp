@@ -16,6 +16,10 @@ namespace {
 // The rectangles asked before they are answered together.
 constexpr int kBatch = 1 << 20;
 
+// A cut with more fragments than this is settled by searching the network without its links
+// (O(points + links + demands)) rather than by its (fragments + 1)² rectangles.
+constexpr int kMostFragments = 2048;
+
 using Signature = std::array<std::uint64_t, 2>;
 
 std::uint64_t mix(std::uint64_t z) {  // splitmix64's finaliser
@@ -79,7 +83,11 @@ struct GroupCuts {
     std::vector<Weight> w;           // per point: its subtree's
     std::vector<Signature> sign;     // per point: differences, then the sums down the forest
     std::vector<int> cut_off;        // per point: differences, then the cuts that cut it off
+    std::vector<Signature> sign_direct;  // per point: the same from cuts settled by a search
+    std::vector<int> cut_direct;
     PlaneCounter plane;
+    std::span<const Units> units;
+    std::span<const int> pairs;
 
     std::vector<int> links_of(int g) const {
         std::vector<int> l(net.group_links.begin() + net.group_start[g], net.group_links.begin() + net.group_start[g + 1]);
@@ -97,6 +105,10 @@ struct GroupCuts {
         std::sort(c.top.begin(), c.top.end(), by_entry);
         c.top.erase(std::unique(c.top.begin(), c.top.end()), c.top.end());
         const int s = static_cast<int>(c.top.size());
+        if (s > kMostFragments) {
+            settle_by_search(c.group);
+            return false;
+        }
         std::vector<int> open;
         c.up.assign(s, -1);
         for (int i = 0; i < s; ++i) {
@@ -113,6 +125,29 @@ struct GroupCuts {
                     plane.ask(t.enter[x], t.enter[x] + t.size[x], t.enter[y], t.enter[y] + t.size[y]);
             }
         return true;
+    }
+
+    void settle_by_search(int g) {
+        const int n = net.points();
+        std::vector<char> gone(net.links(), 0);
+        for (int e : links_of(g)) gone[e] = 1;
+        netstage::UnionFind left(n);
+        for (int e = 0; e < net.links(); ++e)
+            if (!gone[e]) left.unite(net.link_a[e], net.link_b[e]);
+        Weight lost;
+        for (int v = 0; v < n; ++v) {
+            const int c = left.find(v);
+            if (c == left.find(ml.root[b.part[v]])) continue;
+            lost += Weight{1, net.sup[v] == 1, net.taille[v]};
+            ++cut_direct[v];
+            for (int lane = 0; lane < 2; ++lane)
+                sign_direct[v][lane] += mix((static_cast<std::uint64_t>(g) << 32 | static_cast<std::uint32_t>(c)) * 2 + lane);
+        }
+        std::int64_t demands = 0;
+        Units volume = 0;
+        for (int d : pairs)
+            if (!left.same(net.origin[d], net.destination[d])) ++demands, volume += units[d];
+        out.group_cut[g] = {lost.points, lost.hubs, lost.taille, static_cast<int>(demands), scale.value(volume)};
     }
 
     void settle(const Cut& c, const std::vector<PlaneSums>& answers) {
@@ -172,7 +207,7 @@ struct GroupCuts {
         }
     }
 
-    void run(std::span<const Units> units, std::span<const int> pairs) {
+    void run() {
         const int n = net.points();
         t = spanning_forest(net, ml);
         w.assign(n, {});
@@ -180,6 +215,8 @@ struct GroupCuts {
         add_subtrees(t.f, w);
         sign.assign(n, {0, 0});
         cut_off.assign(n, 0);
+        sign_direct.assign(n, {0, 0});
+        cut_direct.assign(n, 0);
         plane = PlaneCounter(n);
         for (int e = 0; e < net.links(); ++e) {
             const int a = net.link_a[e], z = net.link_b[e];
@@ -212,6 +249,10 @@ struct GroupCuts {
                 for (int lane = 0; lane < 2; ++lane) sign[x][lane] += sign[p][lane];
                 cut_off[x] += cut_off[p];
             }
+        for (int v = 0; v < n; ++v) {
+            for (int lane = 0; lane < 2; ++lane) sign[v][lane] += sign_direct[v][lane];
+            cut_off[v] += cut_direct[v];
+        }
         for (int d : pairs) out.survives_link_cut[d] = sign[net.origin[d]] == sign[net.destination[d]];
         out.against_link_cut.points = out.against_link_cut.hubs = 0;
         for (int v = 0; v < n; ++v)
@@ -223,7 +264,7 @@ struct GroupCuts {
 
 void cut_groups(const NetworkView& net, const Blocks& b, const MainLoops& ml, const VolumeScale& scale,
                 std::span<const Units> units, std::span<const int> pairs, FailureAnalysis& out) {
-    GroupCuts{net, b, ml, scale, out, {}, {}, {}, {}, PlaneCounter(0)}.run(units, pairs);
+    GroupCuts{net, b, ml, scale, out, {}, {}, {}, {}, {}, {}, PlaneCounter(0), units, pairs}.run();
 }
 
 }  // namespace netplan::failures

@@ -9,7 +9,8 @@
 // plane (one from x to y is (x, y) and (y, x) in the forest's depth-first order), summed over the
 // rectangles of the removed links' subtrees and turned into sums between fragments on the tree of
 // those links. A group that holds k forest links costs O(k^2) rectangles, a group of none nothing:
-// O((points + links + demands + rectangles) log) in all.
+// O((points + links + demands + rectangles) log) in all; a group whose cut makes more than 2,048
+// fragments is settled instead by searching the network without its links.
 #pragma once
 
 #include "failures/blocks.h"
