@@ -22,8 +22,10 @@ struct Design {
     std::vector<double> volume;
     std::vector<std::int64_t> route_start{0};
     std::vector<int> route_links;
+    std::vector<std::int64_t> group_start;
+    std::vector<int> group_links;
     NetworkView view() const {
-        return {id, sup, taille, a, b, origin, destination, volume, route_start, route_links};
+        return {id, sup, taille, a, b, origin, destination, volume, route_start, route_links, group_start, group_links};
     }
 };
 
@@ -95,6 +97,38 @@ void BM_AnalyseFailuresChain(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(analyse_failures(g.view()));
 }
 BENCHMARK(BM_AnalyseFailuresChain)->Args({1000000, 100000})->Unit(benchmark::kMillisecond);
+
+// The same design cut by trenches: each tree link (from a point to its parent) in a trench of its
+// own, which half of the tree links hanging from that point and half of the loop links leaving it
+// also run along; each loop link in a trench of its own.
+void BM_AnalyseTrenchCuts(benchmark::State& state) {
+    Design g = grid_design(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const int n = static_cast<int>(g.id.size()), m = static_cast<int>(g.a.size());
+    std::vector<std::vector<int>> along(n);  // per point: the links sharing the trench toward it
+    std::mt19937 rng(5);
+    for (int e = 0; e < m; ++e)  // tree links are the first n - 1, from a point to its parent
+        if (rng() % 2) along[e < n - 1 ? g.b[e] : g.a[e]].push_back(e);
+    g.group_start = {0};
+    for (int e = 0; e < m; ++e) {
+        g.group_links.push_back(e);
+        if (e < n - 1)
+            for (int f : along[g.a[e]])
+                if (f != e) g.group_links.push_back(f);
+        g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    }
+    int rows = 0;
+    for (auto _ : state) {
+        const FailureAnalysis f = analyse_failures(g.view());
+        rows = 0;
+        for (const Impact& i : f.group_cut) rows += i.cuts_anything();
+        benchmark::DoNotOptimize(f);
+    }
+    state.counters["trenches"] = static_cast<double>(g.group_start.size() - 1);
+    state.counters["links_in_trenches"] = static_cast<double>(g.group_links.size());
+    state.counters["cutting"] = rows;
+    state.counters["peak_MB"] = peak_mb();
+}
+BENCHMARK(BM_AnalyseTrenchCuts)->Args({100000, 100000})->Args({1000000, 100000})->Unit(benchmark::kMillisecond);
 
 void BM_LinkLoads(benchmark::State& state) {
     const Design g = grid_design(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));

@@ -28,8 +28,10 @@ struct Net {
     std::vector<double> volume;
     std::vector<std::int64_t> route_start;
     std::vector<int> route_links;
+    std::vector<std::int64_t> group_start;
+    std::vector<int> group_links;
     NetworkView view() const {
-        return {id, sup, taille, a, b, origin, destination, volume, route_start, route_links};
+        return {id, sup, taille, a, b, origin, destination, volume, route_start, route_links, group_start, group_links};
     }
     int n() const { return static_cast<int>(id.size()); }
     int m() const { return static_cast<int>(a.size()); }
@@ -286,6 +288,176 @@ TEST(SingleFailures, LargerNetworksAsBruteForceFindsThem) {
     }
 }
 
+// ---- Links cut together (a trench: every link along it at once) ---------------------------------
+
+// Component labels with the flagged links taken out.
+std::vector<int> components_without(const Net& g, const std::vector<char>& cut) {
+    std::vector<int> label(g.n(), -1);
+    int count = 0;
+    for (int s = 0; s < g.n(); ++s) {
+        if (label[s] >= 0) continue;
+        std::vector<int> todo{s};
+        label[s] = count;
+        while (!todo.empty()) {
+            const int v = todo.back();
+            todo.pop_back();
+            for (int e = 0; e < g.m(); ++e) {
+                if (cut[e]) continue;
+                for (auto [x, y] : {std::pair{g.a[e], g.b[e]}, std::pair{g.b[e], g.a[e]}})
+                    if (x == v && label[y] < 0) label[y] = count, todo.push_back(y);
+            }
+        }
+        ++count;
+    }
+    return label;
+}
+
+struct GroupBrute {
+    std::vector<Impact> group_cut;
+    std::vector<char> survives;
+    Protected against;
+};
+
+// Each group's links taken out in turn; a point must stay joined to its main loop's root: the
+// anchor, or the main loop's hub of most taille, else its point of most taille, the first.
+GroupBrute brute_groups(const Net& g) {
+    const int n = g.n(), q = g.q();
+    const std::vector<int> part = components(g, -1, -1);
+    const auto loops = brute_main_loops(g, part);
+    std::vector<int> root;
+    for (const auto& l : loops) {
+        int r = l[0];
+        for (int v : l)
+            if (std::tuple(g.sup[v], g.taille[v], -v) > std::tuple(g.sup[r], g.taille[r], -r)) r = v;
+        root.push_back(r);
+    }
+    GroupBrute r;
+    r.survives.assign(q, 1);
+    for (int d = 0; d < q; ++d)
+        if (part[g.origin[d]] != part[g.destination[d]]) r.survives[d] = 0;
+    std::vector<char> ever_cut(n, 0);
+    for (size_t k = 0; k + 1 < g.group_start.size(); ++k) {
+        std::vector<char> cut(g.m(), 0);
+        for (auto i = g.group_start[k]; i < g.group_start[k + 1]; ++i) cut[g.group_links[i]] = 1;
+        const std::vector<int> now = components_without(g, cut);
+        Impact i;
+        for (int v = 0; v < n; ++v) {
+            if (now[v] == now[root[part[v]]]) continue;
+            ever_cut[v] = 1;
+            ++i.points, i.hubs += g.sup[v], i.taille += g.taille[v];
+        }
+        for (int d = 0; d < q; ++d) {
+            const int o = g.origin[d], t = g.destination[d];
+            if (part[o] != part[t] || now[o] == now[t]) continue;
+            r.survives[d] = 0;
+            ++i.demands, i.volume += g.vol(d);
+        }
+        r.group_cut.push_back(i);
+    }
+    for (int v = 0; v < n; ++v) r.against.points += !ever_cut[v], r.against.hubs += !ever_cut[v] && g.sup[v];
+    for (int d = 0; d < q; ++d) r.against.volume += r.survives[d] ? g.vol(d) : 0;
+    return r;
+}
+
+// Random groups over g's links: some empty, links listed twice, links in several groups.
+void add_groups(Net& g, std::mt19937& rng, int most) {
+    const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+    g.group_start = {0};
+    for (int k = pick(0, 8); k > 0; --k) {
+        if (g.m() > 0)
+            for (int i = pick(0, most); i > 0; --i) g.group_links.push_back(pick(0, g.m() - 1));
+        g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    }
+}
+
+void expect_groups_as_brute_force(const Net& g, const std::string& s) {
+    const FailureAnalysis f = analyse_failures(g.view());
+    const GroupBrute want = brute_groups(g);
+    ASSERT_EQ(f.group_cut.size(), want.group_cut.size()) << s;
+    for (size_t k = 0; k < want.group_cut.size(); ++k) expect_impact(f.group_cut[k], want.group_cut[k], s + " group " + std::to_string(k));
+    for (const Impact& i : f.link_cut) EXPECT_FALSE(i.cuts_anything()) << s;
+    EXPECT_EQ(f.survives_link_cut, want.survives) << s;
+    EXPECT_EQ(f.against_link_cut.points, want.against.points) << s;
+    EXPECT_EQ(f.against_link_cut.hubs, want.against.hubs) << s;
+    EXPECT_NEAR(f.against_link_cut.volume, want.against.volume, 1e-9) << s;
+    // Point losses are the same whatever fails together.
+    Net alone = g;
+    alone.group_start.clear(), alone.group_links.clear();
+    const FailureAnalysis a = analyse_failures(alone.view());
+    for (int x = 0; x < g.n(); ++x) expect_impact(f.point_loss[x], a.point_loss[x], s + " point " + std::to_string(x));
+    EXPECT_EQ(f.survives_point_loss, a.survives_point_loss) << s;
+}
+
+TEST(GroupCuts, EveryGroupAsBruteForceFindsIt) {
+    for (unsigned seed = 0; seed < 3000; ++seed) {
+        Net g = random_net(seed);
+        std::mt19937 rng(seed + 7);
+        add_groups(g, rng, 4);
+        expect_groups_as_brute_force(g, "seed " + std::to_string(seed));
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// Two trees (points 30 .. 39 apart) with extra links; groups holding links of one cycle, of nested
+// subtrees and of both parts at once.
+TEST(GroupCuts, LargerNetworksAsBruteForceFindsThem) {
+    for (unsigned seed = 0; seed < 60; ++seed) {
+        std::mt19937 rng(seed);
+        const auto pick = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+        Net g;
+        g.add_points(40);
+        for (int v = 1; v < 40; ++v)
+            if (v != 30) g.link(pick(v > 30 ? 30 : 0, v - 1), v);
+        for (int i = pick(0, 12); i > 0; --i) g.link(pick(0, 39), pick(0, 39));
+        for (int v = 0; v < g.n(); ++v) g.sup[v] = pick(0, 9) == 0, g.taille[v] = pick(0, 20);
+        for (int d = 0; d < 30; ++d) g.demand(pick(0, 39), pick(0, 39)), g.volume.push_back(pick(0, 4) * 0.5);
+        add_groups(g, rng, 8);
+        expect_groups_as_brute_force(g, "seed " + std::to_string(seed));
+        if (::testing::Test::HasFailure()) break;
+    }
+}
+
+// A trench holding thousands of links, settled by a search rather than by its fragments, beside
+// small ones settled by fragments: a hub with 3,000 leaves, every other leaf also on a ring.
+TEST(GroupCuts, ATrenchOfThousandsOfLinks) {
+    const int leaves = 3000;
+    Net g;
+    g.add_points(leaves + 1);
+    g.sup[0] = 1;
+    for (int v = 1; v <= leaves; ++v) g.link(0, v);
+    for (int v = 2; v + 2 <= leaves; v += 2) g.link(v, v + 2);  // a chain over the even leaves
+    g.link(leaves, 0);                                         // closed back to the hub
+    g.demand(1, 2), g.demand(2, 4), g.demand(3, 0);
+    g.group_start = {0};
+    for (int v = 1; v <= leaves; ++v) g.group_links.push_back(v - 1);  // every link from the hub
+    g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    g.group_links.push_back(0), g.group_links.push_back(2);  // the links to leaves 1 and 3
+    g.group_start.push_back(static_cast<std::int64_t>(g.group_links.size()));
+    const FailureAnalysis f = analyse_failures(g.view());
+    // The chain and its closing link keep the even leaves; the odd ones are cut off.
+    expect_impact(f.group_cut[0], {leaves / 2, 0, leaves / 2, 2, 2.0}, "every link from the hub");
+    expect_impact(f.group_cut[1], {2, 0, 2, 2, 2.0}, "the links to leaves 1 and 3");
+    EXPECT_EQ(f.survives_link_cut, (std::vector<char>{0, 1, 0}));
+    EXPECT_EQ(f.against_link_cut.points, 1 + leaves / 2);
+}
+
+// A ring whose two links share a trench: no single link cut takes a point down, the trench does.
+TEST(GroupCuts, RingThroughOneTrenchTwice) {
+    Net g;
+    g.add_points(4);
+    for (auto [x, y] : {std::pair{0, 1}, {1, 2}, {2, 3}, {3, 0}}) g.link(x, y);
+    g.sup[0] = 1;
+    g.demand(0, 2), g.demand(1, 2);
+    g.group_start = {0, 2, 3};
+    g.group_links = {0, 3, 1};  // trench 0 holds both links at the hub
+    const FailureAnalysis f = analyse_failures(g.view());
+    EXPECT_EQ(f.group_cut[0].points, 3);
+    EXPECT_EQ(f.group_cut[0].demands, 1);
+    EXPECT_FALSE(f.group_cut[1].cuts_anything());
+    EXPECT_EQ(f.survives_link_cut, (std::vector<char>{0, 1}));
+    EXPECT_EQ(f.against_link_cut.points, 1);
+}
+
 // The main loop an operator would point at, in the cases where the rule decides.
 TEST(MainLoop, ChosenByHubsThenPointsThenTaille) {
     struct Case {
@@ -384,6 +556,10 @@ TEST(NetworkView, RefusedWithThePlace) {
         {"falling offsets", [](Net& g) { g.route_start = {0, 2, 1}; g.route_links = {0}; }, "routes: route_start falls at demand 1"},
         {"offsets past the links", [](Net& g) { g.route_start = {0, 1, 3}; }, "routes: route_start must end at route_links' size"},
         {"links without offsets", [](Net& g) { g.route_start.clear(); }, "routes: route_links given without route_start"},
+        {"group link", [](Net& g) { g.group_start = {0, 1}; g.group_links = {5}; }, "group 0: link 5 is not a network link position (0 to 1)"},
+        {"falling group offsets", [](Net& g) { g.group_start = {0, 1, 0}; g.group_links = {0}; }, "groups: group_start falls at group 1"},
+        {"group offsets past the links", [](Net& g) { g.group_start = {0, 2}; g.group_links = {0}; }, "groups: group_start must end at group_links' size"},
+        {"group links without offsets", [](Net& g) { g.group_links = {0}; }, "groups: group_links given without group_start"},
     };
     for (const Case& c : cases) {
         Net g;

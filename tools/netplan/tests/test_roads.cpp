@@ -3,6 +3,8 @@
 // tree over the candidates is the minimum spanning tree of the complete graph of shortest trench
 // costs, every vertex of a candidate's line lies on a road, stubs reach the nearest road; noding
 // at crossings; the trench-cost table; and the command's refusals, each naming its place.
+#include "failures/blocks.h"
+#include "failures/main_loop.h"
 #include "roads/loop_candidates.h"
 #include "roads/make_city.h"
 #include "roads/node_crossings.h"
@@ -979,5 +981,73 @@ TEST(RoadsCommand, TrenchCutSharesEqualCuttingEachTrenchInTurn) {
         EXPECT_EQ(a["hubs"]["total"].get<long>(), hubs);
         EXPECT_EQ(a["hubs"]["secure"].get<long>(), hubs_secure);
         EXPECT_GT(secure, 0) << r.output;
+    }
+}
+
+// failures.csv along the roads: each trench's row is what cutting every tree and loop link along it
+// at once cuts (the network searched again without them), measured from the main loop's root.
+TEST(RoadsCommand, FailuresCsvCutsEveryLinkAlongATrenchAtOnce) {
+    for (const int n : {30, 60}) {
+        SCOPED_TRACE("sites " + std::to_string(n));
+        CityFiles c(n);
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const DugOutputs o(c.s / "out");
+        std::map<int, int> at;
+        for (int i = 0; i < c.sites.size(); ++i) at[c.sites.id[i]] = i;
+        std::vector<int> la, lb;
+        for (const char* layer : {"tree", "loops"})
+            if (o.links.count(layer))
+                for (auto [x, y] : o.links.at(layer)) la.push_back(at.at(x)), lb.push_back(at.at(y));
+        netplan::failures::NetworkView net;
+        net.id = c.sites.id, net.sup = c.sites.sup, net.taille = c.sites.taille, net.link_a = la, net.link_b = lb;
+        const netplan::failures::Blocks b = netplan::failures::find_blocks(net);
+        const netplan::failures::MainLoops ml = netplan::failures::main_loops(net, b);
+        std::map<std::string, std::vector<std::string>> rows;  // failures.csv's trench rows by trench id
+        std::istringstream in(read(c.s / "out" / "failures.csv"));
+        std::string line;
+        std::getline(in, line);
+        ASSERT_EQ(line, "element,point,a,b,trench,class,length_m,points_cut,hubs_cut,taille_cut,demands_cut,volume_cut");
+        while (std::getline(in, line)) {
+            std::vector<std::string> f;
+            std::istringstream cells(line);
+            for (std::string x; std::getline(cells, x, ',');) f.push_back(x);
+            if (f[0] == "trench") rows[f[4]] = f;
+        }
+        int cutting = 0;
+        std::set<int> ever_cut;
+        for (const auto& [k, pr] : o.trenches) {
+            std::set<std::pair<int, int>> along;
+            for (const auto& l : pr["link_ids"]) along.insert(std::minmax(at.at(l[0].get<int>()), at.at(l[1].get<int>())));
+            Forest f(c.sites.size());
+            for (size_t e = 0; e < la.size(); ++e)
+                if (!along.count(std::minmax(la[e], lb[e]))) f.join(la[e], lb[e]);
+            int points = 0, hubs = 0;
+            long taille = 0;
+            for (int v = 0; v < c.sites.size(); ++v) {
+                if (f.find(v) == f.find(ml.root[b.part[v]])) continue;
+                ++points, hubs += c.sites.sup[v], taille += c.sites.taille[v];
+                ever_cut.insert(v);
+            }
+            const std::string id = pr["trench"].dump();
+            if (points == 0) {
+                EXPECT_FALSE(rows.count(id)) << id;
+                continue;
+            }
+            ++cutting;
+            ASSERT_TRUE(rows.count(id)) << id;
+            const std::vector<std::string>& got = rows.at(id);
+            EXPECT_EQ(got[5], pr["class"].get<std::string>()) << id;
+            EXPECT_EQ(std::stod(got[6]), pr["length_m"].get<double>()) << id;
+            EXPECT_EQ(got[7], std::to_string(points)) << id;
+            EXPECT_EQ(got[8], std::to_string(hubs)) << id;
+            EXPECT_EQ(got[9], std::to_string(taille)) << id;
+        }
+        EXPECT_EQ(rows.size(), size_t(cutting));
+        EXPECT_GT(cutting, 0);
+        const auto& p = o.summary["failures"]["protected_against_link_cut"];
+        EXPECT_EQ(p["points"].get<int>(), c.sites.size() - int(ever_cut.size()));
+        EXPECT_EQ(o.summary["failures"]["cut_elements"], "trenches");
+        EXPECT_NE(r.output.find("protected  against any trench cut"), std::string::npos) << r.output;
     }
 }

@@ -43,7 +43,8 @@ one left out.
 OUT_DIR receives tree.csv, loops.csv, routes.csv, demand_report.csv, network.geojson,
 design.svg, design.html (the interactive map), design.gpkg, failures.csv (each link or
 point whose single loss cuts points off their main loop or demands off any path, worst
-first), summary.json (the figures
+first; with --roads each trench, all its links cut at once, instead of each link),
+summary.json (the figures
 and every option given) and .netplan-stamp.json; with --candidates also candidates.csv
 (the built and candidate links, a links.csv that gives the same design again); with
 --roads also trenches.csv (each road piece dug: class, length, cost, the links along it,

@@ -60,6 +60,22 @@ void check_network(const NetworkView& net) {
             refuse("demand " + std::to_string(d) + ": volume " + number_text(net.volume[d]) +
                    " is not a finite number of 0 or more");
     }
+    if (net.group_start.empty()) {
+        if (!net.group_links.empty()) refuse("groups: group_links given without group_start");
+    } else {
+        const auto g = static_cast<std::int64_t>(net.group_start.size()) - 1;
+        if (g > max_links || static_cast<std::int64_t>(net.group_links.size()) > max_links)
+            throw std::length_error("more than 2^29 link groups or links in them");
+        if (net.group_start[0] != 0) refuse("groups: group_start must begin at 0");
+        for (std::int64_t k = 0; k < g; ++k)
+            if (net.group_start[k + 1] < net.group_start[k])
+                refuse("groups: group_start falls at group " + std::to_string(k));
+        if (net.group_start[g] != static_cast<std::int64_t>(net.group_links.size()))
+            refuse("groups: group_start must end at group_links' size");
+        for (std::int64_t k = 0; k < g; ++k)
+            for (std::int64_t i = net.group_start[k]; i < net.group_start[k + 1]; ++i)
+                check_index("group", k, "link", net.group_links[i], m, "network link");
+    }
     if (net.route_start.empty()) {
         if (!net.route_links.empty()) refuse("routes: route_links given without route_start");
         return;

@@ -35,13 +35,19 @@ MainLoops main_loops(const NetworkView& net, const Blocks& b) {
         if (a < 0 || std::tuple(net.sup[v] == 1, net.taille[v]) > std::tuple(net.sup[a] == 1, net.taille[a]))
             ml.anchor[p] = v;
     }
+    ml.root = ml.anchor;
     for (int p = 0; p < b.parts; ++p) {
         const int k = ml.block[p];
         if (k < 0) {
             ml.on[ml.anchor[p]] = 1;
             continue;
         }
-        for (auto i = b.point_start[k]; i < b.point_start[k + 1]; ++i) ml.on[b.points[i]] = 1;
+        int& r = ml.root[p];
+        for (auto i = b.point_start[k]; i < b.point_start[k + 1]; ++i) {
+            const int v = b.points[i];
+            ml.on[v] = 1;
+            if (std::tuple(net.sup[v] == 1, net.taille[v], -v) > std::tuple(net.sup[r] == 1, net.taille[r], -r)) r = v;
+        }
     }
     return ml;
 }

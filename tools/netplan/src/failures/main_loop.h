@@ -19,6 +19,10 @@ struct MainLoops {
     std::vector<int> block;    // per part: the main loop's block, -1 for a part with no cycle
     std::vector<int> anchor;   // per part: the anchor (a part with no cycle), else its lowest point
     std::vector<char> on;      // per point: on its part's main loop
+    // Per part: what a point must stay joined to when one failure may split the main loop itself
+    // (links that fail together): the anchor, or the main loop's hub of most taille, else its
+    // point of most taille, the first in input order.
+    std::vector<int> root;
 };
 
 MainLoops main_loops(const NetworkView& net, const Blocks& b);

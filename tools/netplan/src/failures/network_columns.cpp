@@ -7,7 +7,7 @@ namespace netplan::failures {
 
 NetworkView NetworkColumns::view() const {
     return {points->id, points->sup, points->taille, link_a, link_b, origin, destination,
-            volume, route_start, route_links};
+            volume, route_start, route_links, group_start, group_links};
 }
 
 NetworkColumns network_columns(const Points& points, std::span<const LinkKind> kinds,

@@ -25,6 +25,8 @@ struct NetworkColumns {
     std::vector<double> volume;             // per demand, or empty for 1 each
     std::vector<std::int64_t> route_start;  // as NetworkView's, empty for no routes
     std::vector<int> route_links;
+    std::vector<std::int64_t> group_start;  // as NetworkView's, empty for links cut alone
+    std::vector<int> group_links;
     NetworkView view() const;
 };
 

@@ -18,10 +18,17 @@ struct NetworkView {
     // route_start[d + 1]), none for a demand that is not routed. Both empty for no routes at all.
     std::span<const std::int64_t> route_start;
     std::span<const int> route_links;
+    // Links that fail together (a trench: every link along it at once): group g's links are
+    // group_links[group_start[g] .. group_start[g + 1]). With groups the groups are the elements
+    // that are cut, and a link in no group is never cut; both empty: each link is cut alone.
+    std::span<const std::int64_t> group_start;
+    std::span<const int> group_links;
 
     int points() const { return static_cast<int>(id.size()); }
     int links() const { return static_cast<int>(link_a.size()); }
     int demands() const { return static_cast<int>(origin.size()); }
+    bool by_groups() const { return !group_start.empty(); }
+    int groups() const { return group_start.empty() ? 0 : static_cast<int>(group_start.size()) - 1; }
     double volume_of(int d) const { return volume.empty() ? 1.0 : volume[d]; }
 };
 
@@ -30,7 +37,8 @@ inline constexpr std::int64_t max_points = std::int64_t{1} << 29;
 inline constexpr std::int64_t max_links = std::int64_t{1} << 29;
 
 // Throws std::invalid_argument naming the first column and row that break the view's rules
-// ("link 3: end 12 is not a point position (0 to 9)"), std::length_error beyond the limits above.
+// ("link 3: end 12 is not a point position (0 to 9)"), std::length_error beyond the limits above
+// (the groups' links count as links).
 void check_network(const NetworkView& net);
 
 }  // namespace netplan::failures

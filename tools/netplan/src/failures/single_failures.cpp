@@ -2,23 +2,14 @@
 
 #include "common/union_find.h"
 #include "failures/blocks.h"
+#include "failures/group_cuts.h"
 #include "failures/main_loop.h"
+#include "failures/point_weight.h"
 #include "failures/rooted_forest.h"
 #include "failures/volume_units.h"
 
 namespace netplan::failures {
 namespace {
-
-// Points, hubs and taille of a set of points.
-struct Weight {
-    int points = 0, hubs = 0;
-    std::int64_t taille = 0;
-    Weight& operator+=(const Weight& o) {
-        points += o.points, hubs += o.hubs, taille += o.taille;
-        return *this;
-    }
-    Weight operator-(const Weight& o) const { return {points - o.points, hubs - o.hubs, taille - o.taille}; }
-};
 
 // Demands and their volume, counted on tree paths by differences.
 struct Flow {
@@ -212,7 +203,14 @@ FailureAnalysis analyse_failures(const NetworkView& net) {
         if (o == t) out.survives_link_cut[d] = out.survives_point_loss[d] = 1;
         else if (b.part[o] == b.part[t]) pairs.push_back({d, o, t});
     }
-    LinkCuts{net, b, ml, scale, units, pairs, out}.run();
+    out.by_groups = net.by_groups();
+    if (net.by_groups()) {
+        std::vector<int> pair_demands;
+        for (const Pair& p : pairs) pair_demands.push_back(p.demand);
+        cut_groups(net, b, ml, scale, units, pair_demands, out);
+    } else {
+        LinkCuts{net, b, ml, scale, units, pairs, out}.run();
+    }
     PointLosses{net, b, ml, scale, units, pairs, out}.run();
 
     Units kept_links = 0, kept_points = 0;

@@ -46,10 +46,13 @@ DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design
         t.to_build.add(g.cost[e]);  // the build digs it once
     }
     t.links_in.resize(t.dug.piece.size());
+    t.rows_in.resize(t.dug.piece.size());
     for (size_t i = 0; i < paths.size(); ++i)
         for (uint32_t e : paths[i]) {
             std::vector<std::pair<int, int>>& in_e = t.links_in[at[e]];
             if (in_e.empty() || in_e.back() != ends[i]) in_e.push_back(ends[i]);
+            std::vector<int>& rows = t.rows_in[at[e]];
+            if (rows.empty() || rows.back() != static_cast<int>(i)) rows.push_back(static_cast<int>(i));
         }
     for (double m : rc.snaps.stub_m) t.stub_km += m / 1000;
     t.stub_cost = rc.report.stub_cost;

@@ -21,6 +21,8 @@ struct DugTrenches {
     Trenches dug;  // the pieces, each once, with how many links run along each, by class
     // Of each trench (dug.piece's order): the designed links along it, as (id1, id2), tree first.
     std::vector<std::vector<std::pair<int, int>>> links_in;
+    // The same by position: tree row r is r, loop row r is the tree's size + r.
+    std::vector<std::vector<int>> rows_in;
     // What is built: the links' costs with each trench counted once, plus the sites' stubs.
     CostSum to_build;
     double stub_km = 0, stub_cost = 0;

@@ -1,6 +1,9 @@
 #include "measures/network_failures.h"
 
+#include "base/link_lengths.h"
 #include "failures/link_loads.h"
+
+#include <stdexcept>
 
 #include <unordered_map>
 
@@ -9,10 +12,32 @@ namespace netplan {
 failures::NetworkView NetworkFailures::view(const Points& points) const {
     const failures::NetworkColumns& c = columns;
     return {points.id, points.sup, points.taille, c.link_a, c.link_b, c.origin, c.destination,
-            c.volume, c.route_start, c.route_links};
+            c.volume, c.route_start, c.route_links, c.group_start, c.group_links};
 }
 
-NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths) {
+namespace {
+
+// Each trench's tree and loop links, then each built link alone.
+void trench_groups(NetworkFailures& f, const DugTrenches& t, const RoadGraph& g) {
+    failures::NetworkColumns& c = f.columns;
+    c.group_start.assign(1, 0);
+    for (size_t k = 0; k < t.rows_in.size(); ++k) {
+        for (int r : t.rows_in[k]) c.group_links.push_back(f.tree_start + r);
+        c.group_start.push_back(static_cast<std::int64_t>(c.group_links.size()));
+        const uint32_t e = t.dug.piece[k];
+        f.group_names.push_back({-1, std::to_string(e), g.classes[g.cls[e]], format_length_m(g.metres[e])});
+    }
+    for (int e = 0; e < f.tree_start; ++e) {
+        c.group_links.push_back(e);
+        c.group_start.push_back(static_cast<std::int64_t>(c.group_links.size()));
+        f.group_names.push_back({e, "", "", ""});
+    }
+}
+
+}  // namespace
+
+NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths,
+                                 const DugTrenches* trenches, const RoadGraph* roads) {
     NetworkFailures f;
     const failures::LinkKind kinds[] = {{"built", &in.built}, {"tree", &d.tree}, {"loop", &d.loops}};
     f.columns = failures::network_columns(in.points, kinds, in.demands);
@@ -43,6 +68,10 @@ NetworkFailures network_failures(const Input& in, const Design& d, const PathRow
         f.columns.route_start.push_back(static_cast<std::int64_t>(f.columns.route_links.size()));
     }
 
+    if (trenches) {
+        if (!roads) throw std::logic_error("network_failures: trenches without their road graph");
+        trench_groups(f, *trenches, *roads);
+    }
     const failures::NetworkView v = f.view(in.points);
     f.analysis = failures::analyse_failures(v);
     f.load = failures::link_loads(v);

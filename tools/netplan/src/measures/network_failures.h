@@ -7,6 +7,8 @@
 #include "failures/single_failures.h"
 #include "inputs/network.h"
 #include "measures/demand_paths.h"
+#include "measures/dug_trenches.h"
+#include "roads/road_graph.h"
 #include "stages/stages.h"
 
 #include <span>
@@ -23,6 +25,9 @@ struct NetworkFailures {
     std::vector<double> route_load;        // per route row: the load of the network link it is
     std::vector<failures::FailureRow> rows;  // failures.csv's, worst first
     int tree_start = 0, loops_start = 0;   // where the tree's and the loops' links begin
+    // Along the roads, the elements cut are the groups: each trench dug (DugTrenches' order), then
+    // each built link alone (it runs along no known trench); named as failures.csv names them.
+    std::vector<failures::GroupName> group_names;
 
     // The loads of the built links, the tree's and the loops', each in its rows' order.
     std::span<const double> built_load() const { return std::span(load).first(tree_start); }
@@ -33,7 +38,9 @@ struct NetworkFailures {
     failures::NetworkView view(const Points& points) const;
 };
 
-// `paths` rows: each demand's route rows, as demand_paths gives them.
-NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths);
+// `paths` rows: each demand's route rows, as demand_paths gives them. With `trenches` (dug along
+// `roads`), a cut is a trench's: every tree and loop link along it fails at once.
+NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths,
+                                 const DugTrenches* trenches = nullptr, const RoadGraph* roads = nullptr);
 
 }  // namespace netplan

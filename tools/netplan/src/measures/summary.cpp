@@ -37,6 +37,7 @@ FailureSummary failure_summary(const MeasuredDesign& m) {
     FailureSummary s;
     s.points = a.points, s.hubs = a.hubs, s.volume = a.volume;
     s.against_link_cut = a.against_link_cut, s.against_point_loss = a.against_point_loss;
+    s.by_trenches = a.by_groups;
     s.elements = static_cast<int>(nf.rows.size());
     for (size_t k = 0; k < nf.rows.size() && k < static_cast<size_t>(kWorstFailures); ++k) {
         const failures::FailureRow& r = nf.rows[k];
@@ -44,9 +45,15 @@ FailureSummary failure_summary(const MeasuredDesign& m) {
         e.is_point = r.is_point;
         if (r.is_point) {
             e.kind = "point", e.point = id[r.at], e.impact = a.point_loss[r.at];
-        } else {
+        } else if (!r.is_group) {
             e.kind = c.link_kind[r.at], e.a = id[c.link_a[r.at]], e.b = id[c.link_b[r.at]];
             e.impact = a.link_cut[r.at];
+        } else if (const failures::GroupName& g = nf.group_names[r.at]; g.link >= 0) {
+            e.kind = c.link_kind[g.link], e.a = id[c.link_a[g.link]], e.b = id[c.link_b[g.link]];
+            e.impact = a.group_cut[r.at];
+        } else {
+            e.kind = "trench", e.trench = g.trench, e.trench_class = g.cls, e.length_m = g.length_m;
+            e.impact = a.group_cut[r.at];
         }
         s.worst.push_back(std::move(e));
     }

@@ -58,12 +58,14 @@ struct TrenchSummary {
 // The elements whose loss cuts the most, and the links that carry the most.
 constexpr int kWorstFailures = 20, kBusiestLinks = 10;
 
-// One failing element as the outputs name it: a point lost (its id), or a link cut (its kind
-// "built", "tree" or "loop", and its ends' ids).
+// One failing element as the outputs name it: a point lost (its id), a link cut (its kind
+// "built", "tree" or "loop", and its ends' ids), or along the roads a trench cut (kind "trench":
+// its id, class and length, as failures.csv gives them).
 struct FailureElement {
     bool is_point = false;
-    std::string kind;  // "point", or the link's kind
+    std::string kind;  // "point", "trench", or the link's kind
     int point = 0, a = 0, b = 0;
+    std::string trench, trench_class, length_m;
     failures::Impact impact;
 };
 
@@ -76,6 +78,8 @@ struct BusyLink {
 struct FailureSummary {
     int points = 0, hubs = 0;  // of the network
     double volume = 0;         // of all demands
+    // Along the roads, against_link_cut is against any single trench cut.
+    bool by_trenches = false;
     failures::Protected against_link_cut, against_point_loss;
     int elements = 0;                    // failures.csv's rows
     std::vector<FailureElement> worst;   // its first kWorstFailures

@@ -60,7 +60,7 @@ OptimalLooping greedy_point_looping(const Points& points, const Links& current, 
     o.loops = rows(available, greedy);
     const double left = seconds - seconds_since(t0);
     const ProtectionSolved s = solve_protection(m, point_targets_reached(m, table, greedy), available,
-                                                greedy, left);
+                                                greedy, left, false);
     fill(o.report, o.loops, s, seconds, t0);
     return o;
 }

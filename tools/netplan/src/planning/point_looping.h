@@ -28,8 +28,10 @@ struct ProtectionSolved {
     int rounds = 0;            // programs solved, each with the cut rows the last answer broke
     std::string failure;
 };
+// With `improve`, branch and cut over the links the relaxation uses comes first, its answer the
+// start of the whole program (a better answer, no better bound).
 ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const Links& available,
-                                  const std::vector<int>& start, double seconds);
+                                  const std::vector<int>& start, double seconds, bool improve = true);
 
 // Why the options cannot protect points ("" when they can), for both methods.
 std::string points_refusal(const LoopingOptions& o);

@@ -15,8 +15,9 @@ namespace {
 
 using clock = std::chrono::steady_clock;
 
-// The share of the time the relaxation alone may take.
-constexpr double kRelaxedShare = 0.5;
+// The share of the time the relaxation alone may take, and of what is left then, the program over
+// the links the relaxation uses.
+constexpr double kRelaxedShare = 0.5, kSupportShare = 1.0;
 
 // Its answer holds if y is at most this.
 constexpr double kZero = 1e-6;
@@ -50,7 +51,11 @@ struct Program {
     }
 };
 
-Program program(const PointModel& m, const Targets& t, const Links& available, const Scaled& scaled) {
+// With `only` (per link), the program over those links alone: a block none of them can protect
+// (no such link leaves its side of the cut above it, or crosses it as a top, or the block above
+// cannot be protected) has no column.
+Program program(const PointModel& m, const Targets& t, const Links& available, const Scaled& scaled,
+                const std::vector<char>* only = nullptr) {
     Program p;
     std::vector<char> asked(m.subnetworks(), 0);
     for (int s = 0; s < m.subnetworks(); ++s)
@@ -58,16 +63,33 @@ Program program(const PointModel& m, const Targets& t, const Links& available, c
             if (t.need[s][q] > m.safe[s][q]) asked[s] = 1;
     p.x_of.assign(available.size(), -1);
     for (int e = 0; e < available.size(); ++e) {
-        if (!m.useful[e]) continue;
+        if (!m.useful[e] || (only && !(*only)[e])) continue;
         p.x_of[e] = p.mip.add_column(scaled.cost[e], 0, 1, true);
         p.x_link.push_back(e);
     }
     p.y_of.assign(m.blocks, -1);
     p.z_of.assign(m.blocks, -1);
     p.below.assign(m.cuts, {});
-    for (int k = 0; k < m.blocks; ++k) {
+    for (int k = 0; k < m.blocks; ++k)
         if (m.up_cut[k] >= 0) p.below[m.up_cut[k]].push_back(k);
+    std::vector<char> can(m.blocks, 0);
+    for (int k : m.order) {
         if (m.root[k] || !asked[m.sub[k]]) continue;
+        if (only) {
+            const int u = m.up_block[k];
+            if (u >= 0 && !m.root[u] && !can[u]) continue;
+            bool some = false;
+            if (m.up_cut[k] >= 0)
+                for (const PointModel::Crossing& c : m.at_cut[m.up_cut[k]])
+                    some = some || ((c.a == k) != (c.b == k) && p.x_of[c.link] >= 0);
+            if (m.top[k]) {
+                bool across = false;
+                for (int e : m.through[k]) across = across || p.x_of[e] >= 0;
+                some = across;  // its cut row, if any, is met by its own z
+            }
+            if (!some) continue;
+        }
+        can[k] = 1;
         p.y_of[k] = p.mip.add_column(0, 0, 1, false);
         if (m.top[k] && m.up_cut[k] >= 0) p.z_of[k] = p.mip.add_column(0, 0, 1, true);
     }
@@ -79,7 +101,8 @@ Program program(const PointModel& m, const Targets& t, const Links& available, c
         if (m.up_cut[k] >= 0) p.add_cut_row(m, k, m.up_cut[k], [&](int side) { return side == k; });
         if (m.top[k]) {
             std::vector<std::pair<int, double>> row{{p.y_of[k], 1.0}};
-            for (int e : m.through[k]) row.push_back({p.x_of[e], -1.0});
+            for (int e : m.through[k])
+                if (p.x_of[e] >= 0) row.push_back({p.x_of[e], -1.0});
             p.mip.add_row(std::move(row), -kNoBound, 0.0);
             if (p.z_of[k] >= 0) one_top[m.sub[k]].push_back({p.z_of[k], 1.0});
         }
@@ -144,10 +167,58 @@ double real_cost(const Links& available, const std::vector<int>& links) {
     return s.value();
 }
 
+// What rounds of branch and cut give on q before `until`: each round solves q from `start` and adds
+// the cut rows its answer breaks, until an answer breaks none.
+struct Rounds {
+    bool answered = false, proven = false, limit_hit = false;
+    std::vector<int> links;  // the answer that broke no cut row, when answered
+    std::vector<int> last;   // the last answer, which may break some
+    double bound = -INFINITY;  // scaled, over q
+    int rounds = 0;
+    std::string failure;
+};
+
+Rounds solve_rounds(Program& q, const PointModel& m, const std::vector<double>& start, clock::time_point until) {
+    Rounds r;
+    for (;;) {
+        const double left = std::chrono::duration<double>(until - clock::now()).count() - 0.25;
+        if (left < 0.05) {
+            r.limit_hit = true;
+            break;
+        }
+        const MipAnswer a = solve_mip(q.mip, left, start);
+        ++r.rounds;
+        if (!a.failure.empty()) {
+            r.failure = a.failure;
+            break;
+        }
+        if (std::isfinite(a.bound)) r.bound = std::max(r.bound, a.bound);  // fewer rows: still a bound
+        r.limit_hit = a.limit_hit;
+        if (!a.has_answer) break;
+        std::vector<int> links;
+        for (size_t c = 0; c < q.x_link.size(); ++c)
+            if (a.x[c] > 0.5) links.push_back(q.x_link[c]);
+        std::vector<char> designated(m.blocks, 0);
+        for (int k = 0; k < m.blocks; ++k)
+            if (m.top[k] && (q.z_of[k] >= 0 ? a.x[q.z_of[k]] > 0.5 : q.y_of[k] >= 0 && a.x[q.y_of[k]] > kZero))
+                designated[k] = 1;
+        r.last = links;
+        if (separate(q, m, links, designated, a.x) > 0) {
+            if (a.limit_hit) break;  // no time for another round
+            continue;
+        }
+        r.answered = true;
+        r.links = std::move(links);
+        r.proven = a.proven && !a.limit_hit;
+        break;
+    }
+    return r;
+}
+
 }  // namespace
 
 ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const Links& available,
-                                  const std::vector<int>& start, double seconds) {
+                                  const std::vector<int>& start, double seconds, bool improve) {
     const auto deadline = clock::now() + std::chrono::duration_cast<clock::duration>(
                                              std::chrono::duration<double>(std::max(seconds, 0.0)));
     ProtectionSolved out;
@@ -158,9 +229,25 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
     const Scaled scaled = scale(available.cost);
     Program p = program(m, t, available, scaled);
     std::vector<double> start_values = values_of(p, m, start);
+    const auto take = [&](std::vector<int> links) {
+        const double cost = real_cost(available, links);
+        if (!meets(t, protection_with(m, links).amounts) || cost >= start_cost) return;
+        start_cost = cost;
+        out.links = std::move(links);
+        out.from_solver = true;
+        start_values = values_of(p, m, out.links);
+    };
+    // An answer that breaks cut rows, completed: the greedy from its links, nearly free to it.
+    const auto repair = [&](const std::vector<int>& links) {
+        if (links.empty()) return;
+        Links priced = available;
+        for (int e : links) priced.cost[e] *= 1e-3;
+        take(greedy_protection(m, t, priced));
+    };
     double bound = 0;
     // The relaxation first, alone, within part of the time: on large programs CBC's own root can
     // outlast the limit, and its bound would be lost with it.
+    std::vector<char> used;  // per column of x: the relaxation's answer uses it
     {
         Mip relaxed = p.mip;
         std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
@@ -170,54 +257,39 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
         // The greedy again, each link's cost lowered by its share in the relaxation's answer.
         if (a.has_answer) {
             Links priced = available;
+            used.assign(p.x_link.size(), 0);
             for (size_t c = 0; c < p.x_link.size(); ++c) {
                 const int e = p.x_link[c];
                 priced.cost[e] *= 1 - 0.999 * std::clamp(a.x[c], 0.0, 1.0);
+                used[c] = a.x[c] > kZero;
             }
-            std::vector<int> guided = greedy_protection(m, t, priced);
-            if (meets(t, protection_with(m, guided).amounts) && real_cost(available, guided) < start_cost) {
-                start_cost = real_cost(available, guided);
-                out.links = std::move(guided);
-                out.from_solver = true;
-                start_values = values_of(p, m, out.links);
-            }
+            take(greedy_protection(m, t, priced));
         }
     }
-    for (;;) {
-        const double left = std::chrono::duration<double>(deadline - clock::now()).count() - 0.25;
-        if (left < 0.05) {
-            out.limit_hit = true;
-            break;
-        }
-        const MipAnswer a = solve_mip(p.mip, left, start_values);
-        ++out.rounds;
-
-        if (!a.failure.empty()) {
-            out.failure = a.failure;
-            break;
-        }
-        if (std::isfinite(a.bound)) bound = std::max(bound, scaled.real(a.bound));
-        out.limit_hit = a.limit_hit;
-        if (!a.has_answer) break;
-        std::vector<int> links;
-        for (size_t c = 0; c < p.x_link.size(); ++c)
-            if (a.x[c] > 0.5) links.push_back(p.x_link[c]);
-        std::vector<char> designated(m.blocks, 0);
-        for (int k = 0; k < m.blocks; ++k)
-            if (m.top[k] && (p.z_of[k] >= 0 ? a.x[p.z_of[k]] > 0.5 : p.y_of[k] >= 0 && a.x[p.y_of[k]] > kZero))
-                designated[k] = 1;
-        if (separate(p, m, links, designated, a.x) > 0) {
-            if (a.limit_hit) break;  // no time for another round: the start stands
-            continue;
-        }
-        const double cost = real_cost(available, links);
-        if (meets(t, protection_with(m, links).amounts) && cost < start_cost) {
-            out.links = std::move(links);
-            out.from_solver = true;
-        }
-        out.proven = a.proven && !a.limit_hit;
-        break;
+    // Branch and cut over the links the relaxation uses and the start's alone: a far smaller
+    // program that settles where the whole one would not, whose answer starts the whole one. Its
+    // bound holds for it alone.
+    if (improve && !used.empty()) {
+        std::vector<char> only(available.size(), 0);
+        for (size_t c = 0; c < p.x_link.size(); ++c) only[p.x_link[c]] = used[c];
+        for (int e : out.links) only[e] = 1;
+        Program support = program(m, t, available, scaled, &only);
+        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        const auto until = clock::now() + std::chrono::duration_cast<clock::duration>(
+                                              std::chrono::duration<double>(std::max(0.0, kSupportShare * left)));
+        Rounds r = solve_rounds(support, m, values_of(support, m, out.links), until);
+        out.rounds += r.rounds;
+        if (r.answered) take(std::move(r.links));
+        else repair(r.last);
     }
+    Rounds r = solve_rounds(p, m, start_values, deadline);
+    out.rounds += r.rounds;
+    out.failure = r.failure;
+    out.limit_hit = r.limit_hit;
+    if (std::isfinite(r.bound)) bound = std::max(bound, scaled.real(r.bound));
+    if (r.answered) take(std::move(r.links));
+    else repair(r.last);
+    out.proven = r.proven;
     const double cost = real_cost(available, out.links);
     if (bound > cost - 1e-9 * std::fabs(cost)) bound = cost;
     out.bound = out.proven ? cost : std::min(bound, cost);

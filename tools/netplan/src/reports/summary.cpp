@@ -131,6 +131,7 @@ namespace {
 Json element_json(const FailureElement& e) {
     Json j = {{"element", e.kind}};
     if (e.is_point) j["point"] = e.point;
+    else if (e.kind == "trench") j["trench"] = e.trench, j["class"] = e.trench_class, j["length_m"] = e.length_m;
     else j["a"] = e.a, j["b"] = e.b;
     const failures::Impact& i = e.impact;
     j["points_cut"] = i.points, j["hubs_cut"] = i.hubs, j["taille_cut"] = i.taille;
@@ -152,6 +153,7 @@ static Json failures_json(const FailureSummary& f) {
     for (const FailureElement& e : f.worst) worst.push_back(element_json(e));
     for (const BusyLink& l : f.busiest) busiest.push_back({{"link", l.kind}, {"a", l.a}, {"b", l.b}, {"load", l.load}});
     return {{"volume", f.volume},
+            {"cut_elements", f.by_trenches ? "trenches" : "links"},
             {"protected_against_link_cut", protected_json(f.against_link_cut, f)},
             {"protected_against_point_loss", protected_json(f.against_point_loss, f)},
             {"elements_cutting", f.elements},
@@ -250,7 +252,8 @@ namespace {
 
 void print_failures(std::FILE* out, const FailureSummary& f) {
     const auto pct = [](double a, double b) { return b > 0 ? 100.0 * a / b : 100.0; };
-    for (const auto& [what, p] : {std::pair{"any link cut ", &f.against_link_cut}, std::pair{"any point loss", &f.against_point_loss}})
+    const char* cut = f.by_trenches ? "any trench cut" : "any link cut ";
+    for (const auto& [what, p] : {std::pair{cut, &f.against_link_cut}, std::pair{"any point loss", &f.against_point_loss}})
         std::fprintf(out, "protected  against %s: points %d/%d (%.1f%%), hubs %d/%d (%.1f%%), volume %.1f%%\n", what,
                      p->points, f.points, pct(p->points, f.points), p->hubs, f.hubs, pct(p->hubs, f.hubs),
                      pct(p->volume, f.volume));
@@ -258,8 +261,9 @@ void print_failures(std::FILE* out, const FailureSummary& f) {
                  f.worst.empty() ? "" : "; the worst:");
     for (const FailureElement& e : f.worst) {
         const failures::Impact& i = e.impact;
-        const std::string what = e.is_point ? "point " + std::to_string(e.point)
-                                            : e.kind + " link " + std::to_string(e.a) + "-" + std::to_string(e.b);
+        const std::string what = e.is_point            ? "point " + std::to_string(e.point)
+                                 : e.kind == "trench" ? "trench " + e.trench + " (" + e.trench_class + ", " + e.length_m + " m)"
+                                                      : e.kind + " link " + std::to_string(e.a) + "-" + std::to_string(e.b);
         std::fprintf(out, "           %-28s volume %s, %d demands, %d points (%d hubs, taille %lld)\n", what.c_str(),
                      format_cost(i.volume).c_str(), i.demands, i.points, i.hubs, static_cast<long long>(i.taille));
     }

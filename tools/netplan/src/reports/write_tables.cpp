@@ -33,7 +33,7 @@ void write_rows(const std::filesystem::path& file, const char* header, const std
 
 void write_failures_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
     const NetworkFailures& f = m.failures;
-    write_file(file, failures::failures_csv(f.analysis, f.view(m.in.points), f.columns.link_kind));
+    write_file(file, failures::failures_csv(f.analysis, f.view(m.in.points), f.columns.link_kind, f.group_names));
 }
 
 void write_tree_csv(const std::filesystem::path& file, const MeasuredDesign& m) {
