@@ -406,28 +406,49 @@ TEST(MapPage, TrenchesAndWeakSpotsAreThoseOfTheTables) {
     EXPECT_EQ(along, t["link_ends"].size());
     EXPECT_GT(shared, 0) << "no trench shared: the colours by links along are not seen";
 
+    // Along the roads a trench is one element: an entry per link along it, each naming the trench.
     const json& w = page["weak"];
     const auto failures = csv_rows(out / "failures.csv");
     ASSERT_FALSE(failures.empty());
-    ASSERT_EQ(w["stage"].size(), failures.size());
+    std::map<std::string, size_t> trench_at;  // trenches.csv's trench id -> its row
+    for (size_t k = 0; k < trenches.size(); ++k) trench_at[trenches[k][0]] = k;
     const char* stage[] = {"point", "built", "tree", "loop"};
     const char* list[] = {nullptr, "built", "tree", "loops"};
-    bool point = false, link = false;
+    bool point = false, trench = false;
+    size_t e = 0;
     for (size_t k = 0; k < failures.size(); ++k) {
         const auto& row = failures[k];
-        const int st = w["stage"][k], item = w["item"][k];
         SCOPED_TRACE("failures.csv row " + std::to_string(k + 1));
-        EXPECT_EQ(row[0], stage[st]);
-        (st == 0 ? point : link) = true;
-        if (st == 0) EXPECT_EQ(ids[item].dump(), row[1]);
-        else EXPECT_EQ(pair_text(page["links"][list[st]]["ends"], 2 * item), row[2] + "-" + row[3]);
-        EXPECT_EQ(w["points"][k].get<int>(), std::stoi(row[4]));
-        EXPECT_EQ(w["hubs"][k].get<int>(), std::stoi(row[5]));
-        EXPECT_EQ(w["taille"][k].get<int64_t>(), std::stoll(row[6]));
-        EXPECT_EQ(w["demands"][k].get<int>(), std::stoi(row[7]));
-        EXPECT_EQ(w["volume"][k].get<double>(), std::stod(row[8]));
+        size_t entries = 1;
+        long tr = -1;
+        if (row[0] == "trench") {
+            ASSERT_TRUE(trench_at.count(row[4])) << "trench " << row[4] << " not in trenches.csv";
+            tr = static_cast<long>(trench_at[row[4]]);
+            entries = t["links"][tr].get<size_t>();
+            trench = true;
+        }
+        for (size_t q = 0; q < entries; ++q, ++e) {
+            ASSERT_LT(e, w["stage"].size());
+            const int st = w["stage"][e], item = w["item"][e];
+            EXPECT_EQ(w["trench"][e].get<long>(), tr);
+            if (tr < 0) {
+                EXPECT_EQ(row[0], stage[st]);
+                point = point || st == 0;
+                if (st == 0) EXPECT_EQ(ids[item].dump(), row[1]);
+                else EXPECT_EQ(pair_text(page["links"][list[st]]["ends"], 2 * item), row[2] + "-" + row[3]);
+            } else {
+                EXPECT_GT(st, 0);
+            }
+            EXPECT_EQ(w["points"][e].get<int>(), std::stoi(row[7]));
+            EXPECT_EQ(w["hubs"][e].get<int>(), std::stoi(row[8]));
+            EXPECT_EQ(w["taille"][e].get<int64_t>(), std::stoll(row[9]));
+            EXPECT_EQ(w["demands"][e].get<int>(), std::stoi(row[10]));
+            EXPECT_EQ(w["volume"][e].get<double>(), std::stod(row[11]));
+        }
     }
-    EXPECT_TRUE(point && link) << "the fixture should lose both a point and a link:\n" << read(out / "failures.csv");
+    EXPECT_EQ(e, w["stage"].size());
+    EXPECT_EQ(w["count"].get<size_t>(), failures.size());
+    EXPECT_TRUE(point && trench) << "the fixture should lose both a point and a trench:\n" << read(out / "failures.csv");
     EXPECT_EQ(w["total_volume"].get<double>(), json::parse(read(out / "summary.json"))["failures"]["volume"].get<double>());
 
     const fs::path plain = c.s / "plain";

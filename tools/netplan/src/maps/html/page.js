@@ -300,7 +300,7 @@
 
   // Weak spots: the links and points whose single loss cuts anything, coloured by the volume they
   // cut (by the points they cut off when no loss cuts any volume), in equal steps up to the worst.
-  const W = D.weak, WEAK = T.weak.colours, weakCount = W.stage.length;
+  const W = D.weak, WEAK = T.weak.colours, weakCount = W.count;
   let weakMax = 0;
   for (const v of W.volume) weakMax = Math.max(weakMax, v);
   const weakBy = weakMax > 0 ? 'volume' : 'points';
@@ -442,7 +442,9 @@
       ', taille ' + count(W.taille[j]) + ', from their main loop');
     if (W.demands[j]) what.push('leaves ' + count(W.demands[j]) + (W.demands[j] === 1 ? ' demand' : ' demands') +
       ', volume ' + amount(W.volume[j]) + (W.total_volume > 0 ? ' (' + pct(W.volume[j] / W.total_volume) + ' of all)' : '') + ', with no path');
-    return ['<b style="color:' + WEAK[weakClass(j)] + '">&#9632;</b> <b>' + LAYER.weak_spots.one + '</b>, if ' + loss + ': ' + what.join('; ')];
+    // A link along a trench fails with the trench: the cut is the trench's.
+    const t = W.trench[j], when = t >= 0 ? 'its trench (' + esc(TR.classes[TR.class[t]]) + ', ' + length(TR.length_m[t] / 1000) + ') is cut' : loss;
+    return ['<b style="color:' + WEAK[weakClass(j)] + '">&#9632;</b> <b>' + LAYER.weak_spots.one + '</b>, if ' + when + ': ' + what.join('; ')];
   }
   // Trench t: its class, length, cost and the links along it.
   function trenchText(t) {

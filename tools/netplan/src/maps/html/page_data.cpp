@@ -162,27 +162,46 @@ ordered_json trench_columns(const MeasuredDesign& m, const Positions& pos) {
 
 // Every element whose single loss cuts anything, worst first (failures.csv's rows): "stage" 0 for a
 // point lost (item: its position), else 1 + the link's stage (built, tree, loops; item: its place in
-// that stage's list of the page).
+// that stage's list of the page). Along the roads a trench cut is one element: each of its links
+// gets an entry of the row, with "trench" its place in the trenches list (-1 for a link cut alone);
+// "count" is the number of elements.
 ordered_json weak_columns(const MeasuredDesign& m, const std::vector<int> (&item)[3]) {
     const NetworkFailures& f = m.failures;
-    std::vector<int> stage, at, points, hubs, demands;
+    const failures::NetworkColumns& c = f.columns;
+    std::vector<int> stage, at, trench, points, hubs, demands;
     std::vector<int64_t> taille;
     std::vector<double> volume;
+    int count = 0;
+    const auto add = [&](int s, int i, int t, const failures::Impact& x) {
+        stage.push_back(s), at.push_back(i), trench.push_back(t);
+        points.push_back(x.points), hubs.push_back(x.hubs), taille.push_back(x.taille);
+        demands.push_back(x.demands), volume.push_back(x.volume);
+    };
+    // The entry of network link e (by position), if the page draws it.
+    const auto add_link = [&](int e, int t, const failures::Impact& x) {
+        const int k = e < f.tree_start ? 0 : e < f.loops_start ? 1 : 2;
+        const int row = e - (k == 0 ? 0 : k == 1 ? f.tree_start : f.loops_start);
+        if (item[k][row] < 0) return false;
+        add(1 + k, item[k][row], t, x);
+        return true;
+    };
     for (const failures::FailureRow& r : f.rows) {
-        const failures::Impact* x = nullptr;
+        bool drawn = false;
         if (r.is_point) {
-            stage.push_back(0), at.push_back(r.at), x = &f.analysis.point_loss[r.at];
+            add(0, r.at, -1, f.analysis.point_loss[r.at]), drawn = true;
+        } else if (r.is_group) {
+            const failures::Impact& x = f.analysis.group_cut[r.at];
+            const bool alone = f.group_names[r.at].link >= 0;
+            for (std::int64_t q = c.group_start[r.at]; q < c.group_start[r.at + 1]; ++q)
+                drawn = add_link(c.group_links[q], alone ? -1 : r.at, x) || drawn;
         } else {
-            const int k = r.at < f.tree_start ? 0 : r.at < f.loops_start ? 1 : 2;
-            const int row = r.at - (k == 0 ? 0 : k == 1 ? f.tree_start : f.loops_start);
-            if (item[k][row] < 0) continue;
-            stage.push_back(1 + k), at.push_back(item[k][row]), x = &f.analysis.link_cut[r.at];
+            drawn = add_link(r.at, -1, f.analysis.link_cut[r.at]);
         }
-        points.push_back(x->points), hubs.push_back(x->hubs), taille.push_back(x->taille);
-        demands.push_back(x->demands), volume.push_back(x->volume);
+        count += drawn;
     }
-    return {{"stage", stage}, {"item", at}, {"points", points}, {"hubs", hubs}, {"taille", taille},
-            {"demands", demands}, {"volume", volume}, {"total_volume", f.analysis.volume}};
+    return {{"stage", stage}, {"item", at}, {"trench", trench}, {"points", points}, {"hubs", hubs},
+            {"taille", taille}, {"demands", demands}, {"volume", volume}, {"count", count},
+            {"total_volume", f.analysis.volume}};
 }
 
 ordered_json share(int64_t on, int64_t total) {
