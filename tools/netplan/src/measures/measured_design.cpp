@@ -21,9 +21,10 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     };
     step("point index", [&] { m.at = index_of(i.points); });
     step("points on a loop", [&] { m.on_loop = on_a_loop(i.points, g.network); });
-    PathRows rows;
-    step("demand paths", [&] { m.paths = demand_paths(i.points, m.at, g.routes, i.demands, &rows); });
-    step("failures", [&] { m.failures = network_failures(i, g, rows); });
+    step("demand paths", [&] { m.paths = demand_paths(g.routes, i.demands, g.paths); });
+    step("failures", [&] { m.failures = network_failures(i, g, g.paths); });
+    // Each writer reads the measures, not the paths.
+    m.design.paths = PathRows{};
     step("link lengths", [&] { m.lengths_m = row_lengths(i, m.at, g); });
     step("routed links", [&] { m.routed = routed_links(g.routes, m.at); });
     step("network parts", [&] { m.parts = point_parts(i.points, m.at, g.network); });

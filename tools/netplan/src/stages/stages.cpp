@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace netplan {
@@ -61,6 +64,59 @@ double call(const StageHook& hook, const char* entry, F&& f) {
     if (hook) hook(entry, ms);
     return ms;
 }
+
+
+// The paths Dijkstra tells, demand by demand, as (point, predecessor) pairs until its rows are
+// known, then as route rows.
+class TracedPaths {
+public:
+    explicit TracedPaths(int demands) : demands_(std::max(demands, 0)) { start_.assign(1, 0); }
+
+    static void NETSTAGE_CALL told(void* self, int demand, int count, const int* point, const int* predecessor) {
+        auto& t = *static_cast<TracedPaths*>(self);
+        // Nothing may unwind through the library: a broken promise is reported once it returns.
+        if (demand < static_cast<int>(t.start_.size()) - 1 || demand >= t.demands_ || count <= 0) {
+            t.broken_ = true;
+            return;
+        }
+        t.close_to(demand);
+        for (int i = 0; i < count; ++i) t.ends_.push_back(point[i]), t.ends_.push_back(predecessor[i]);
+        t.start_.push_back(static_cast<std::int64_t>(t.ends_.size() / 2));
+    }
+
+    // Each pair as the index of its row among `r` (sorted by point, then predecessor), in place.
+    PathRows rows_of(const Routes& r) {
+        if (broken_) throw std::logic_error("Dijkstra told a path out of the demands' order");
+        close_to(demands_);
+        std::unordered_map<int, int> first;  // point -> its first row
+        first.reserve(static_cast<size_t>(r.size()));
+        for (int i = r.size() - 1; i >= 0; --i) first[r.point[i]] = i;
+        const size_t hops = ends_.size() / 2;
+        for (size_t j = 0; j < hops; ++j) {
+            const int point = ends_[2 * j], predecessor = ends_[2 * j + 1];
+            const auto it = first.find(point);
+            int row = it == first.end() ? r.size() : it->second;
+            while (row < r.size() && r.point[row] == point && r.predecessor[row] != predecessor) ++row;
+            if (row >= r.size() || r.point[row] != point)
+                throw std::logic_error("Dijkstra told a path over a row it did not write");
+            ends_[j] = row;
+        }
+        ends_.resize(hops);
+        ends_.shrink_to_fit();
+        return PathRows{std::move(start_), std::move(ends_)};
+    }
+
+private:
+    // Demands before `demand` not told: no path.
+    void close_to(int demand) {
+        while (static_cast<int>(start_.size()) <= demand) start_.push_back(start_.back());
+    }
+
+    int demands_;
+    bool broken_ = false;
+    std::vector<std::int64_t> start_;
+    std::vector<int> ends_;
+};
 
 }  // namespace
 
@@ -129,20 +185,23 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
         d.network.append(d.loops);
     }
 
-    // 4. Routes of the demands over the designed network.
+    // 4. Routes of the demands over the designed network, with the path of each.
     {
         Room out(netstage3_dijkstra_room(n, d.network.size(), in.demands.size()), unwritten);
         auto l1 = copy(d.network.a), l2 = copy(d.network.b);
         auto lw = copy(d.network.cost);
         auto o = copy(in.demands.origin), t = copy(in.demands.destination);
+        TracedPaths traced(in.demands.size());
         d.ms.dijkstra_ms = call(hook, "Dijkstra", [&] {
-            Dijkstra(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
-                     out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size());
+            DijkstraChemins(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
+                            out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size(),
+                            &TracedPaths::told, &traced);
         });
         Links rows = out.rows();
         d.routes.point = std::move(rows.a);
         d.routes.predecessor = std::move(rows.b);
         d.routes.cost = std::move(rows.cost);
+        d.paths = traced.rows_of(d.routes);
     }
     return d;
 }
