@@ -66,56 +66,63 @@ double call(const StageHook& hook, const char* entry, F&& f) {
 }
 
 
-// The paths Dijkstra tells, demand by demand, as (point, predecessor) pairs until its rows are
-// known, then as route rows.
+// The paths Dijkstra tells, demand by demand: each path's points from its destination on until
+// the rows are known (a point's predecessor is the next point, the last one's the origin), then
+// the rows themselves.
 class TracedPaths {
 public:
-    explicit TracedPaths(int demands) : demands_(std::max(demands, 0)) { start_.assign(1, 0); }
+    explicit TracedPaths(const Demands& demands) : origin_(demands.origin) {
+        start_.reserve(origin_.size() + 1);
+        start_.assign(1, 0);
+    }
 
     static void NETSTAGE_CALL told(void* self, int demand, int count, const int* point, const int* predecessor) {
         auto& t = *static_cast<TracedPaths*>(self);
         // Nothing may unwind through the library: a broken promise is reported once it returns.
-        if (demand < static_cast<int>(t.start_.size()) - 1 || demand >= t.demands_ || count <= 0) {
+        if (demand < static_cast<int>(t.start_.size()) - 1 || demand >= t.demands() || count <= 0 ||
+            predecessor[count - 1] != t.origin_[demand]) {
             t.broken_ = true;
             return;
         }
+        for (int i = 0; i + 1 < count; ++i)
+            if (predecessor[i] != point[i + 1]) t.broken_ = true;
         t.close_to(demand);
-        for (int i = 0; i < count; ++i) t.ends_.push_back(point[i]), t.ends_.push_back(predecessor[i]);
-        t.start_.push_back(static_cast<std::int64_t>(t.ends_.size() / 2));
+        t.points_.insert(t.points_.end(), point, point + count);
+        t.start_.push_back(static_cast<std::int64_t>(t.points_.size()));
     }
 
-    // Each pair as the index of its row among `r` (sorted by point, then predecessor), in place.
+    // Each step as the index of its row among `r` (sorted by point, then predecessor), in place.
     PathRows rows_of(const Routes& r) {
-        if (broken_) throw std::logic_error("Dijkstra told a path out of the demands' order");
-        close_to(demands_);
+        if (broken_) throw std::logic_error("Dijkstra told a path out of the demands' order or broken");
+        close_to(demands());
         std::unordered_map<int, int> first;  // point -> its first row
         first.reserve(static_cast<size_t>(r.size()));
         for (int i = r.size() - 1; i >= 0; --i) first[r.point[i]] = i;
-        const size_t hops = ends_.size() / 2;
-        for (size_t j = 0; j < hops; ++j) {
-            const int point = ends_[2 * j], predecessor = ends_[2 * j + 1];
-            const auto it = first.find(point);
-            int row = it == first.end() ? r.size() : it->second;
-            while (row < r.size() && r.point[row] == point && r.predecessor[row] != predecessor) ++row;
-            if (row >= r.size() || r.point[row] != point)
-                throw std::logic_error("Dijkstra told a path over a row it did not write");
-            ends_[j] = row;
-        }
-        ends_.resize(hops);
-        ends_.shrink_to_fit();
-        return PathRows{std::move(start_), std::move(ends_)};
+        for (int k = 0; k < demands(); ++k)
+            for (std::int64_t j = start_[k]; j < start_[k + 1]; ++j) {
+                const int point = points_[j];
+                const int predecessor = j + 1 < start_[k + 1] ? points_[j + 1] : origin_[k];
+                const auto it = first.find(point);
+                int row = it == first.end() ? r.size() : it->second;
+                while (row < r.size() && r.point[row] == point && r.predecessor[row] != predecessor) ++row;
+                if (row >= r.size() || r.point[row] != point)
+                    throw std::logic_error("Dijkstra told a path over a row it did not write");
+                points_[j] = row;
+            }
+        return PathRows{std::move(start_), std::move(points_)};
     }
 
 private:
+    int demands() const { return static_cast<int>(origin_.size()); }
     // Demands before `demand` not told: no path.
     void close_to(int demand) {
         while (static_cast<int>(start_.size()) <= demand) start_.push_back(start_.back());
     }
 
-    int demands_;
+    const std::vector<int>& origin_;
     bool broken_ = false;
     std::vector<std::int64_t> start_;
-    std::vector<int> ends_;
+    std::vector<int> points_;
 };
 
 }  // namespace
@@ -191,7 +198,7 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
         auto l1 = copy(d.network.a), l2 = copy(d.network.b);
         auto lw = copy(d.network.cost);
         auto o = copy(in.demands.origin), t = copy(in.demands.destination);
-        TracedPaths traced(in.demands.size());
+        TracedPaths traced(in.demands);
         d.ms.dijkstra_ms = call(hook, "Dijkstra", [&] {
             DijkstraChemins(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
                             out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size(),
