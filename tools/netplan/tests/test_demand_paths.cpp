@@ -5,6 +5,7 @@
 #include "stages/looping_options.h"
 #include "stages/stages.h"
 
+#include "support.h"
 #include "tests/support/rng.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,25 @@ TEST(DemandPaths, AgreeWithASearchOverTheRows) {
     EXPECT_GT(demands, 5000);
     std::printf("%d demands: %d with more links than the fewest, %d over other rows, %d not routed from a zero-cost start\n",
                 demands, more_links, other_rows, zero_start);
+}
+
+// 1 -> 5 has two paths of length 3 over the rows: 1-2-3-5 (the one Dijkstra's ties choose) and
+// 1-4-5 (the rows of the two other demands). Its links and every load follow the routed path: no
+// route row carries nothing, though a search over the rows would take the shorter one.
+TEST(DemandPaths, TheReportAndLoadsFollowTheRoutedPath) {
+    netplan_test::Scratch s;
+    std::filesystem::create_directories(s / "in");
+    netplan_test::write(s / "in" / "points.csv", "id,sup,taille\n1,1,1\n2,0,1\n3,0,1\n4,0,1\n5,0,1\n");
+    netplan_test::write(s / "in" / "links.csv", "id1,id2,cost,built\n1,2,1,1\n2,3,1,1\n3,5,1,1\n1,4,2,1\n4,5,1,1\n");
+    netplan_test::write(s / "in" / "demands.csv", "origin,destination\n1,5\n1,4\n4,5\n");
+    const auto r = netplan_test::netplan("design " + netplan_test::q(s / "in") + " --out " + netplan_test::q(s / "out") +
+                                         " --quiet --outputs demand_report.csv,routes.csv");
+    ASSERT_EQ(r.status, 0) << r.output;
+    EXPECT_EQ(netplan_test::read(s / "out" / "demand_report.csv"),
+              "origin,destination,routed,distance,links,volume,survives_link_cut,survives_point_loss\n"
+              "1,5,1,3,3,1,1,1\n1,4,1,2,1,1,1,1\n4,5,1,1,1,1,1,1\n");
+    EXPECT_EQ(netplan_test::read(s / "out" / "routes.csv"),
+              "point,predecessor,cost,load\n2,1,1,1\n3,2,1,1\n4,1,2,1\n5,3,1,1\n5,4,1,1\n");
 }
 
 }  // namespace
