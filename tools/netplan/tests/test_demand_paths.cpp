@@ -114,7 +114,7 @@ std::vector<DemandPath> shortest_over_rows(const Points& points, const std::unor
         for (size_t k = g; k < end; ++k) {
             const int d = order[k], t = to[d];
             if (t != origin && settled[t]) {
-                out[d] = {true, dist[t], hops[t]};
+                out[d] = {dist[t], hops[t], true};
                 if (rows) {
                     path[d].reserve(hops[t]);
                     for (int v = t; v != origin; v = from_point[v]) path[d].push_back(via[v]);

@@ -15,7 +15,7 @@ std::vector<DemandPath> demand_paths(const Routes& routes, const Demands& demand
         // Rows run from the destination back to the origin; the search added costs the other way.
         double d = 0;
         for (std::int64_t j = e; j-- > b;) d += routes.cost[paths.rows[j]];
-        out[k] = {true, d, static_cast<int>(e - b)};
+        out[k] = {d, static_cast<int>(e - b), true};
     }
     return out;
 }

@@ -12,9 +12,9 @@ namespace netplan {
 // A demand's path is the one Dijkstra routed it on: a shortest path over the designed network.
 // `distance` sums its link costs from the origin, as the search added them; `links` counts them.
 struct DemandPath {
-    bool routed = false;  // false for a demand from a point to itself or with no path
     double distance = 0;
     int links = 0;
+    bool routed = false;  // false for a demand from a point to itself or with no path
 };
 
 // One entry per demand, in input order, from each demand's route rows; O(demands + path rows).
