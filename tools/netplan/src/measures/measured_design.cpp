@@ -1,6 +1,5 @@
 #include "measures/measured_design.h"
 
-#include "base/free_memory.h"
 #include "measures/analysis.h"
 #include "measures/layout.h"
 
@@ -43,8 +42,6 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     c.time_limit = m.asked.looping.time_limit;
     c.snap_m = m.asked.gis.snap_m;
     if (m.asked.gis.make_candidates) c.candidates = m.asked.gis.candidates;
-    // What the stages and the measures freed, before the writers allocate theirs.
-    return_free_memory();
     return m;
 }
 

@@ -2,8 +2,6 @@
 
 #include "stages/tree_split.h"
 
-#include "base/free_memory.h"
-
 #include <netstage/netstage1.h>
 #include <netstage/netstage2.h>
 #include <netstage/netstage3.h>
@@ -135,8 +133,6 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
 
 Design run_stages(const Input& in, const LoopingTable& table, const StageHook& hook,
                   const LoopingStage& looping, const AvailableAfterTree& available) {
-    // What reading freed, before the library calls allocate theirs.
-    return_free_memory();
     Design d;
     const Points& p = in.points;
     const int n = p.size();
