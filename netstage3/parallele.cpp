@@ -32,8 +32,8 @@ Bilan route_en_ordre(Routage& routage, const List_aretes& demandes, std::size_t 
 #ifdef NETSTAGE3_UN_FIL
 
 Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes& demandes,
-                 List_aretes& liste_sortie, const Parallelisme&) {
-    Routage routage(liste_s, liste_a, liste_sortie);
+                 List_aretes& liste_sortie, const Parallelisme&, const Suivi* suivi) {
+    Routage routage(liste_s, liste_a, liste_sortie, suivi);
     return route_en_ordre(routage, demandes, 0);
 }
 
@@ -184,8 +184,8 @@ void prend(Routage& routage, List_sommets& liste_s, const List_aretes& demandes,
 }  // namespace
 
 Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes& demandes,
-                 List_aretes& liste_sortie, const Parallelisme& p) {
-    Routage routage(liste_s, liste_a, liste_sortie);
+                 List_aretes& liste_sortie, const Parallelisme& p, const Suivi* suivi) {
+    Routage routage(liste_s, liste_a, liste_sortie, suivi);
     const std::size_t nd = demandes.taille();
     const int f = nb_fils(p, liste_s, liste_a, nd);
     if (f <= 0) return route_en_ordre(routage, demandes, 0);

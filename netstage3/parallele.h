@@ -20,6 +20,7 @@
 #include <cstddef>
 
 #include "annexe.h"
+#include "routage.h"
 
 namespace netstage3 {
 
@@ -43,15 +44,17 @@ struct Bilan {
     std::size_t refaites = 0;   // searched ahead, a tie decided otherwise, searched again
 };
 
-// Routes the demands in order, as Routage::route one after the other would, into liste_sortie.
-// Every thread it starts has ended when it returns.
+// Routes the demands in order, as Routage::route one after the other would, into liste_sortie,
+// telling `suivi` (when given) each demand's path in demand order. Every thread it starts has
+// ended when it returns.
 Bilan route_tout(List_sommets& liste_s, List_aretes& liste_a, const List_aretes& demandes,
-                 List_aretes& liste_sortie, const Parallelisme& p = {});
+                 List_aretes& liste_sortie, const Parallelisme& p = {}, const Suivi* suivi = nullptr);
 
-// The entry point Dijkstra (same arrays, same rows) with the threads chosen by p.
+// The entry point Dijkstra (same arrays, same rows) with the threads chosen by p; `suivi`, when
+// given, is told each path of the demands kept, in demand order.
 void dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som, int* lis_res1, int* lis_res2,
               double* lis_respoi, int* lis_sup1, int* lis_sup2, int nb_som, int nb_are, int nb_ar_sup,
-              const Parallelisme& p);
+              const Parallelisme& p, const Suivi* suivi = nullptr);
 
 }  // namespace netstage3
 

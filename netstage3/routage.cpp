@@ -3,8 +3,9 @@
 
 namespace netstage3 {
 
-Routage::Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie)
-    : liste_s_(liste_s), liste_a_(liste_a), liste_sortie_(liste_sortie),
+Routage::Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie,
+                 const Suivi* suivi)
+    : liste_s_(liste_s), liste_a_(liste_a), liste_sortie_(liste_sortie), suivi_(suivi),
       ecrit_(2 * liste_a.taille(), 0) {}
 
 void Routage::route(const Arete& demande) {
@@ -51,6 +52,7 @@ void Routage::cherche(const Arete& demande, List_sommets& liste_s, const List_ar
 }
 
 void Routage::ajoute(const std::vector<Lien_chemin>& chemin) {
+    if (suivi_ && *suivi_) (*suivi_)(chemin, liste_s_);
     for (const Lien_chemin& l : chemin) {
         // The link taken out for the vertex, in the direction of the path; parallel links name the
         // same pair under different numbers, and merging keeps the first appended anyway.

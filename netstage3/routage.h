@@ -3,6 +3,7 @@
 #define NETSTAGE3_ROUTAGE_H
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 #include "annexe.h"
@@ -18,11 +19,16 @@ struct Lien_chemin {
     int arete;
 };
 
+// Told each demand's path, in demand order, as it is appended to the output (empty: not routed),
+// with the vertex list its vertices are numbered in.
+using Suivi = std::function<void(const std::vector<Lien_chemin>& chemin, const List_sommets& liste_s)>;
+
 // The searches of one call share the vertex list (whose order carries over from one search to the
 // next), the working link list and the output list.
 class Routage {
 public:
-    Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie);
+    Routage(List_sommets& liste_s, List_aretes& liste_a, List_aretes& liste_sortie,
+            const Suivi* suivi = nullptr);
 
     // Searches from the demand's origin until its destination is settled (or the search can go no
     // further), then appends to the output the links of the path, from the destination back to the
@@ -42,6 +48,7 @@ private:
     List_sommets& liste_s_;
     List_aretes& liste_a_;
     List_aretes& liste_sortie_;
+    const Suivi* suivi_;
     // Per link and direction (List_aretes::sens): already in the output.
     std::vector<char> ecrit_;
     std::vector<Lien_chemin> chemin_;  // scratch of route

@@ -1,8 +1,7 @@
 // What the design achieved as the summary reports it: points on a loop, parts, sub-networks,
-// demand paths, the candidates left after the tree, and exact cost sums.
+// the candidates left after the tree, and exact cost sums.
 #include "base/cost_sum.h"
 #include "measures/analysis.h"
-#include "measures/demand_paths.h"
 #include "measures/parts.h"
 #include "stages/tree_split.h"
 
@@ -60,34 +59,6 @@ TEST(OnALoop, LongRing) {
     for (int i = 1; i <= n; ++i) l.add(i * 10, (i % n + 1) * 10, 1.0);
     const std::vector<bool> on = netplan::on_a_loop(p, l);
     EXPECT_EQ(std::count(on.begin(), on.end(), true), n);
-}
-
-// Distances and path lengths come from the route rows alone: of two paths of equal distance the
-// one with fewer links counts; a point to itself and a demand with no path are not routed.
-TEST(DemandPaths, OverTheRouteRows) {
-    const Points p = points(5);
-    netplan::Routes r;
-    for (auto [a, b, c] : {std::tuple{2, 1, 1.0}, {3, 2, 1.0}, {3, 1, 2.0}, {5, 4, 0.0}}) {
-        r.point.push_back(a * 10), r.predecessor.push_back(b * 10), r.cost.push_back(c);
-    }
-    const netplan::Demands d{{10, 10, 30, 40, 10, 40}, {30, 20, 10, 10, 10, 50}};
-    const auto paths = netplan::demand_paths(p, netplan::index_of(p), r, d);
-    struct Want {
-        bool routed;
-        double distance;
-        int links;
-    };
-    const Want want[] = {{true, 2, 1}, {true, 1, 1}, {true, 2, 1}, {false, 0, 0}, {false, 0, 0}, {true, 0, 1}};
-    ASSERT_EQ(paths.size(), std::size(want));
-    for (size_t k = 0; k < paths.size(); ++k) {
-        EXPECT_EQ(paths[k].routed, want[k].routed) << k;
-        EXPECT_EQ(paths[k].distance, want[k].distance) << k;
-        EXPECT_EQ(paths[k].links, want[k].links) << k;
-    }
-    const auto c = netplan::count_demands(d, paths);
-    EXPECT_EQ(c.routed, 4);
-    EXPECT_EQ(c.same_point, 1);
-    EXPECT_EQ(c.no_path, 1);
 }
 
 TEST(Parts, CountAndLargestFive) {

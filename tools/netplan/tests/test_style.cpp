@@ -50,6 +50,7 @@ struct SmallDesign {
         for (auto [pt, pred, c] : {std::tuple{2, 1, 1.0}, {3, 1, 5.0}, {4, 3, 8.0}, {5, 1, 4.0}})
             d.routes.point.push_back(pt), d.routes.predecessor.push_back(pred), d.routes.cost.push_back(c);
         in.demands.origin = {4, 6}, in.demands.destination = {1, 1};
+        d.paths = {{0, 2, 2}, {2, 1}};  // 4 -> 1 over 4-3-1; 6 -> 1 not routed
     }
 };
 

@@ -1,37 +1,24 @@
-// demand_paths.h -- what each demand got from the routes: its distance and path length, found over
-// Dijkstra's rows alone (no further library call).
+// demand_paths.h -- what each demand got from the routes: its distance and path length, read from
+// the path Dijkstra traced for it (no further search).
 #pragma once
 
 #include "inputs/network.h"
+#include "stages/stages.h"
 
-#include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 namespace netplan {
 
-// Dijkstra's rows hold a shortest path of every demand that has one, so a search over the links
-// of those rows finds each demand's shortest distance over the designed network. `links` counts
-// the links of that path, the fewest among paths of equal distance.
+// A demand's path is the one Dijkstra routed it on: a shortest path over the designed network.
+// `distance` sums its link costs from the origin, as the search added them; `links` counts them.
 struct DemandPath {
-    bool routed = false;  // false for a demand from a point to itself or with no path
-    double distance = 0;  // the sum of its link costs, from the origin
+    double distance = 0;
     int links = 0;
+    bool routed = false;  // false for a demand from a point to itself or with no path
 };
 
-// The route rows each demand's path runs over: demand d's are rows[start[d] .. start[d + 1]), from
-// its destination back to its origin, none for a demand that is not routed.
-struct PathRows {
-    std::vector<std::int64_t> start;
-    std::vector<int> rows;
-};
-
-// One entry per demand, in input order; `rows`, when given, receives each path's route rows. Searches once per distinct origin, stopping when all its
-// destinations are settled: O(O * R log R) for O origins and R route rows, at worst.
-// `at`: point id -> input position.
-std::vector<DemandPath> demand_paths(const Points& points, const std::unordered_map<int, int>& at,
-                                     const Routes& routes, const Demands& demands,
-                                     PathRows* rows = nullptr);
+// One entry per demand, in input order, from each demand's route rows; O(demands + path rows).
+std::vector<DemandPath> demand_paths(const Routes& routes, const Demands& demands, const PathRows& paths);
 
 // Demands routed, from a point to itself, and with no path, as demand_paths finds them.
 struct DemandCount {

@@ -21,16 +21,17 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     };
     step("point index", [&] { m.at = index_of(i.points); });
     step("points on a loop", [&] { m.on_loop = on_a_loop(i.points, g.network); });
-    PathRows rows;
-    step("demand paths", [&] { m.paths = demand_paths(i.points, m.at, g.routes, i.demands, &rows); });
+    step("demand paths", [&] { m.paths = demand_paths(g.routes, i.demands, g.paths); });
     if (roads) {  // along the roads a trench is what a cut cuts
         m.roads = std::move(roads);
         m.road_loops = std::move(road_loops);
         step("trenches", [&] { m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get()); });
     }
     step("failures", [&] {
-        m.failures = network_failures(i, g, rows, m.trenches ? &*m.trenches : nullptr, m.roads ? &m.roads->graph : nullptr);
+        m.failures = network_failures(i, g, g.paths, m.trenches ? &*m.trenches : nullptr, m.roads ? &m.roads->graph : nullptr);
     });
+    // Each writer reads the measures, not the paths.
+    m.design.paths = PathRows{};
     step("link lengths", [&] { m.lengths_m = row_lengths(i, m.at, g); });
     step("routed links", [&] { m.routed = routed_links(g.routes, m.at); });
     step("network parts", [&] { m.parts = point_parts(i.points, m.at, g.network); });

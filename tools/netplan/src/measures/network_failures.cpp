@@ -79,6 +79,11 @@ NetworkFailures network_failures(const Input& in, const Design& d, const PathRow
     for (int i = 0; i < r.size(); ++i)
         if (link_of_row[i] >= 0) f.route_load[i] = f.load[link_of_row[i]];
     f.rows = failures::failure_rows(f.analysis);
+    // failures.csv reads the points and the links alone: the demands and their routes are done with.
+    failures::NetworkColumns& c = f.columns;
+    for (std::vector<int>* v : {&c.origin, &c.destination, &c.route_links}) std::vector<int>().swap(*v);
+    std::vector<std::int64_t>().swap(c.route_start);
+    std::vector<double>().swap(c.volume);
     return f;
 }
 

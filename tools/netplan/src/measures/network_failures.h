@@ -19,7 +19,7 @@ namespace netplan {
 
 // Network links by position: the built links, then the tree's, then the loops' (Design::network).
 struct NetworkFailures {
-    failures::NetworkColumns columns;      // its points pointer is not kept: see view()
+    failures::NetworkColumns columns;      // the links alone (the demands' are dropped once measured); points: see view()
     failures::FailureAnalysis analysis;
     std::vector<double> load;              // per network link
     std::vector<double> route_load;        // per route row: the load of the network link it is

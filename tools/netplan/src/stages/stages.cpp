@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
+#include <cstdint>
+#include <stdexcept>
+#include <unordered_map>
 #include <utility>
 
 namespace netplan {
@@ -61,6 +64,66 @@ double call(const StageHook& hook, const char* entry, F&& f) {
     if (hook) hook(entry, ms);
     return ms;
 }
+
+
+// The paths Dijkstra tells, demand by demand: each path's points from its destination on until
+// the rows are known (a point's predecessor is the next point, the last one's the origin), then
+// the rows themselves.
+class TracedPaths {
+public:
+    explicit TracedPaths(const Demands& demands) : origin_(demands.origin) {
+        start_.reserve(origin_.size() + 1);
+        start_.assign(1, 0);
+    }
+
+    static void NETSTAGE_CALL told(void* self, int demand, int count, const int* point, const int* predecessor) {
+        auto& t = *static_cast<TracedPaths*>(self);
+        // Nothing may unwind through the library: a broken promise is reported once it returns.
+        if (demand < static_cast<int>(t.start_.size()) - 1 || demand >= t.demands() || count <= 0 ||
+            predecessor[count - 1] != t.origin_[demand]) {
+            t.broken_ = true;
+            return;
+        }
+        for (int i = 0; i + 1 < count; ++i)
+            if (predecessor[i] != point[i + 1]) t.broken_ = true;
+        t.close_to(demand);
+        t.points_.insert(t.points_.end(), point, point + count);
+        t.start_.push_back(static_cast<std::int64_t>(t.points_.size()));
+    }
+
+    // Each step as the index of its row among `r` (sorted by point, then predecessor), in place.
+    PathRows rows_of(const Routes& r) {
+        if (broken_) throw std::logic_error("Dijkstra told a path out of the demands' order or broken");
+        close_to(demands());
+        std::unordered_map<int, int> first;  // point -> its first row
+        first.reserve(static_cast<size_t>(r.size()));
+        for (int i = r.size() - 1; i >= 0; --i) first[r.point[i]] = i;
+        for (int k = 0; k < demands(); ++k)
+            for (std::int64_t j = start_[k]; j < start_[k + 1]; ++j) {
+                const int point = points_[j];
+                const int predecessor = j + 1 < start_[k + 1] ? points_[j + 1] : origin_[k];
+                const auto it = first.find(point);
+                int row = it == first.end() ? r.size() : it->second;
+                while (row < r.size() && r.point[row] == point && r.predecessor[row] != predecessor) ++row;
+                if (row >= r.size() || r.point[row] != point)
+                    throw std::logic_error("Dijkstra told a path over a row it did not write");
+                points_[j] = row;
+            }
+        return PathRows{std::move(start_), std::move(points_)};
+    }
+
+private:
+    int demands() const { return static_cast<int>(origin_.size()); }
+    // Demands before `demand` not told: no path.
+    void close_to(int demand) {
+        while (static_cast<int>(start_.size()) <= demand) start_.push_back(start_.back());
+    }
+
+    const std::vector<int>& origin_;
+    bool broken_ = false;
+    std::vector<std::int64_t> start_;
+    std::vector<int> points_;
+};
 
 }  // namespace
 
@@ -129,20 +192,23 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
         d.network.append(d.loops);
     }
 
-    // 4. Routes of the demands over the designed network.
+    // 4. Routes of the demands over the designed network, with the path of each.
     {
         Room out(netstage3_dijkstra_room(n, d.network.size(), in.demands.size()), unwritten);
         auto l1 = copy(d.network.a), l2 = copy(d.network.b);
         auto lw = copy(d.network.cost);
         auto o = copy(in.demands.origin), t = copy(in.demands.destination);
+        TracedPaths traced(in.demands);
         d.ms.dijkstra_ms = call(hook, "Dijkstra", [&] {
-            Dijkstra(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
-                     out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size());
+            DijkstraChemins(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
+                            out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size(),
+                            &TracedPaths::told, &traced);
         });
         Links rows = out.rows();
         d.routes.point = std::move(rows.a);
         d.routes.predecessor = std::move(rows.b);
         d.routes.cost = std::move(rows.cost);
+        d.paths = traced.rows_of(d.routes);
     }
     return d;
 }

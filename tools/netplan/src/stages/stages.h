@@ -4,7 +4,9 @@
 #include "stages/looping_options.h"
 #include "inputs/network.h"
 
+#include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace netplan {
 
@@ -15,6 +17,14 @@ struct StageTimes {
     double netplan_ms = 0;
 };
 
+// The route rows each demand's path runs over, as Dijkstra traced it: demand d's are
+// rows[start[d] .. start[d + 1]) (indices into the routes), from its destination back to its
+// origin; none for a demand the library did not route.
+struct PathRows {
+    std::vector<std::int64_t> start;
+    std::vector<int> rows;
+};
+
 struct Design {
     std::vector<int> labels;  // PreKruskal's component label of each point, in input order
     Links tree;               // Kruskal's rows, in ascending cost
@@ -22,6 +32,7 @@ struct Design {
     Links loops;              // Bouclage's rows, in the order they were added
     Links network;            // built, then tree, then loop links: what the demands are routed on
     Routes routes;            // Dijkstra's rows, sorted by (point, predecessor)
+    PathRows paths;           // per demand, input order: the routes of its path
     StageTimes ms;
 };
 
