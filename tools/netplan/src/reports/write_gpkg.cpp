@@ -260,12 +260,13 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
                             {"hub", "on_loop"});
     for (int i = 0; i < p.size(); ++i) {
         OGRFeature f(pts.ogr->GetLayerDefn());
-        f.SetField("id", p.id[i]);
-        f.SetField("sup", p.sup[i]);
-        f.SetField("taille", p.taille[i]);
-        f.SetField("hub", p.sup[i] == 1 ? 1 : 0);
-        f.SetField("on_loop", on_loop[i] ? 1 : 0);
-        if (!p.name_of(i).empty()) f.SetField("name", p.name_of(i).c_str());
+        // By position, in the order the fields were made (a name is looked up field by field).
+        f.SetField(0, p.id[i]);
+        f.SetField(1, p.sup[i]);
+        f.SetField(2, p.taille[i]);
+        f.SetField(3, p.sup[i] == 1 ? 1 : 0);
+        f.SetField(4, on_loop[i] ? 1 : 0);
+        if (!p.name_of(i).empty()) f.SetField(5, p.name_of(i).c_str());
         places.point(f, i);
         g.add(pts, f);
     }
@@ -279,11 +280,11 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
                                                              {"load", OFTReal}});
         for (size_t i = 0; i < a.size(); ++i) {
             OGRFeature f(l.ogr->GetLayerDefn());
-            f.SetField(fa, a[i]);
-            f.SetField(fb, b[i]);
-            f.SetField("cost", cost[i]);
-            if (coords) f.SetField("length_m", rounded_m(m[i]));
-            f.SetField("load", load[i]);
+            f.SetField(0, a[i]);  // by position, as for the points
+            f.SetField(1, b[i]);
+            f.SetField(2, cost[i]);
+            if (coords) f.SetField(3, rounded_m(m[i]));
+            f.SetField(coords ? 4 : 3, load[i]);
             reversed ? places.line(f, from, b[i], a[i], cost[i]) : places.line(f, from, a[i], b[i], cost[i]);
             g.add(l, f);
         }
