@@ -9,12 +9,25 @@
 #include <ogrsf_frmts.h>
 #include <sqlite3.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 
 namespace {
 
 using namespace netplan_test;
+
+Outcome shell(const std::string& cmd) {
+    Outcome r;
+    FILE* p = popen(("(" + cmd + ") 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+    const int st = pclose(p);
+    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+    return r;
+}
 
 struct Db {
     sqlite3* db = nullptr;
@@ -92,6 +105,12 @@ TEST(GpkgIndex, EachLayerHasASoundCompleteSpatialIndex) {
         EXPECT_GT(std::stoi(d.one("SELECT count(*) FROM rtree_points_geom")), 51);  // more than one node
         EXPECT_EQ(d.one("PRAGMA integrity_check"), "ok");
     }
+    // GDAL's GeoPackage validator (python3-gdal) has nothing to say.
+    const fs::path validator = "/usr/lib/python3/dist-packages/osgeo_utils/samples/validate_gpkg.py";
+    ASSERT_TRUE(fs::exists(validator));
+    const Outcome v = shell("python3 " + q(validator) + " " + q(file));
+    EXPECT_EQ(v.status, 0) << v.output;
+    EXPECT_EQ(v.output, "");
     GDALAllRegister();
     GDALDatasetUniquePtr ds(GDALDataset::Open(file.c_str(), GDAL_OF_VECTOR | GDAL_OF_UPDATE));
     ASSERT_TRUE(ds);
