@@ -41,8 +41,13 @@ public:
     }
     // A LineString, or a MultiLineString of its parts when it crosses ±180°.
     void line(const LonLatPath& path) {
-        const std::vector<LonLatPath> parts = split_at_antimeridian(path);
         s_ += "{\"coordinates\":";
+        if (!crosses_antimeridian(path)) {
+            positions(path);
+            s_ += ",\"type\":\"LineString\"}";
+            return;
+        }
+        const std::vector<LonLatPath> parts = split_at_antimeridian(path);
         if (parts.size() == 1) {
             positions(parts[0]);
             s_ += ",\"type\":\"LineString\"}";
