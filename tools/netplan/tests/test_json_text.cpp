@@ -65,6 +65,9 @@ TEST(JsonText, StringsEscapedAsDumpEscapesThem) {
         json_text::put(out, s);
         EXPECT_EQ(out, json(s).dump()) << s;
     }
+    std::string out;  // a stray continuation byte, a truncated sequence: each byte replaced
+    json_text::put(out, "a\x80" "b\xE2\x82");
+    EXPECT_EQ(out, "\"a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD\"");
 }
 
 // A small design whose places carry more than 7 decimals and whose texts need escaping.

@@ -1,5 +1,7 @@
 #include "reports/json_text.h"
 
+#include "base/utf8.h"
+
 #include <charconv>
 #include <cmath>
 
@@ -52,6 +54,17 @@ void put(std::string& out, int64_t v) {
 
 void put(std::string& out, std::string_view s) {
     static constexpr char kHex[] = "0123456789abcdef";
+    if (!is_utf8(s)) {  // each ill-formed byte as U+FFFD: the file stays UTF-8
+        std::string well;
+        char32_t cp;
+        for (size_t i = 0; i < s.size();) {
+            const size_t n = utf8_sequence(s, i, cp);
+            well.append(n ? s.substr(i, n) : std::string_view("\xEF\xBF\xBD"));
+            i += n ? n : 1;
+        }
+        put(out, std::string_view(well));
+        return;
+    }
     out += '"';
     size_t plain = 0;  // start of the bytes not yet copied
     for (size_t i = 0; i < s.size(); ++i) {

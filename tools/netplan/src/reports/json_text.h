@@ -14,7 +14,7 @@ void put(std::string& out, int64_t v);
 inline void put(std::string& out, int v) { put(out, static_cast<int64_t>(v)); }
 inline void put(std::string& out, uint32_t v) { put(out, static_cast<int64_t>(v)); }
 inline void put(std::string& out, bool v) { out += v ? "true" : "false"; }
-// `s` is UTF-8 (the checked inputs' text): quotes, backslashes and control characters are escaped.
+// Quotes, backslashes and control characters escaped; an ill-formed UTF-8 byte becomes U+FFFD.
 void put(std::string& out, std::string_view s);
 inline void put(std::string& out, const char* s) { put(out, std::string_view(s)); }
 
