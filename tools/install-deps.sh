@@ -17,7 +17,7 @@
 set -euo pipefail
 
 pkgs=(cmake make g++ gcc binutils pkg-config libcli11-dev libcsv-dev nlohmann-json3-dev libssl-dev
-      coinor-libcbc-dev libgdal-dev gdal-bin libgeographiclib-dev libcgal-dev libnanoflann-dev
+      coinor-libcbc-dev libgdal-dev libsqlite3-dev gdal-bin libgeographiclib-dev libcgal-dev libnanoflann-dev
       libjs-leaflet)
 tests=(libgtest-dev g++-mingw-w64-i686 wine wine32:i386 librsvg2-bin libxml2-utils
        python3-numpy python3-networkx python3-pytest python3-pip python3-setuptools python3-gdal

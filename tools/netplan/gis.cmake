@@ -1,7 +1,8 @@
 # The planners' data: GIS inputs and outputs (GDAL/OGR with PROJ), geodesic lengths on WGS 84
 # (GeographicLib) and candidate links made from the points (CGAL's Delaunay triangulation, nanoflann's
-# k-d tree). Debian: libgdal-dev, libgeographiclib-dev, libcgal-dev, libnanoflann-dev.
+# k-d tree). Debian: libgdal-dev, libsqlite3-dev, libgeographiclib-dev, libcgal-dev, libnanoflann-dev.
 find_package(GDAL CONFIG REQUIRED)
+find_package(SQLite3 REQUIRED)  # design.gpkg: its spatial indexes packed on GDAL's own connection
 find_package(CGAL REQUIRED)
 find_library(GEOGRAPHICLIB_LIBRARY GeographicLib REQUIRED)
 find_path(GEOGRAPHICLIB_INCLUDE_DIR GeographicLib/Geodesic.hpp REQUIRED)
@@ -24,10 +25,11 @@ target_sources(netplan_core PRIVATE
   src/gis/snap_ends.cpp
   src/inputs/read_host_tables.cpp
   src/inputs/rules.cpp
+  src/reports/gpkg_rtree.cpp
   src/reports/gpkg_styles.cpp
   src/reports/write_gpkg.cpp)
 target_include_directories(netplan_core PRIVATE ${GEOGRAPHICLIB_INCLUDE_DIR} ${NANOFLANN_INCLUDE_DIR} ${PROJECT_SOURCE_DIR})
-target_link_libraries(netplan_core PRIVATE GDAL::GDAL CGAL::CGAL ${GEOGRAPHICLIB_LIBRARY} Threads::Threads)
+target_link_libraries(netplan_core PRIVATE GDAL::GDAL SQLite::SQLite3 CGAL::CGAL ${GEOGRAPHICLIB_LIBRARY} Threads::Threads)
 # Candidate links along the streets (roads/): the road graph from a street map, trench costs by
 # road class, sites joined to the roads by stubs, and shortest road paths between sites.
 target_sources(netplan_core PRIVATE

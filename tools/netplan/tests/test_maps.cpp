@@ -212,7 +212,7 @@ TEST(Antimeridian, LinksAcrossItAreCutThere) {
         if (!route && a == 2) {
             EXPECT_EQ(c[0].front(), nlohmann::json::parse("[179.6, -16.8]"));
             EXPECT_EQ(c[0].back()[0], 180.0);
-            EXPECT_NEAR(c[0].back()[1].get<double>(), lat, 1e-12);
+            EXPECT_NEAR(c[0].back()[1].get<double>(), lat, 5e-8);  // written to 7 decimals
             EXPECT_EQ(c[1].back(), nlohmann::json::parse("[-179.5, -16.6]"));
         }
     }

@@ -591,9 +591,10 @@ TEST(RoadsCommand, DesignsAlongTheStreetsAndEveryLineVertexLiesOnARoad) {
         if (f["geometry"]["type"] != "LineString") continue;
         const auto& xy = f["geometry"]["coordinates"];
         bent += xy.size() > 2;
-        // The ends are the sites; every vertex between them is on a road.
+        // The ends are the sites; every vertex between them is on a road (to the 6 mm that 7
+        // decimals of a degree may move it).
         for (size_t v = 1; v + 1 < xy.size(); ++v)
-            EXPECT_LT(to_roads_m(pl, roads, xy[v][0], xy[v][1]), 1e-3) << f["properties"].dump() << " vertex " << v;
+            EXPECT_LT(to_roads_m(pl, roads, xy[v][0], xy[v][1]), 6e-3) << f["properties"].dump() << " vertex " << v;
     }
     EXPECT_GT(bent, 10);
 

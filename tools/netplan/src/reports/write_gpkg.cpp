@@ -3,12 +3,14 @@
 #include "inputs/link_lines.h"
 #include "base/gdal_setup.h"
 #include "style/style.h"
+#include "reports/gpkg_rtree.h"
 #include "reports/gpkg_styles.h"
 
 #include <cpl_conv.h>
 #include <cpl_error.h>
 #include <ogr_spatialref.h>
 #include <ogrsf_frmts.h>
+#include <sqlite3.h>
 
 #include <charconv>
 #include <cmath>
@@ -21,20 +23,34 @@ namespace netplan {
 
 namespace {
 
+// The file is written in one transaction. Each layer with geometry gets its spatial index, GDAL's
+// R*Tree table with its triggers, while the layer is empty; the triggers are then set aside while
+// the features go in, the tree is packed from the features' boxes at the end (gpkg_rtree.h) and
+// the triggers are put back: the same GeoPackage, its index made without one insert per feature.
 class Gpkg {
 public:
+    // A layer, with the boxes of its features when it has geometry.
+    struct Table {
+        OGRLayer* ogr;
+        Boxes* boxes;
+    };
+
     Gpkg(const std::filesystem::path& file, const OGRSpatialReference& crs) : file_(file.string()), crs_(crs) {
         GDALDriver* drv = GetGDALDriverManager()->GetDriverByName("GPKG");
         if (!drv) fail("GDAL has no GeoPackage driver");
         CPLErrorReset();
         ds_.reset(drv->Create(file_.c_str(), 0, 0, 0, GDT_Unknown, nullptr));
         if (!ds_) fail(CPLGetLastErrorMsg());
+        db_ = static_cast<sqlite3*>(ds_->GetInternalHandle("SQLITE_HANDLE"));
+        if (!db_) fail("no SQLite handle");
+        if (ds_->StartTransaction() != OGRERR_NONE) fail(CPLGetLastErrorMsg());
     }
 
-    OGRLayer* layer(const char* name, OGRwkbGeometryType type,
-                    std::initializer_list<std::pair<const char*, OGRFieldType>> fields,
-                    std::initializer_list<const char*> booleans = {}) {
-        OGRLayer* l = ds_->CreateLayer(name, type == wkbNone ? nullptr : &crs_, type, nullptr);
+    Table layer(const char* name, OGRwkbGeometryType type,
+                std::initializer_list<std::pair<const char*, OGRFieldType>> fields,
+                std::initializer_list<const char*> booleans = {}) {
+        const char* no_index[] = {"SPATIAL_INDEX=NO", nullptr};
+        OGRLayer* l = ds_->CreateLayer(name, type == wkbNone ? nullptr : &crs_, type, const_cast<char**>(no_index));
         if (!l) fail(CPLGetLastErrorMsg());
         for (const auto& [n, t] : fields) {
             OGRFieldDefn f(n, t);
@@ -42,17 +58,49 @@ public:
                 if (std::string(b) == n) f.SetSubType(OFSTBoolean);
             if (l->CreateField(&f) != OGRERR_NONE) fail(CPLGetLastErrorMsg());
         }
-        return l;
+        if (type == wkbNone) return {l, nullptr};
+        auto& ix = indexed_.emplace_back(std::make_unique<Index>());
+        ix->rtree = std::string("rtree_") + name + "_" + l->GetGeometryColumn();
+        CPLErrorReset();
+        const std::string sql = "SELECT CreateSpatialIndex(" + literal(name) + ", " + literal(l->GetGeometryColumn()) + ")";
+        if (OGRLayer* r = ds_->ExecuteSQL(sql.c_str(), nullptr, nullptr)) ds_->ReleaseResultSet(r);
+        if (CPLGetLastErrorType() >= CE_Failure) fail(CPLGetLastErrorMsg());
+        // Set aside the index's triggers (those named after its table).
+        sqlite3_stmt* q = nullptr;
+        const std::string select = "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' AND tbl_name = " + literal(name);
+        if (sqlite3_prepare_v2(db_, select.c_str(), -1, &q, nullptr) != SQLITE_OK) fail(sqlite3_errmsg(db_));
+        std::vector<std::string> names;
+        while (sqlite3_step(q) == SQLITE_ROW) {
+            const std::string trigger = reinterpret_cast<const char*>(sqlite3_column_text(q, 0));
+            if (trigger.rfind(ix->rtree + "_", 0) != 0) continue;
+            names.push_back(trigger);
+            ix->triggers.push_back(reinterpret_cast<const char*>(sqlite3_column_text(q, 1)));
+        }
+        sqlite3_finalize(q);
+        if (ix->triggers.empty()) fail("the spatial index of layer " + std::string(name) + " has no triggers");
+        for (const std::string& t : names) exec("DROP TRIGGER " + identifier(t));
+        return {l, &ix->boxes};
     }
 
-    void add(OGRLayer* l, OGRFeature& f) {
-        if (l->CreateFeature(&f) != OGRERR_NONE) fail(CPLGetLastErrorMsg());
+    void add(const Table& t, OGRFeature& f) {
+        if (t.ogr->CreateFeature(&f) != OGRERR_NONE) fail(CPLGetLastErrorMsg());
+        const OGRGeometry* g = f.GetGeometryRef();
+        if (!t.boxes || !g || g->IsEmpty()) return;
+        OGREnvelope e;
+        g->getEnvelope(&e);
+        t.boxes->add(f.GetFID(), e.MinX, e.MaxX, e.MinY, e.MaxY);
     }
-    void begin() { ds_->StartTransaction(); }
-    void commit() {
-        if (ds_->CommitTransaction() != OGRERR_NONE) fail(CPLGetLastErrorMsg());
-    }
+    // Packs each spatial index, puts its triggers back, commits and closes the file.
     void close() {
+        for (const auto& ix : indexed_) {
+            try {
+                fill_rtree(db_, ix->rtree, ix->boxes);
+            } catch (const std::runtime_error& e) {
+                fail(e.what());
+            }
+            for (const std::string& t : ix->triggers) exec(t);
+        }
+        if (ds_->CommitTransaction() != OGRERR_NONE) fail(CPLGetLastErrorMsg());
         CPLErrorReset();
         ds_.reset();  // flushes and closes the file
         if (CPLGetLastErrorType() >= CE_Failure) fail(CPLGetLastErrorMsg());
@@ -62,9 +110,34 @@ public:
     }
 
 private:
+    struct Index {
+        std::string rtree;                  // the R*Tree table
+        std::vector<std::string> triggers;  // their CREATE TRIGGER statements
+        Boxes boxes;
+    };
+    static std::string literal(const std::string& s) {
+        std::string q = "'";
+        for (char c : s) q += c == '\'' ? std::string("''") : std::string(1, c);
+        return q + "'";
+    }
+    static std::string identifier(const std::string& s) {
+        std::string q = "\"";
+        for (char c : s) q += c == '"' ? std::string("\"\"") : std::string(1, c);
+        return q + "\"";
+    }
+    void exec(const std::string& sql) {
+        char* err = nullptr;
+        if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+            const std::string why = err ? err : "SQLite failed";
+            sqlite3_free(err);
+            fail(why);
+        }
+    }
     std::string file_;
     OGRSpatialReference crs_;  // a copy: CreateLayer takes it non-const
     GDALDatasetUniquePtr ds_;
+    sqlite3* db_ = nullptr;     // the file's own connection, in GDAL's transaction
+    std::vector<std::unique_ptr<Index>> indexed_;
 };
 
 OGRSpatialReference wgs84() {
@@ -181,43 +254,40 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
     const MapStyle& style = map_style();
     auto name = [&](Layer l) { return style.of(l).name; };
 
-    OGRLayer* pts = g.layer(name(Layer::points), wkbPoint,
+    const Gpkg::Table pts = g.layer(name(Layer::points), wkbPoint,
                             {{"id", OFTInteger}, {"sup", OFTInteger}, {"taille", OFTInteger}, {"hub", OFTInteger},
                              {"on_loop", OFTInteger}, {"name", OFTString}},
                             {"hub", "on_loop"});
-    g.begin();
     for (int i = 0; i < p.size(); ++i) {
-        OGRFeature f(pts->GetLayerDefn());
-        f.SetField("id", p.id[i]);
-        f.SetField("sup", p.sup[i]);
-        f.SetField("taille", p.taille[i]);
-        f.SetField("hub", p.sup[i] == 1 ? 1 : 0);
-        f.SetField("on_loop", on_loop[i] ? 1 : 0);
-        if (!p.name_of(i).empty()) f.SetField("name", p.name_of(i).c_str());
+        OGRFeature f(pts.ogr->GetLayerDefn());
+        // By position, in the order the fields were made (a name is looked up field by field).
+        f.SetField(0, p.id[i]);
+        f.SetField(1, p.sup[i]);
+        f.SetField(2, p.taille[i]);
+        f.SetField(3, p.sup[i] == 1 ? 1 : 0);
+        f.SetField(4, on_loop[i] ? 1 : 0);
+        if (!p.name_of(i).empty()) f.SetField(5, p.name_of(i).c_str());
         places.point(f, i);
         g.add(pts, f);
     }
-    g.commit();
 
     auto link_layer = [&](const char* name, LinkSource from, const std::vector<int>& a, const std::vector<int>& b,
                           const std::vector<double>& cost, const std::vector<double>& m, const char* fa,
                           const char* fb, bool reversed, std::span<const double> load) {
-        OGRLayer* l = coords ? g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
+        const Gpkg::Table l = coords ? g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
                                                              {"length_m", OFTReal}, {"load", OFTReal}})
                              : g.layer(name, wkbLineString, {{fa, OFTInteger}, {fb, OFTInteger}, {"cost", OFTReal},
                                                              {"load", OFTReal}});
-        g.begin();
         for (size_t i = 0; i < a.size(); ++i) {
-            OGRFeature f(l->GetLayerDefn());
-            f.SetField(fa, a[i]);
-            f.SetField(fb, b[i]);
-            f.SetField("cost", cost[i]);
-            if (coords) f.SetField("length_m", rounded_m(m[i]));
-            f.SetField("load", load[i]);
+            OGRFeature f(l.ogr->GetLayerDefn());
+            f.SetField(0, a[i]);  // by position, as for the points
+            f.SetField(1, b[i]);
+            f.SetField(2, cost[i]);
+            if (coords) f.SetField(3, rounded_m(m[i]));
+            f.SetField(coords ? 4 : 3, load[i]);
             reversed ? places.line(f, from, b[i], a[i], cost[i]) : places.line(f, from, a[i], b[i], cost[i]);
             g.add(l, f);
         }
-        g.commit();
     };
     const RowLengths& m = md.lengths_m;
     link_layer(name(Layer::built), LinkSource::built, in.built.a, in.built.b, in.built.cost, m.built, "id1", "id2", false,
@@ -231,33 +301,30 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
 
     // A demand is unrouted when its ends are one point, or the network does not join them (as
     // the summary counts them).
-    OGRLayer* un = g.layer(name(Layer::unrouted_demands), wkbLineString,
+    const Gpkg::Table un = g.layer(name(Layer::unrouted_demands), wkbLineString,
                            {{"origin", OFTInteger}, {"destination", OFTInteger}, {"reason", OFTString}});
-    g.begin();
     for (int k = 0; k < in.demands.size(); ++k) {
         const int o = in.demands.origin[k], t = in.demands.destination[k];
         const char* reason = o == t ? "same_point" : !md.paths[k].routed ? "no_path" : nullptr;
         if (!reason) continue;
-        OGRFeature f(un->GetLayerDefn());
+        OGRFeature f(un.ogr->GetLayerDefn());
         f.SetField("origin", o);
         f.SetField("destination", t);
         f.SetField("reason", reason);
         places.straight(f, o, t);
         g.add(un, f);
     }
-    g.commit();
 
     // Along the roads: each trench dug, with the links in it.
     if (md.trenches && md.roads && coords) {
         const RoadGraph& rg = md.roads->graph;
         const DugTrenches& t = *md.trenches;
-        OGRLayer* tl = g.layer(name(Layer::trenches), wkbLineString,
+        const Gpkg::Table tl = g.layer(name(Layer::trenches), wkbLineString,
                                {{"trench", OFTInteger64}, {"class", OFTString}, {"length_m", OFTReal}, {"cost", OFTReal},
                                 {"links", OFTInteger}, {"link_ids", OFTString}});
-        g.begin();
         for (size_t k = 0; k < t.dug.piece.size(); ++k) {
             const uint32_t e = t.dug.piece[k];
-            OGRFeature f(tl->GetLayerDefn());
+            OGRFeature f(tl.ogr->GetLayerDefn());
             std::string ids;
             for (const auto& [a, b] : t.links_in[k]) ids += (ids.empty() ? "" : " ") + std::to_string(a) + "-" + std::to_string(b);
             f.SetField("trench", static_cast<GIntBig>(e));
@@ -272,19 +339,17 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
             places.along(f, path, t.links_in[k].empty() ? 0 : t.links_in[k][0].first);
             g.add(tl, f);
         }
-        g.commit();
     }
 
     // QGIS's layer_styles table: each layer's default style.
-    OGRLayer* st = g.layer("layer_styles", wkbNone,
+    const Gpkg::Table st = g.layer("layer_styles", wkbNone,
                            {{"f_table_catalog", OFTString}, {"f_table_schema", OFTString}, {"f_table_name", OFTString},
                             {"f_geometry_column", OFTString}, {"styleName", OFTString}, {"styleQML", OFTString},
                             {"styleSLD", OFTString}, {"useAsDefault", OFTInteger}, {"description", OFTString},
                             {"owner", OFTString}, {"ui", OFTString}, {"update_time", OFTDateTime}},
                            {"useAsDefault"});
-    g.begin();
     for (const LayerStyle& s : design_styles(md.trenches && coords)) {
-        OGRFeature f(st->GetLayerDefn());
+        OGRFeature f(st.ogr->GetLayerDefn());
         f.SetField("f_table_catalog", "");
         f.SetField("f_table_schema", "");
         f.SetField("f_table_name", s.layer.c_str());
@@ -299,7 +364,6 @@ void write_gpkg(const std::filesystem::path& file, const MeasuredDesign& md, con
         f.SetField("update_time", 2000, 1, 1, 0, 0, 0, 100);
         g.add(st, f);
     }
-    g.commit();
     g.close();
 }
 
