@@ -75,6 +75,16 @@ public:
     // other. False when this order decides a tie otherwise: the order is then as if the search had
     // started and made no sort, ready for the search to be made here.
     bool rejoue(const Journal& j, int dep);
+    // Ends the journal of the search just made (Ordre_dist::clos).
+    void clos_journal() { ordre_.clos(); }
+    // What the search from dep whose journal j is libre leaves in the order, without its sorts:
+    // the search starts (the previous one's labels are reset) and its reached vertices go after
+    // every other, as rejoue would leave them.
+    void pose(const Journal& j, int dep) {
+        remet(dep);
+        ordre_.nouvelle_recherche();
+        ordre_.pose(j);
+    }
     // Room one search on this list takes beyond the host's arrays, in bytes (for a thread's copy).
     std::size_t octets_par_copie() const;
     // The list order, first to last, as positions in the host's array (for inspection).

@@ -72,11 +72,19 @@ struct Journal {
     std::vector<int> egaux;
     std::vector<Tri> tris;
     bool inutilisable = false;  // the search could not be journalled whole
+    // Set by Ordre_dist::clos: no choice was a tie and the vertices the search reached ended on
+    // values all different, none below -1.0. The order that such a search leaves depends on no
+    // order before it: the vertices it reached go after every other, by their last values; they
+    // are `suite`, in that order.
+    bool libre = false;
+    std::vector<int> suite;
     void clear() {
         changes.clear();
         egaux.clear();
         tris.clear();
         inutilisable = false;
+        libre = false;
+        suite.clear();
     }
 };
 
@@ -121,6 +129,13 @@ public:
     // is put back as it was before the call and false is returned. The heap is left empty (no
     // choice is made); the next search starts with nouvelle_recherche().
     bool rejoue(const Journal& j);
+    // Ends the journal of the search just made: sets its `libre` and, when it is, its `suite`.
+    void clos();
+    // What a search whose journal is libre leaves, without its sorts: the vertices of its suite
+    // take counters after every one in use, in that order. Right after nouvelle_recherche().
+    void pose(const Journal& j) {
+        for (const int v : j.suite) etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
+    }
 
     // Room a copy takes per vertex, in bytes (its label, heap slots, stacks and scratch).
     static constexpr std::size_t octets_par_sommet() {
@@ -236,7 +251,7 @@ private:
             choisis_.push(v);
         }
     }
-    std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
+    std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche and clos
     bool trie_ = false;            // a sort happened in the current search
 };
 

@@ -129,6 +129,7 @@ private:
         try {
             c.liste_s.journalise(&out.journal);
             Routage::cherche(demandes_.arete(static_cast<int>(k)), c.liste_s, liste_a_, c.r, out.chemin);
+            c.liste_s.clos_journal();
         } catch (...) {
             c.en_panne = true;
             out.journal.inutilisable = true;
@@ -170,7 +171,10 @@ void prend(Routage& routage, List_sommets& liste_s, const List_aretes& demandes,
     for (std::size_t k = debut; k < fin; ++k) {
         const Arete& d = demandes.arete(static_cast<int>(k));
         const Resultat& x = res[k - debut];
-        if (!x.journal.inutilisable && liste_s.rejoue(x.journal, d.som1)) {
+        if (x.journal.libre) {
+            liste_s.pose(x.journal, d.som1);
+            routage.ajoute(x.chemin);
+        } else if (!x.journal.inutilisable && liste_s.rejoue(x.journal, d.som1)) {
             routage.ajoute(x.chemin);
         } else {
             routage.route(d);
