@@ -17,8 +17,9 @@ List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
 }
 
 List_sommets::List_sommets(const List_sommets& modele, Pour_recherche)
-    : sommets_(modele.sommets_), ordre_(modele.donne_nb_sommets()) {
-    for (Sommet& s : sommets_) s = Sommet{s.id, -1.0, 0.0, false, -1};
+    : sommets_(modele.sommets_.size()), ordre_(modele.donne_nb_sommets()) {
+    // Only the identifiers are read: the model's searches may be writing its labels meanwhile.
+    for (std::size_t v = 0; v < sommets_.size(); ++v) sommets_[v] = Sommet{modele.sommets_[v].id, -1.0, 0.0, false, -1};
 }
 
 std::size_t List_sommets::octets_par_copie() const {

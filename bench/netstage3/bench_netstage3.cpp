@@ -21,6 +21,7 @@
 //   nearest hub (0.99 n short demands), otherwise that many random pairs; costs 0 the lengths, 1
 //   whole numbers (the length in sixteenths of the mean spacing 1 / sqrt(n), rounded, at least 1),
 //   so that ties are everywhere.
+//   DijkstraNationalOneThread: the same with every search on the caller's thread.
 // The counter per_demand is the time per demand (seconds, with an SI prefix).
 //
 // With NETSTAGE_BENCH_HEAP=1 in the environment, the counter peak_MB is the largest heap in use
@@ -187,6 +188,19 @@ void BM_DijkstraNational(benchmark::State& state) {
     });
 }
 
+// The same call with every search on the caller's thread.
+void BM_DijkstraNationalOneThread(benchmark::State& state) {
+    const Reseau& g = reseau_national(state);
+    Lignes l(place_lignes(g));
+    mesure(state, g, l, [&] {
+        netstage3::dijkstra(const_cast<int*>(g.lis_ar1.data()), const_cast<int*>(g.lis_ar2.data()),
+                            const_cast<double*>(g.poids.data()), const_cast<int*>(g.lis_som.data()),
+                            l.res1.data(), l.res2.data(), l.respoi.data(), const_cast<int*>(g.lis_sup1.data()),
+                            const_cast<int*>(g.lis_sup2.data()), g.nb_som, g.nb_are, g.nb_ar_sup,
+                            netstage3::Parallelisme{-1});
+    });
+}
+
 void tailles_nationales(benchmark::internal::Benchmark* b) {
     for (int couts : {0, 1})
         for (int n : {10000, 100000, 1000000}) b->Args({n, 0, couts})->Args({n, 10000, couts});
@@ -295,6 +309,7 @@ BENCHMARK(BM_Dijkstra)->Apply(tailles);
 BENCHMARK(BM_DijkstraOneThread)->Apply(tailles);
 BENCHMARK(BM_Boost)->Apply(tailles);
 BENCHMARK(BM_DijkstraNational)->Apply(tailles_nationales);
+BENCHMARK(BM_DijkstraNationalOneThread)->Apply(tailles_nationales);
 BENCHMARK(BM_Model)->Apply(tailles_modele)->Iterations(1);
 
 BENCHMARK_MAIN();
