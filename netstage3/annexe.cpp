@@ -204,7 +204,8 @@ Retraits List_aretes::retraits() const {
     Retraits r;
     r.etat = r_.etat;
     for (char& e : r.etat) e &= ~kSortie;
-    r.sorties.reserve(aretes_.size());
+    // A search takes out one link per vertex it settles after its origin.
+    r.sorties.reserve(std::min(aretes_.size(), debut_.size() >= 2 ? debut_.size() - 2 : 0));
     r.nb = static_cast<int>(aretes_.size());
     r.queue = r.nb - 1;
     return r;

@@ -14,7 +14,6 @@ Ordre_dist::Ordre_dist(int n) {
     for (std::size_t v = 0; v < taille; ++v)
         etat_[v] = Etat{kMoinsUn, kZero + v, -1, 0};
     haut_ = kZero + taille - 1;
-    changes_.resize(taille);
     touches_.reserve(taille);
     sales_.reserve(taille);
     choisis_.reserve(taille);
@@ -114,6 +113,7 @@ bool Ordre_dist::rejoue(const Journal& j) {
         trie_ = true;
         std::uint64_t montent = 0;
         std::size_t n = 0;
+        if (changes_.size() < t.fin - debut) changes_.resize(t.fin - debut);
         for (std::size_t i = debut; i < t.fin; ++i) {
             const Journal::Change& c = j.changes[i];
             Etat& e = etat_[static_cast<std::size_t>(c.v)];

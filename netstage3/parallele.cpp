@@ -200,7 +200,8 @@ int nb_fils(const Parallelisme& p, const List_sommets& liste_s, const List_arete
     if (p.fils > 0) return p.fils;
     const unsigned coeurs = std::thread::hardware_concurrency();
     std::size_t f = coeurs > 1 ? coeurs - 1 : 0;
-    const std::size_t par_fil = liste_s.octets_par_copie() + liste_a.taille() * (1 + sizeof(int)) + 1;
+    const std::size_t par_fil = liste_s.octets_par_copie() + liste_a.taille() +
+                                std::min<std::size_t>(liste_a.taille(), static_cast<std::size_t>(liste_s.donne_nb_sommets())) * sizeof(int) + 1;
     f = std::min(f, kMemoireFils / par_fil);
     // Too few demands to pay for the copies.
     f = std::min(f, nb_demandes / 4);
