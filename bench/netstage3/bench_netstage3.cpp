@@ -204,6 +204,8 @@ void BM_DijkstraNationalOneThread(benchmark::State& state) {
 void tailles_nationales(benchmark::internal::Benchmark* b) {
     for (int couts : {0, 1})
         for (int n : {10000, 100000, 1000000}) b->Args({n, 0, couts})->Args({n, 10000, couts});
+    // At 10^6 points 10^4 random demands take about half an hour: a few hundred show the rate.
+    b->Args({1000000, 300, 0});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
