@@ -14,6 +14,8 @@
 #include <atomic>
 #include <limits>
 #include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #endif
 
@@ -97,8 +99,8 @@ public:
     // Demands below `limite` may be searched ahead.
     void ouvre(int limite) {
         if (limite_.load(std::memory_order_relaxed) == limite) return;
-        limite_.store(limite, std::memory_order_release);
-        limite_.notify_all();
+        limite_.store(limite);
+        reveille(attente_fenetre_, fenetre_);
     }
     // Demand k, the next one not taken, for the caller: true when no thread took it.
     bool prends(int k) {
@@ -109,8 +111,8 @@ public:
     // (by a thread or the caller), the others were not.
     int arrete() {
         const int pris = suivant_.exchange(kFin, std::memory_order_acq_rel);
-        limite_.store(kFin, std::memory_order_release);
-        limite_.notify_all();
+        limite_.store(kFin);
+        reveille(attente_fenetre_, fenetre_);
         return pris == kFin ? arretes_ : (arretes_ = pris);
     }
     // The search of demand k, taken by a thread, once it is done.
@@ -120,7 +122,10 @@ public:
             const int v = x.pret.load(std::memory_order_acquire);
             if (v == k + 1) return x;
             if (essai < 256) continue;  // most searches end within a few microseconds
-            x.pret.wait(v, std::memory_order_acquire);
+            std::unique_lock<std::mutex> l(m_);
+            attente_pret_.store(1);
+            pret_.wait(l, [&] { return x.pret.load() == k + 1; });
+            attente_pret_.store(0);
         }
     }
     // Threads still searching or able to (tests wait for them rather than take demands).
@@ -147,14 +152,17 @@ private:
             if (k >= nd_) break;
             const int limite = limite_.load(std::memory_order_acquire);
             if (k >= limite) {
-                limite_.wait(limite, std::memory_order_acquire);
+                std::unique_lock<std::mutex> l(m_);
+                attente_fenetre_.fetch_add(1);
+                fenetre_.wait(l, [&] { return limite_.load() != limite || suivant_.load() >= nd_; });
+                attente_fenetre_.fetch_sub(1);
                 continue;
             }
             if (!suivant_.compare_exchange_weak(k, k + 1, std::memory_order_acq_rel)) continue;
             Resultat& x = res_[static_cast<std::size_t>(k) % res_.size()];
             cherche(*c, k, x);
-            x.pret.store(k + 1, std::memory_order_release);
-            x.pret.notify_one();
+            x.pret.store(k + 1);
+            reveille(attente_pret_, pret_);
         }
         vivants_.fetch_sub(1, std::memory_order_acq_rel);
     }
@@ -187,6 +195,17 @@ private:
     std::vector<std::thread> fils_;
     std::atomic<int> suivant_{0};  // the next demand not taken; kFin once the threads stop
     std::atomic<int> limite_{0};
+    // Blocking waits (the caller for a slot, threads for room in the window): a waiter counts
+    // itself, then tests, under m_; a waker changes the value, then wakes when it sees a waiter
+    // (both sequentially consistent, so that one of the two sees the other's change).
+    std::mutex m_;
+    std::condition_variable pret_, fenetre_;
+    std::atomic<int> attente_pret_{0}, attente_fenetre_{0};
+    void reveille(const std::atomic<int>& attente, std::condition_variable& cv) {
+        if (attente.load() == 0) return;
+        std::lock_guard<std::mutex> l(m_);
+        cv.notify_all();
+    }
     std::atomic<int> vivants_{0};
     int arretes_ = 0;
 };
