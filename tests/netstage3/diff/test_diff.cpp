@@ -190,8 +190,9 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
 
 // ---- searches ahead on several threads
 
-// The entry point with its searches made ahead on three threads, in batches of two (so that a batch
-// is taken while the next one is searched), however many meet a tie.
+// The entry point with its searches made ahead on three threads, at most two demands ahead of the
+// one taken (so that slots are reused while the caller takes), every demand from a thread however
+// many meet a tie.
 constexpr netstage3::Parallelisme kEnAvance{3, true, 2};
 // The threads the calls below use (kEnAvance unless a test sets others).
 netstage3::Parallelisme parallelisme = kEnAvance;
