@@ -183,8 +183,23 @@ void List_aretes::renumerote(List_sommets& list) {
         a.som1 = nouveau[static_cast<std::size_t>(a.som1)];
         a.som2 = nouveau[static_cast<std::size_t>(a.som2)];
     }
-    construit_voisins(n);
-    marque_paralleles();
+    // The adjacency in the new numbering: each vertex's entries as they were (in list order), its
+    // block read whole, the blocks written one after the other.
+    std::vector<std::size_t> debut(n + 1);
+    std::vector<Voisin> voisins(voisins_.size());
+    std::size_t place = 0;
+    for (std::size_t u = 0; u < n; ++u) {
+        const std::size_t v = static_cast<std::size_t>(file[u]);
+        debut[u] = place;
+        for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+            Voisin w = voisins_[p];
+            w.som = nouveau[static_cast<std::size_t>(w.som)];
+            voisins[place++] = w;
+        }
+    }
+    debut[n] = place;
+    debut_.swap(debut);
+    voisins_.swap(voisins);
 }
 
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {

@@ -206,6 +206,8 @@ void tailles_nationales(benchmark::internal::Benchmark* b) {
         for (int n : {10000, 100000, 1000000}) b->Args({n, 0, couts})->Args({n, 10000, couts});
     // At 10^6 points 10^4 random demands take about half an hour: a few hundred show the rate.
     b->Args({1000000, 300, 0});
+    // Two demands, on the caller's thread: mostly the setup and the two searches.
+    b->Args({1000000, 2, 0});
     b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
