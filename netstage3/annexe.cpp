@@ -3,22 +3,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace netstage3 {
 
 List_sommets::List_sommets(const int* lis_som, int nb_som) : ordre_(nb_som) {
     const std::size_t n = nb_som > 0 ? static_cast<std::size_t>(nb_som) : 0;
     sommets_.resize(n);
-    index_.reset(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        sommets_[i] = Sommet{lis_som[i], -1.0, 0.0, false, -1};
-        index_.insert_first(lis_som[i], static_cast<int>(i));
-    }
+    for (std::size_t i = 0; i < n; ++i) sommets_[i] = Sommet{lis_som[i], -1.0, 0.0, false, -1};
+    // The first index of each identifier (a direct table when the identifiers are dense).
+    index_.build(lis_som, n);
 }
 
 List_sommets::List_sommets(const List_sommets& modele, Pour_recherche)
-    : sommets_(modele.sommets_), ordre_(modele.donne_nb_sommets()) {
-    for (Sommet& s : sommets_) s = Sommet{s.id, -1.0, 0.0, false, -1};
+    : sommets_(modele.sommets_.size()), ordre_(modele.donne_nb_sommets()) {
+    // Only the identifiers are read: the model's searches may be writing its labels meanwhile.
+    for (std::size_t v = 0; v < sommets_.size(); ++v) sommets_[v] = Sommet{modele.sommets_[v].id, -1.0, 0.0, false, -1};
 }
 
 std::size_t List_sommets::octets_par_copie() const {
@@ -49,14 +49,9 @@ void List_sommets::renumerote(const std::vector<int>& nouveau) {
     }
     sommets_.swap(s);
     hote_.swap(hote);
-    // Lookups keep the first vertex in the host's order.
-    std::vector<int> par_hote(n);
-    for (std::size_t u = 0; u < n; ++u) par_hote[static_cast<std::size_t>(hote_[u])] = static_cast<int>(u);
-    index_.reset(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        const int u = par_hote[i];
-        index_.insert_first(sommets_[static_cast<std::size_t>(u)].id, u);
-    }
+    // Lookups keep the first vertex in the host's order: the index still gives host indices.
+    par_hote_.assign(n, 0);
+    for (std::size_t u = 0; u < n; ++u) par_hote_[static_cast<std::size_t>(hote_[u])] = static_cast<int>(u);
     ordre_.rangs(hote_);
 }
 
@@ -134,6 +129,12 @@ List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, const double* lis
             }
         }
     }
+    marque_paralleles();
+}
+
+void List_aretes::marque_paralleles() {
+    for (Voisin& w : voisins_)
+        if (r_.etat[static_cast<std::size_t>(w.arete & ~kMarqueParallele)] & kParallele) w.arete |= kMarqueParallele;
 }
 
 void List_aretes::construit_voisins(std::size_t n) {
@@ -182,7 +183,23 @@ void List_aretes::renumerote(List_sommets& list) {
         a.som1 = nouveau[static_cast<std::size_t>(a.som1)];
         a.som2 = nouveau[static_cast<std::size_t>(a.som2)];
     }
-    construit_voisins(n);
+    // The adjacency in the new numbering: each vertex's entries as they were (in list order), its
+    // block read whole, the blocks written one after the other.
+    std::vector<std::size_t> debut(n + 1);
+    std::vector<Voisin> voisins(voisins_.size());
+    std::size_t place = 0;
+    for (std::size_t u = 0; u < n; ++u) {
+        const std::size_t v = static_cast<std::size_t>(file[u]);
+        debut[u] = place;
+        for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
+            Voisin w = voisins_[p];
+            w.som = nouveau[static_cast<std::size_t>(w.som)];
+            voisins[place++] = w;
+        }
+    }
+    debut[n] = place;
+    debut_.swap(debut);
+    voisins_.swap(voisins);
 }
 
 List_aretes::List_aretes(const int* lis_s1, const int* lis_s2, int nb_ar, const List_sommets& list) {
@@ -203,7 +220,8 @@ Retraits List_aretes::retraits() const {
     Retraits r;
     r.etat = r_.etat;
     for (char& e : r.etat) e &= ~kSortie;
-    r.sorties.reserve(aretes_.size());
+    // A search takes out one link per vertex it settles after its origin.
+    r.sorties.reserve(std::min(aretes_.size(), debut_.size() >= 2 ? debut_.size() - 2 : 0));
     r.nb = static_cast<int>(aretes_.size());
     r.queue = r.nb - 1;
     return r;
@@ -228,11 +246,12 @@ int List_aretes::cherche_arete(int som, List_sommets& list_s, Retraits& r) const
     const std::size_t v = static_cast<std::size_t>(som);
     for (std::size_t p = debut_[v]; p < debut_[v + 1]; ++p) {
         const Voisin& w = voisins_[p];
-        if (w.som != pred || (r.etat[static_cast<std::size_t>(w.arete)] & kSortie)) continue;
-        const int r = essai(w.arete);
+        const int k = w.arete & ~kMarqueParallele;
+        if (w.som != pred || (r.etat[static_cast<std::size_t>(k)] & kSortie)) continue;
+        const int r = essai(k);
         // Adjacency is in list order, so among equal trial ranks the earliest link comes first.
         if (choix < 0 || w.poids < cout || (!(cout < w.poids) && r < rang_choix)) {
-            choix = w.arete;
+            choix = k;
             rang_choix = r;
             cout = w.poids;
         }
@@ -242,17 +261,24 @@ int List_aretes::cherche_arete(int som, List_sommets& list_s, Retraits& r) const
 }
 
 void List_aretes::trier_id(const List_sommets& list) {
-    const auto cle_inf = [&list](const Arete& a, const Arete& b) {
-        const int a1 = list[a.som1].id, b1 = list[b.som1].id;
-        if (a1 != b1) return a1 < b1;
-        return list[a.som2].id < list[b.som2].id;
+    // Each row keyed once by its two identifiers (in signed order) and its place: sorting the keys
+    // is the stable sort, and of equal pairs the first appended comes first.
+    struct Cle {
+        std::uint64_t paire;
+        std::size_t place;
     };
-    std::stable_sort(aretes_.begin(), aretes_.end(), cle_inf);
-    const auto meme_paire = [&list](const Arete& a, const Arete& b) {
-        return list[a.som1].id == list[b.som1].id && list[a.som2].id == list[b.som2].id;
-    };
-    // std::unique keeps the first of each run of equal pairs: the one appended first.
-    aretes_.erase(std::unique(aretes_.begin(), aretes_.end(), meme_paire), aretes_.end());
+    const auto cle = [](int id) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(id) ^ 0x80000000u); };
+    std::vector<Cle> cles(aretes_.size());
+    for (std::size_t i = 0; i < aretes_.size(); ++i)
+        cles[i] = Cle{(cle(list[aretes_[i].som1].id) << 32) | cle(list[aretes_[i].som2].id), i};
+    std::sort(cles.begin(), cles.end(), [](const Cle& a, const Cle& b) {
+        return a.paire != b.paire ? a.paire < b.paire : a.place < b.place;
+    });
+    std::vector<Arete> triees;
+    triees.reserve(cles.size());
+    for (std::size_t i = 0; i < cles.size(); ++i)
+        if (i == 0 || cles[i].paire != cles[i - 1].paire) triees.push_back(aretes_[cles[i].place]);
+    aretes_.swap(triees);
     r_.nb = static_cast<int>(aretes_.size());
 }
 

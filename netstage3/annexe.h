@@ -17,6 +17,7 @@
 #define NETSTAGE3_ANNEXE_H
 
 #include <cstddef>
+#include <limits>
 #include <vector>
 
 #include "id_index.h"
@@ -40,7 +41,10 @@ public:
 
     int donne_nb_sommets() const { return static_cast<int>(sommets_.size()); }
     // Position of the first vertex, in the host's order, whose identifier is id_c; -1 for none.
-    int cherche_sommet(int id_c) const { return index_.find(id_c); }
+    int cherche_sommet(int id_c) const {
+        const int h = index_.find(id_c);
+        return h < 0 || par_hote_.empty() ? h : par_hote_[static_cast<std::size_t>(h)];
+    }
     bool appartient(int id_c) const { return index_.find(id_c) >= 0; }
 
     Sommet& operator[](int v) { return sommets_[static_cast<std::size_t>(v)]; }
@@ -75,6 +79,16 @@ public:
     // other. False when this order decides a tie otherwise: the order is then as if the search had
     // started and made no sort, ready for the search to be made here.
     bool rejoue(const Journal& j, int dep);
+    // Ends the journal of the search just made (Ordre_dist::clos).
+    void clos_journal() { ordre_.clos(); }
+    // What the search from dep whose journal j is libre leaves in the order, without its sorts:
+    // the search starts (the previous one's labels are reset) and its reached vertices go after
+    // every other, as rejoue would leave them.
+    void pose(const Journal& j, int dep) {
+        remet(dep);
+        ordre_.nouvelle_recherche();
+        ordre_.pose(j);
+    }
     // Room one search on this list takes beyond the host's arrays, in bytes (for a thread's copy).
     std::size_t octets_par_copie() const;
     // The list order, first to last, as positions in the host's array (for inspection).
@@ -90,6 +104,7 @@ private:
     netstage::IdIndex index_;
     Ordre_dist ordre_;
     std::vector<int> hote_;  // per vertex number, its index in the host's array; empty: the same
+    std::vector<int> par_hote_;  // the inverse of hote_ (index_ holds indices in the host's array)
 };
 
 // A link between two vertices (positions in a List_sommets) and its cost; or a demand pair (origin
@@ -161,10 +176,12 @@ public:
     int donne_arete(int som, List_sommets& list_s, Retraits& r) const {
         if (r.nb <= 0 || debut_.empty()) return -1;
         // Most vertices have one link to their predecessor: the one that gave them their distance.
+        // That link (arete is then 0 or more: no other link joins the two) is still in the list:
+        // it could only have been taken out for one of its ends, and the predecessor was settled
+        // through a link to a vertex settled before it.
         const Sommet& s = list_s[som];
         const int k = s.arete;
-        if (k >= 0 && s.arete_de == s.predec && r.etat[static_cast<std::size_t>(k)] == 0)
-            return prend(k, s.cout_arete, som, list_s, r);
+        if (k >= 0 && s.arete_de == s.predec) return prend(k, s.cout_arete, som, list_s, r);
         return cherche_arete(som, list_s, r);
     }
     // Working list: relaxes, in list order, the links between the settled vertex som and another
@@ -183,9 +200,12 @@ public:
 private:
     struct Voisin {  // an entry of a vertex's adjacency: the other end, the link, its cost
         int som;
-        int arete;
+        int arete;  // kMarqueParallele set when another link joins the same two vertices
         double poids;
     };
+    static constexpr int kMarqueParallele = std::numeric_limits<int>::min();
+    // Sets kMarqueParallele in the adjacency from the links' kParallele.
+    void marque_paralleles();
 
     void construit_voisins(std::size_t n);
     // donne_arete where som may have several links to its predecessor: the search among them.
@@ -202,6 +222,7 @@ private:
         Sommet& pris = list_s[som];
         pris.poids = cout;
         pris.arete = k;
+        pris.arete_de = -1;  // taken: a second call for som looks among the links left
         pris.cout_arete = cout;
         return k;
     }

@@ -14,7 +14,6 @@ Ordre_dist::Ordre_dist(int n) {
     for (std::size_t v = 0; v < taille; ++v)
         etat_[v] = Etat{kMoinsUn, kZero + v, -1, 0};
     haut_ = kZero + taille - 1;
-    changes_.resize(taille);
     touches_.reserve(taille);
     sales_.reserve(taille);
     choisis_.reserve(taille);
@@ -114,6 +113,7 @@ bool Ordre_dist::rejoue(const Journal& j) {
         trie_ = true;
         std::uint64_t montent = 0;
         std::size_t n = 0;
+        if (changes_.size() < t.fin - debut) changes_.resize(t.fin - debut);
         for (std::size_t i = debut; i < t.fin; ++i) {
             const Journal::Change& c = j.changes[i];
             Etat& e = etat_[static_cast<std::size_t>(c.v)];
@@ -144,6 +144,40 @@ bool Ordre_dist::rejoue(const Journal& j) {
         if (t.choisi >= 0) marque_choisi(t.choisi);
     }
     return true;
+}
+
+void Ordre_dist::clos() {
+    Journal& j = *journal_;
+    j.libre = false;
+    j.suite.clear();
+    if (j.inutilisable || !j.egaux.empty() || !trie_) return;
+    // The chosen come by value (no choice was a tie, no cost is negative), the others are the
+    // last reached: sort those, then merge, every value strictly after the one before.
+    dessus_.clear();
+    for (const int v : touches_) {
+        const Etat& e = etat_[static_cast<std::size_t>(v)];
+        if (e.val < kMoinsUn) return;
+        if (e.val > kMoinsUn && !(e.drapeaux & kChoisi)) dessus_.push_back(entree(v));
+    }
+    std::sort(dessus_.begin(), dessus_.end(), [](const Entree& a, const Entree& b) { return a.val < b.val; });
+    std::uint64_t derniere = kMoinsUn;
+    const auto suit = [&](int v) {
+        const std::uint64_t val = etat_[static_cast<std::size_t>(v)].val;
+        if (val <= derniere) return false;
+        derniere = val;
+        j.suite.push_back(v);
+        return true;
+    };
+    std::size_t k = 0;
+    for (const int v : choisis_) {
+        const std::uint64_t val = etat_[static_cast<std::size_t>(v)].val;
+        for (; k < dessus_.size() && dessus_[k].val < val; ++k)
+            if (!suit(dessus_[k].v)) return j.suite.clear();
+        if (!suit(v)) return j.suite.clear();
+    }
+    for (; k < dessus_.size(); ++k)
+        if (!suit(dessus_[k].v)) return j.suite.clear();
+    j.libre = true;
 }
 
 std::vector<int> Ordre_dist::ordre() const {

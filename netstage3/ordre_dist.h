@@ -72,11 +72,19 @@ struct Journal {
     std::vector<int> egaux;
     std::vector<Tri> tris;
     bool inutilisable = false;  // the search could not be journalled whole
+    // Set by Ordre_dist::clos: no choice was a tie and the vertices the search reached ended on
+    // values all different, none below -1.0. The order that such a search leaves depends on no
+    // order before it: the vertices it reached go after every other, by their last values; they
+    // are `suite`, in that order.
+    bool libre = false;
+    std::vector<int> suite;
     void clear() {
         changes.clear();
         egaux.clear();
         tris.clear();
         inutilisable = false;
+        libre = false;
+        suite.clear();
     }
 };
 
@@ -121,10 +129,18 @@ public:
     // is put back as it was before the call and false is returned. The heap is left empty (no
     // choice is made); the next search starts with nouvelle_recherche().
     bool rejoue(const Journal& j);
+    // Ends the journal of the search just made: sets its `libre` and, when it is, its `suite`.
+    void clos();
+    // What a search whose journal is libre leaves, without its sorts: the vertices of its suite
+    // take counters after every one in use, in that order. Right after nouvelle_recherche().
+    void pose(const Journal& j) {
+        for (const int v : j.suite) etat_[static_cast<std::size_t>(v)].cpt = ++haut_;
+    }
 
-    // Room a copy takes per vertex, in bytes (its label, heap slots, stacks and scratch).
+    // Room a copy takes per vertex, in bytes (its label, stacks and, for a journalled search, the
+    // heap slots of kTasJournal).
     static constexpr std::size_t octets_par_sommet() {
-        return sizeof(Etat) + 4 * sizeof(Entree) + 3 * sizeof(int) + sizeof(Change);
+        return sizeof(Etat) + 3 * sizeof(int) + 4 * sizeof(Entree) / kTasJournal;
     }
 
     // The current order of the vertex list, as vertex positions from first to last. O(n log n);
@@ -133,6 +149,9 @@ public:
 
 private:
     static constexpr unsigned char kSale = 1, kTouche = 2, kChoisi = 4;
+    // A journalled search whose heap would hold more than one vertex in kTasJournal (and 64) ends,
+    // unused: the search is made again where its room is the host's.
+    static constexpr std::size_t kTasJournal = 16;
     // Labels are kept as unsigned keys in the order of what they stand for, so that the heap
     // compares two labels as one 128-bit number. A counter c is kept as kZero + c.
     static constexpr std::uint64_t kZero = std::uint64_t{1} << 63;
@@ -191,7 +210,7 @@ private:
     std::vector<Entree> tas_;
     std::size_t taille_ = 0;
     using Change = Journal::Change;  // a vertex relabelled at a sort and its new value's key
-    std::vector<Change> changes_;  // scratch of tri, room for every vertex
+    std::vector<Change> changes_;  // scratch of tri and rejoue, room for the changes of one sort
     Journal* journal_ = nullptr;
     // Puts (v, d) into changes_[0 .. n) in the order of the old labels; n grows by one.
     void insere_change(std::size_t& n, int v, std::uint64_t d) {
@@ -236,7 +255,7 @@ private:
             choisis_.push(v);
         }
     }
-    std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche
+    std::vector<Entree> dessous_, dessus_, choisis_e_;  // scratch of nouvelle_recherche and clos
     bool trie_ = false;            // a sort happened in the current search
 };
 
@@ -322,11 +341,18 @@ inline int Ordre_dist::tri(const Sommet* s) {
         const std::uint64_t d = cle(s[v].dist);
         if (d == e.val) continue;
         montent += d > e.val;
+        if (n == changes_.size()) changes_.resize(n + 1 + n / 2);
         // Few at a time (the links of the vertex settled last): each is inserted into old order.
         insere_change(n, v, d);
     }
     sales_.clear();
-    if (journal_) journal_->changes.insert(journal_->changes.end(), changes_.begin(), changes_.begin() + n);
+    if (journal_) {
+        if (taille_ + n > etat_.size() / kTasJournal + 64) {
+            journal_->inutilisable = true;
+            return -1;
+        }
+        journal_->changes.insert(journal_->changes.end(), changes_.begin(), changes_.begin() + n);
+    }
     reclasse(n, montent, [&](int v, const Etat& e) {
         if (e.val >= kZeroDist && !s[v].fait) met(Entree{e.val, e.cpt, v});
         else if (e.tas >= 0) enleve(v);

@@ -4,12 +4,16 @@
 // order decides a choice only where two unsettled vertices hold the smallest value. Where every
 // such tie is decided as the true order would, a search settles the same vertices in the same
 // order, with the same distances, predecessors and links, whatever order it started from. So:
-// - the demands are searched ahead, a batch at a time, on threads of their own, each thread with
-//   its own labels and order, journalling its sorts and, at each tie, the vertices tied;
-// - the caller's thread then takes the batch in demand order and replays each journal on the true
-//   order (Ordre_dist::rejoue: a relabelling, no search), checking each tie as it goes: when the
-//   true order decides every tie as the thread did, the search's path is appended; otherwise the
-//   replay is undone and the demand searched again with the true order.
+// - the demands are searched ahead on threads of their own, each thread with its own labels and
+//   order, journalling its sorts and, at each tie, the vertices tied; each thread takes the next
+//   demand nobody took, as far as a window past the one the caller's thread is taking;
+// - the caller's thread takes the demands in order, each from its search ahead, or searches it
+//   itself when no thread took it yet. A search that met no tie and left its reached vertices on
+//   values all different leaves an order that depends on no order before it: those vertices go
+//   after all others by value (Ordre_dist::pose, a count per vertex). Any other journal is
+//   replayed on the true order (Ordre_dist::rejoue: a relabelling, no search), checking each tie
+//   as it goes: when the true order decides every tie as the thread did, the search's path is
+//   appended; otherwise the replay is undone and the demand searched again with the true order.
 // The rows, the carried order and every tie are those of the searches made one after the other.
 // Where the true order often decides otherwise (whole-number costs, ties everywhere), the searches
 // ahead are wasted work: once more than an eighth of them were made again, the rest of the call is
@@ -31,12 +35,14 @@ struct Parallelisme {
     int fils = 0;
     // Keep searching ahead however many searches are made again (tests).
     bool force = false;
-    // Demands per batch; 0: eight per thread.
+    // Most demands searched ahead of the one the caller takes; 0: 64 per thread.
     std::size_t lot = 0;
 };
 
 // Room the threads' copies may take together, in bytes.
 inline constexpr std::size_t kMemoireFils = std::size_t{1} << 30;
+// Room the searches made ahead and not yet taken may hold together, in bytes (about).
+inline constexpr std::size_t kMemoireFenetre = std::size_t{1} << 27;
 
 // How the demands of a call were searched.
 struct Bilan {

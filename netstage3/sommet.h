@@ -10,7 +10,9 @@ namespace netstage3 {
 //   fait    settled: dist, poids and predec no longer change in this search.
 //   predec  position of the vertex the best path arrives from; -1 before the first search.
 //   arete   the link (index in the working list) that gave the vertex its dist, from vertex
-//           arete_de at cost cout_arete; once settled, the link taken out for it. -1 when none.
+//           arete_de at cost cout_arete, with its top bit set (negative) when other links join the
+//           same two vertices; once settled, the link taken out for it (arete_de then -1). -1
+//           when none.
 // Between searches, every vertex the last search did not reach keeps dist -1.0, poids 0.0 and fait
 // false; its predec is only meaningful once the vertex is reached (dist 0.0 or more).
 struct Sommet {

@@ -16,6 +16,12 @@
 // - Boost: an adjacency_list built from the same arrays (with its weight map), then one
 //   dijkstra_shortest_paths per demand that stops when the destination is settled, the path's rows
 //   collected, sorted, merged and written.
+// - DijkstraNational: the entry point on the national design's shape (nearest.h): k = 6 nearest
+//   links per point, arguments (n, demands, costs): demands 0 every point that is not a hub to its
+//   nearest hub (0.99 n short demands), otherwise that many random pairs; costs 0 the lengths, 1
+//   whole numbers (the length in sixteenths of the mean spacing 1 / sqrt(n), rounded, at least 1),
+//   so that ties are everywhere.
+//   DijkstraNationalOneThread: the same with every search on the caller's thread.
 // The counter per_demand is the time per demand (seconds, with an SI prefix).
 //
 // With NETSTAGE_BENCH_HEAP=1 in the environment, the counter peak_MB is the largest heap in use
@@ -39,6 +45,7 @@
 #include "geometric.h"
 #include "heap_count.h"
 #include "lignes.h"
+#include "nearest.h"
 #include "parallele.h"
 #include "reference.h"
 
@@ -133,6 +140,75 @@ void BM_DijkstraOneThread(benchmark::State& state) {
                             l.res1.data(), l.res2.data(), l.respoi.data(), g.lis_sup1.data(),
                             g.lis_sup2.data(), g.nb_som, g.nb_are, g.nb_ar_sup, netstage3::Parallelisme{-1});
     });
+}
+
+// Arguments (n, demands, costs) as BM_DijkstraNational takes them.
+const Reseau& reseau_national(const benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0)), demandes = static_cast<int>(state.range(1));
+    const int couts = static_cast<int>(state.range(2));
+    static std::vector<std::tuple<int, int, int, Reseau>> cache;
+    for (auto& [a, b, c, g] : cache)
+        if (a == n && b == demandes && c == couts) return g;
+    netstage::test::Rng r(0x6E617469ull + static_cast<std::uint64_t>(n));
+    const netstage::bench::PlusProches p = netstage::bench::plus_proches(r, n, 6);
+    Reseau g;
+    g.nb_som = n;
+    g.lis_som = p.ids;
+    const double echelle = 16.0 * std::sqrt(static_cast<double>(n));
+    for (std::size_t i = 0; i < p.liens.size(); ++i) {
+        g.lis_ar1.push_back(p.ids[static_cast<std::size_t>(p.liens[i].first)]);
+        g.lis_ar2.push_back(p.ids[static_cast<std::size_t>(p.liens[i].second)]);
+        g.poids.push_back(couts == 1 ? std::max(1.0, std::round(echelle * p.longueurs[i])) : p.longueurs[i]);
+    }
+    g.nb_are = static_cast<int>(g.poids.size());
+    if (demandes == 0) {
+        for (const auto& [a, h] : p.vers_pivot) {
+            g.lis_sup1.push_back(p.ids[static_cast<std::size_t>(a)]);
+            g.lis_sup2.push_back(p.ids[static_cast<std::size_t>(h)]);
+        }
+    } else {
+        for (int k = 0; k < demandes; ++k) {
+            g.lis_sup1.push_back(p.ids[r.next() % static_cast<std::uint64_t>(n)]);
+            g.lis_sup2.push_back(p.ids[r.next() % static_cast<std::uint64_t>(n)]);
+        }
+    }
+    g.nb_ar_sup = static_cast<int>(g.lis_sup1.size());
+    cache.emplace_back(n, demandes, couts, std::move(g));
+    return std::get<3>(cache.back());
+}
+
+void BM_DijkstraNational(benchmark::State& state) {
+    const Reseau& g = reseau_national(state);
+    Lignes l(place_lignes(g));
+    mesure(state, g, l, [&] {
+        Dijkstra(const_cast<int*>(g.lis_ar1.data()), const_cast<int*>(g.lis_ar2.data()),
+                 const_cast<double*>(g.poids.data()), const_cast<int*>(g.lis_som.data()), l.res1.data(),
+                 l.res2.data(), l.respoi.data(), const_cast<int*>(g.lis_sup1.data()),
+                 const_cast<int*>(g.lis_sup2.data()), g.nb_som, g.nb_are, g.nb_ar_sup);
+    });
+}
+
+// The same call with every search on the caller's thread.
+void BM_DijkstraNationalOneThread(benchmark::State& state) {
+    const Reseau& g = reseau_national(state);
+    Lignes l(place_lignes(g));
+    mesure(state, g, l, [&] {
+        netstage3::dijkstra(const_cast<int*>(g.lis_ar1.data()), const_cast<int*>(g.lis_ar2.data()),
+                            const_cast<double*>(g.poids.data()), const_cast<int*>(g.lis_som.data()),
+                            l.res1.data(), l.res2.data(), l.respoi.data(), const_cast<int*>(g.lis_sup1.data()),
+                            const_cast<int*>(g.lis_sup2.data()), g.nb_som, g.nb_are, g.nb_ar_sup,
+                            netstage3::Parallelisme{-1});
+    });
+}
+
+void tailles_nationales(benchmark::internal::Benchmark* b) {
+    for (int couts : {0, 1})
+        for (int n : {10000, 100000, 1000000}) b->Args({n, 0, couts})->Args({n, 10000, couts});
+    // At 10^6 points 10^4 random demands take about half an hour: a few hundred show the rate.
+    b->Args({1000000, 300, 0});
+    // Two demands, on the caller's thread: mostly the setup and the two searches.
+    b->Args({1000000, 2, 0});
+    b->Unit(benchmark::kMillisecond)->Iterations(1);
 }
 
 void BM_Model(benchmark::State& state) {
@@ -236,6 +312,8 @@ void tailles_modele(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_Dijkstra)->Apply(tailles);
 BENCHMARK(BM_DijkstraOneThread)->Apply(tailles);
 BENCHMARK(BM_Boost)->Apply(tailles);
+BENCHMARK(BM_DijkstraNational)->Apply(tailles_nationales);
+BENCHMARK(BM_DijkstraNationalOneThread)->Apply(tailles_nationales);
 BENCHMARK(BM_Model)->Apply(tailles_modele)->Iterations(1);
 
 BENCHMARK_MAIN();

@@ -86,10 +86,11 @@ static inline long long netstage3_dijkstra_room(int nb_som, int nb_are, int nb_a
    stop early; memory O(V + A).
 
    Threads: with many demand pairs and no negative cost, the library searches pairs ahead on
-   threads of its own (one per further core, their copies within 1 GiB), and the caller's thread
-   takes their results in the host's order, searching again any pair whose ties the carried order
-   would have decided otherwise. The rows are those of the pairs searched one after the other, as
-   above, tie for tie. Every thread a call starts has ended when it returns. */
+   threads of its own (one per further core, their copies within 1 GiB, the results not yet taken
+   within about 128 MiB), and the caller's thread takes their results in the host's order (or
+   searches a pair itself when no thread took it yet), searching again any pair whose ties the
+   carried order would have decided otherwise. The rows are those of the pairs searched one after
+   the other, as above, tie for tie. Every thread a call starts has ended when it returns. */
 NETSTAGE_ENTRY(void) Dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som, int* lis_res1,
                               int* lis_res2, double* lis_respoi, int* lis_sup1, int* lis_sup2,
                               int nb_som, int nb_are, int nb_ar_sup);

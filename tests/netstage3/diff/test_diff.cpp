@@ -190,13 +190,16 @@ TEST(AleatoireGrand, ManyDemandsOverOneNetwork) {
 
 // ---- searches ahead on several threads
 
-// The entry point with its searches made ahead on three threads, in batches of two (so that a batch
-// is taken while the next one is searched), however many meet a tie.
+// The entry point with its searches made ahead on three threads, at most two demands ahead of the
+// one taken (so that slots are reused while the caller takes), every demand from a thread however
+// many meet a tie.
 constexpr netstage3::Parallelisme kEnAvance{3, true, 2};
+// The threads the calls below use (kEnAvance unless a test sets others).
+netstage3::Parallelisme parallelisme = kEnAvance;
 
 void en_avance(int* a1, int* a2, double* p, int* s, int* r1, int* r2, double* rp, int* d1, int* d2,
                int ns, int na, int nd) {
-    netstage3::dijkstra(a1, a2, p, s, r1, r2, rp, d1, d2, ns, na, nd, kEnAvance);
+    netstage3::dijkstra(a1, a2, p, s, r1, r2, rp, d1, d2, ns, na, nd, parallelisme);
 }
 
 // The vertex order the call leaves, and how its demands were searched.
@@ -207,7 +210,7 @@ std::pair<std::vector<int>, netstage3::Bilan> fin_en_avance(const Entree& e) {
     liste_a.renumerote(liste_s);
     List_aretes liste_a_sup(e.lis_sup1.data(), e.lis_sup2.data(), e.nb_ar_sup, liste_s);
     List_aretes liste_sortie;
-    const Bilan b = route_tout(liste_s, liste_a, liste_a_sup, liste_sortie, kEnAvance);
+    const Bilan b = route_tout(liste_s, liste_a, liste_a_sup, liste_sortie, parallelisme);
     return {liste_s.ordre(), b};
 }
 
@@ -376,6 +379,89 @@ TEST(EnAvance, ASearchFromTheForkAnywhereAmongTheDemandsMatchesTheModel) {
         netstage3::Bilan b;
         compare_en_avance(x, "the search from the fork at " + std::to_string(place), b);
         EXPECT_EQ(b.en_avance + b.refaites, demandes.size());
+    }
+}
+
+// Many short searches over one larger network, as a collection network is routed: each point
+// linked to its k = 4 nearest, every point that is not a hub (one in twelve) to its nearest hub,
+// in point order. Costs: whole numbers (the length rounded, ties everywhere), or lengths with
+// planted ties (a few links of one whole cost and parallel links of equal cost). Identifiers
+// partly negative.
+Entree vers_pivots(Rng& r, bool entiers) {
+    Entree e;
+    const int n = r.range(60, 120);
+    std::vector<double> x(static_cast<std::size_t>(n)), y(x.size());
+    for (int v = 0; v < n; ++v) {
+        e.lis_som.push_back(v - n / 3);
+        x[static_cast<std::size_t>(v)] = r.unit();
+        y[static_cast<std::size_t>(v)] = r.unit();
+    }
+    const auto d = [&](int a, int b) {
+        return std::hypot(x[static_cast<std::size_t>(a)] - x[static_cast<std::size_t>(b)],
+                          y[static_cast<std::size_t>(a)] - y[static_cast<std::size_t>(b)]);
+    };
+    const auto plus_proches = [&](int a, const std::vector<int>& parmi, std::size_t k) {
+        std::vector<int> p;
+        for (int b : parmi)
+            if (b != a) p.push_back(b);
+        std::partial_sort(p.begin(), p.begin() + static_cast<std::ptrdiff_t>(std::min(k, p.size())), p.end(),
+                          [&](int u, int v) { return d(a, u) < d(a, v); });
+        p.resize(std::min(k, p.size()));
+        return p;
+    };
+    std::vector<int> tous(static_cast<std::size_t>(n));
+    for (int v = 0; v < n; ++v) tous[static_cast<std::size_t>(v)] = v;
+    const double echelle = 8.0 * std::sqrt(static_cast<double>(n));
+    for (int a = 0; a < n; ++a)
+        for (int b : plus_proches(a, tous, 4)) {
+            if (b < a && r.chance(3, 4)) continue;  // most pairs once, some twice (parallel)
+            double c = entiers ? std::max(1.0, std::round(echelle * d(a, b))) : d(a, b);
+            if (!entiers && r.chance(1, 100)) c = 0.5;
+            e.lis_ar1.push_back(e.lis_som[static_cast<std::size_t>(a)]);
+            e.lis_ar2.push_back(e.lis_som[static_cast<std::size_t>(b)]);
+            e.poids.push_back(c);
+        }
+    std::vector<int> pivots;
+    for (int v = 0; v < n; ++v)
+        if (r.chance(1, 12)) pivots.push_back(v);
+    if (pivots.empty()) pivots.push_back(0);
+    for (int a = 0; a < n; ++a) {
+        if (std::find(pivots.begin(), pivots.end(), a) != pivots.end()) continue;
+        e.lis_sup1.push_back(e.lis_som[static_cast<std::size_t>(a)]);
+        e.lis_sup2.push_back(e.lis_som[static_cast<std::size_t>(plus_proches(a, pivots, 1)[0])]);
+    }
+    e.nb_som = n;
+    e.nb_are = static_cast<int>(e.lis_ar1.size());
+    e.nb_ar_sup = static_cast<int>(e.lis_sup1.size());
+    return e;
+}
+
+// Each way of searching ahead: every demand from a thread, through a window of one or two (so
+// that slots are reused while the caller takes), and as the entry point runs (the caller takes
+// what no thread took yet, and searches on alone once ties go otherwise too often).
+TEST(EnAvance, ManyShortSearchesMatchTheModel) {
+    const struct {
+        const char* nom;
+        netstage3::Parallelisme p;
+    } facons[] = {{"forced, window 2", {3, true, 2}}, {"forced, window 1", {2, true, 1}},
+                  {"as the entry point, 4 threads", {4, false, 0}}, {"as the entry point, window 3", {3, false, 3}}};
+    for (const bool entiers : {true, false}) {
+        for (const auto& f : facons) {
+            parallelisme = f.p;
+            netstage3::Bilan b;
+            for (int i = 0; i < 10; ++i) {
+                Rng r(0x71A0000ull + static_cast<std::uint64_t>(i));
+                compare_en_avance(vers_pivots(r, entiers),
+                                  std::string(f.nom) + (entiers ? ", whole costs" : ", lengths") + ", case " +
+                                      std::to_string(i),
+                                  b);
+                if (HasFatalFailure()) break;
+            }
+            parallelisme = kEnAvance;
+            if (HasFatalFailure()) return;
+            // Lengths: most searches taken ahead, or the test proves little about taking them.
+            if (!entiers) EXPECT_GT(b.en_avance, b.refaites) << f.nom;
+        }
     }
 }
 
