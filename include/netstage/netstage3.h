@@ -95,19 +95,4 @@ NETSTAGE_ENTRY(void) Dijkstra(int* lis_ar1, int* lis_ar2, double* poids, int* li
                               int* lis_res2, double* lis_respoi, int* lis_sup1, int* lis_sup2,
                               int nb_som, int nb_are, int nb_ar_sup);
 
-/* Told one routed demand pair's path, from its destination back to its origin: nb rows
-   (som[i], predec[i]), each among the rows Dijkstra writes, in the order the path is traced.
-   demande is the pair's index in lis_sup1 and lis_sup2. The arrays are valid during the call only. */
-typedef void (NETSTAGE_CALL *netstage3_chemin)(void* hote, int demande, int nb, const int* som,
-                                                const int* predec);
-
-/* DijkstraChemins -- Dijkstra (the same arguments, the same rows, written the same way), telling
-   chemin(hote, ...) each routed pair's path, in the host's order of the pairs, on the caller's
-   thread, before the call returns. A pair that adds nothing (see above) is not told. With a null
-   chemin it is Dijkstra. */
-NETSTAGE_ENTRY(void) DijkstraChemins(int* lis_ar1, int* lis_ar2, double* poids, int* lis_som,
-                                     int* lis_res1, int* lis_res2, double* lis_respoi, int* lis_sup1,
-                                     int* lis_sup2, int nb_som, int nb_are, int nb_ar_sup,
-                                     netstage3_chemin chemin, void* hote);
-
 #endif /* NETSTAGE3_H */

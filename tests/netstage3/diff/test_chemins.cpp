@@ -1,4 +1,4 @@
-// DijkstraChemins tells each routed demand's path. Seeded cases full of ties (small whole and zero
+// dijkstra_chemins tells each routed demand's path. Seeded cases full of ties (small whole and zero
 // costs, parallel links, repeated and reversed demands): its rows are Dijkstra's, and each path told
 // is the one the model traces for that demand alone, started from the vertex order the demands
 // before it left.
@@ -13,6 +13,7 @@
 #include <netstage/netstage3.h>
 
 #include "appel.h"
+#include "chemins.h"
 #include "reference.h"
 #include "rng.h"
 
@@ -27,7 +28,7 @@ struct Chemin {
     std::vector<Ligne> lignes;
 };
 
-void NETSTAGE_CALL recoit(void* hote, int demande, int nb, const int* som, const int* predec) {
+void recoit(void* hote, int demande, int nb, const int* som, const int* predec) {
     auto& chemins = *static_cast<std::vector<Chemin>*>(hote);
     Chemin c{demande, {}};
     for (int i = 0; i < nb; ++i) c.lignes.emplace_back(som[i], predec[i], 0.0);
@@ -99,7 +100,7 @@ TEST(Chemins, EachPathIsTheOneTheModelTraces) {
                                            e.nb_som, e.nb_are, e.nb_ar_sup, &ordres);
         std::vector<Chemin> chemins;
         Entree x = e;
-        DijkstraChemins(x.lis_ar1.data(), x.lis_ar2.data(), x.poids.data(), x.lis_som.data(), c1.data(), c2.data(),
+        netstage3::dijkstra_chemins(x.lis_ar1.data(), x.lis_ar2.data(), x.poids.data(), x.lis_som.data(), c1.data(), c2.data(),
                         cp.data(), x.lis_sup1.data(), x.lis_sup2.data(), x.nb_som, x.nb_are, x.nb_ar_sup, &recoit,
                         &chemins);
         const std::vector<Ligne> rows = lignes(m1, m2, mp, ecrites);
@@ -162,7 +163,7 @@ TEST(Chemins, WithoutACallbackItIsDijkstra) {
     e.nb_som = 4, e.nb_are = 4, e.nb_ar_sup = 1;
     std::vector<int> r1(4, 0), r2(4, 0);
     std::vector<double> rp(4, 0.0);
-    DijkstraChemins(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.lis_som.data(), r1.data(), r2.data(),
+    netstage3::dijkstra_chemins(e.lis_ar1.data(), e.lis_ar2.data(), e.poids.data(), e.lis_som.data(), r1.data(), r2.data(),
                     rp.data(), e.lis_sup1.data(), e.lis_sup2.data(), 4, 4, 1, nullptr, nullptr);
     EXPECT_EQ(r1, (std::vector<int>{2, 3, 4, 0}));
     EXPECT_EQ(r2, (std::vector<int>{1, 2, 3, 0}));

@@ -6,6 +6,8 @@
 #include <netstage/netstage2.h>
 #include <netstage/netstage3.h>
 
+#include "chemins.h"  // netstage3's objects: each demand's path as Dijkstra routes it
+
 #include <algorithm>
 #include <chrono>
 #include <climits>
@@ -76,7 +78,7 @@ public:
         start_.assign(1, 0);
     }
 
-    static void NETSTAGE_CALL told(void* self, int demand, int count, const int* point, const int* predecessor) {
+    static void told(void* self, int demand, int count, const int* point, const int* predecessor) {
         auto& t = *static_cast<TracedPaths*>(self);
         // Nothing may unwind through the library: a broken promise is reported once it returns.
         if (demand < static_cast<int>(t.start_.size()) - 1 || demand >= t.demands() || count <= 0 ||
@@ -200,9 +202,9 @@ Design run_stages(const Input& in, const LoopingTable& table, const StageHook& h
         auto o = copy(in.demands.origin), t = copy(in.demands.destination);
         TracedPaths traced(in.demands);
         d.ms.dijkstra_ms = call(hook, "Dijkstra", [&] {
-            DijkstraChemins(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
-                            out.cost.data(), o.data(), t.data(), n, d.network.size(), in.demands.size(),
-                            &TracedPaths::told, &traced);
+            netstage3::dijkstra_chemins(l1.data(), l2.data(), lw.data(), ids.data(), out.a.data(), out.b.data(),
+                                        out.cost.data(), o.data(), t.data(), n, d.network.size(),
+                                        in.demands.size(), &TracedPaths::told, &traced);
         });
         Links rows = out.rows();
         d.routes.point = std::move(rows.a);
