@@ -128,7 +128,7 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
             continue;
         }
         const fs::path out = s / (k.name + " steiner"), sp = s / (k.name + " spanning");
-        const Json st = design(*k.city, out, " --tree steiner"), span = design(*k.city, sp);
+        const Json st = design(*k.city, out), span = design(*k.city, sp, " --tree spanning");  // steiner: the default
         const Json& t = st["tree"];
         ASSERT_EQ(t["method"], "steiner");
         ASSERT_EQ(span["tree"]["method"], "spanning");

@@ -156,9 +156,9 @@ int main(int argc, char** argv) {
                      "make the candidate links from the points' coordinates (the input has none)");
     design->get_option("--roads")->needs("--candidates");
     design->add_option("--tree", req.design.tree,
-                       "the trench tree: spanning (the default) keeps the libraries' tree; steiner (with --roads "
-                       "only) improves it into a cheaper one through junctions of the streets, with a proven "
-                       "bound, but does not yet count trenches dug once nor keep the loops off its trenches")
+                       "the trench tree: steiner (the default with --roads, and only with it) improves the "
+                       "libraries' tree into a cheaper one through junctions of the streets, with a proven bound; "
+                       "spanning (the default without --roads) keeps the libraries' tree alone")
         ->check(CLI::IsMember({"steiner", "spanning"}));
     netplan::CandidatesRequest cand;
     CLI::App* candidates = netplan::add_candidates_command(app, cand);

@@ -70,11 +70,13 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
 struct SteinerDesign {
     Input shown;
     planning::LoopedDesign looped;
+    std::shared_ptr<RoadLoops> road_loops;  // the loops' candidates, off the tree's trenches
 };
 SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design& first, const DesignRequest& r,
                              const StageHook& stage) {
     SteinerDesign out;
-    out.looped = planning::design_with_looping(step.input, r.table, r.looping, stage);
+    const AvailableAfterTree available = loops_off_the_tree(l, step, r.gis.candidates, out.road_loops);
+    out.looped = planning::design_with_looping(step.input, r.table, r.looping, stage, available);
     Design& d = out.looped.design;
     Links tree = step.tree;
     tree.append(d.tree);  // Kruskal's rows, should parts remain that the improved tree leaves apart
@@ -87,6 +89,7 @@ SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design&
     out.shown.built = l.input.built;
     out.shown.built_lines = l.input.built_lines;
     for (auto& [key, line] : step.lines) out.shown.candidate_lines.emplace(key, line);
+    if (out.road_loops) keep_loop_lines(out.shown, *out.road_loops, d.loops);
     return out;
 }
 
@@ -125,6 +128,7 @@ MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, cons
     const steiner::SteinerReport report = step.report;
     const int junctions = step.junctions;
     SteinerDesign s = design_on_tree(l, step, first, r, stage);
+    const auto paths = std::make_shared<const RoadLoops>(std::move(step.paths));
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(s.shown),
                                       std::move(s.looped.design), s.looped.looping, nullptr, nullptr,
@@ -134,6 +138,13 @@ MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, cons
     Design spanning;
     spanning.tree = first.tree;
     m.spanning_m = row_lengths(m.in, m.at, spanning).tree;
+    // Its trenches: the tree's links along their own paths, the loops along theirs.
+    m.roads = l.roads;
+    m.road_loops = std::move(s.road_loops);
+    m.tree_paths = paths;
+    start(h, "trenches");
+    m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get(), m.tree_paths.get());
+    done(h);
     Summary sum = summarize(m);  // again, over the sites alone
     sum.looping = m.summary.looping;
     sum.command = m.summary.command;

@@ -15,7 +15,7 @@
 namespace netplan {
 
 std::string tree_method(const std::string& asked, bool roads) {
-    if (asked.empty()) return "spanning";  // steiner is asked for: it does not yet count trenches dug once
+    if (asked.empty()) return roads ? "steiner" : "spanning";
     if (asked == "spanning") return asked;
     if (asked == "steiner") {
         if (!roads)
@@ -136,7 +136,10 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
     TreeStep step;
     step.input = in;
     FreeIds ids(in.points.id);
-    std::unordered_map<int, int> junction_id;  // road vertex -> point id
+    std::unordered_map<int, int> junction_at;  // road vertex -> the junction's input position
+    step.ends = rc.snaps;
+    std::vector<uint32_t> pieces;
+    std::vector<double> lon, lat;
     steiner::SteinerResult total;
     total.bound_complete = true;
     steiner::SteinerOptions opt;
@@ -169,19 +172,22 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
         if (!improve) continue;
 
         const steiner::TreeLinks tl = steiner::tree_links(g, adj, r.edges);
+        // The input position of the point at local vertex x, a junction made when first met.
         const auto point_of = [&](int x) {
             const int v = vertex_of[x];
-            if (s.site_at[v] >= 0) return in.points.id[s.site_at[v]];
-            const auto [it, fresh] = junction_id.emplace(v, 0);
+            if (s.site_at[v] >= 0) return s.site_at[v];
+            const auto [it, fresh] = junction_at.emplace(v, 0);
             if (fresh) {
-                it->second = ids.take();
                 Points& p = step.input.points;
-                p.id.push_back(it->second);
+                it->second = p.size();
+                p.id.push_back(ids.take());
                 p.sup.push_back(0);
                 p.taille.push_back(0);
                 p.lon.push_back(rc.graph.lon[v]);
                 p.lat.push_back(rc.graph.lat[v]);
                 if (!p.name.empty()) p.name.emplace_back();
+                step.ends.vertex.push_back(uint32_t(v));
+                step.ends.stub_m.push_back(0);
                 ++step.junctions;
             }
             return it->second;
@@ -189,24 +195,22 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
         for (const steiner::TreeLink& t : tl.links) {
             if (t.edges.size() == 1 && edge_of[t.edges[0]] >= s.pieces + s.sites) continue;  // built already
             const int a = point_of(t.from), b = point_of(t.to);
+            const int id_a = step.input.points.id[a], id_b = step.input.points.id[b];
             double cost = cost_fixed;
-            LinkLine line;
-            line.from = a;
-            int at = t.from;
-            for (size_t k = 0; k < t.edges.size(); ++k) {
-                const int e = t.edges[k];
-                if (edge_of[e] < s.pieces) cost += g.edges[e].cost;
-                at = adj.other(g, e, at);
-                if (k + 1 < t.edges.size() && vertex_of[at] < s.roads) {
-                    line.lon.push_back(rc.graph.lon[vertex_of[at]]);
-                    line.lat.push_back(rc.graph.lat[vertex_of[at]]);
-                }
-            }
+            pieces.clear();
+            for (int e : t.edges)  // in order from t.from
+                if (edge_of[e] < s.pieces) cost += g.edges[e].cost, pieces.push_back(uint32_t(edge_of[e]));
+            LinkLine line = road_link_line(rc.graph, step.ends, step.input.points, a, b, pieces.data(), pieces.size(),
+                                           lon, lat);
             line.link = step.tree.size();
-            step.tree.add(a, b, cost);
-            if (!line.lon.empty()) step.lines.emplace(LinkKey(a, b, cost), std::move(line));
+            step.tree.add(id_a, id_b, cost);
+            step.paths.path.insert(step.paths.path.end(), pieces.begin(), pieces.end());
+            step.paths.path_start.push_back(step.paths.path.size());
+            if (!line.lon.empty()) step.lines.emplace(LinkKey(id_a, id_b, cost), std::move(line));
         }
     }
+    step.paths.links = step.tree;
+    step.paths.lines = step.lines;
     // The stubs are dug for every tree: they count in the cost and the bound alike.
     total.cost += s.stubs;
     total.lower_bound += s.stubs;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/load_input.h"
+#include "roads/road_loops.h"
 #include "steiner/tree_report.h"
 
 #include <string>
@@ -23,6 +24,11 @@ struct TreeStep {
     Links tree;         // the tree's links (sites and junctions), what the design builds
     LinkLines lines;    // their lines along the roads
     int junctions = 0;  // points appended after the sites
+    // The tree's links with the road pieces each runs along, from its first end (paths.links is
+    // `tree`), and each point of `input` on the roads: a site at its stub's road vertex, a junction
+    // at its own vertex with no stub.
+    RoadLoops paths;
+    SiteSnaps ends;
 };
 
 // The trenches of `spanning` (Kruskal's rows over l's road candidates) as a tree of the road graph:
