@@ -141,7 +141,8 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
         // which rows the improved design does not build do not).
         EXPECT_EQ(without_length(read(out / "tree.csv")), without_length(read(sp / "tree.csv")));
 
-        // The improved tree is one tree over every site; its other vertices are junctions of degree 3 or more.
+        // The improved tree is one tree over every site; its other vertices are junctions: of degree 3
+        // or more, or street crossings it passes (where loops off its trenches may end).
         const std::map<int, Site> sites = sites_of(k.city->sites / "points.csv");
         const std::vector<Row> tree = rows(out / "steiner_tree.csv"), loops = rows(out / "loops.csv");
         std::map<int, int> degree;
@@ -151,7 +152,7 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
         for (const auto& [id, d] : degree)
             if (!sites.count(id)) {
                 ++junctions;
-                EXPECT_GE(d, 3) << "junction " << id;
+                EXPECT_GE(d, 2) << "junction " << id;
             }
         EXPECT_EQ(tree.size() + 1, degree.size());
         std::vector<Row> all = tree;
@@ -197,6 +198,20 @@ TEST(SteinerTree, OptimalLoopingCoversTheImprovedTree) {
     EXPECT_EQ(optimal["on_loop"]["points"]["on_loop"], greedy["on_loop"]["points"]["on_loop"]);
     EXPECT_LE(optimal["costs"]["loops"].get<double>(), greedy["costs"]["loops"].get<double>() * (1 + 1e-9));
     EXPECT_LE(optimal["looping"]["lower_bound"].get<double>(), optimal["looping"]["cost"].get<double>() * (1 + 1e-9));
+}
+
+// West Oakland's streets are nearly a tree: every road path between two sites runs in a tree
+// trench, so loops can only leave the tree where a street crosses it.
+TEST(SteinerTree, LoopsEndWhereStreetsCrossTheTree) {
+    Scratch s;
+    const std::optional<City> c = west_oakland(s / "wo");
+    if (!c) GTEST_SKIP() << "the extract is not installed";
+    const Json st = design(*c, s / "steiner", " --looping optimal"),
+               span = design(*c, s / "spanning", " --looping optimal --tree spanning");
+    EXPECT_EQ(span["network"]["loops"], 0);
+    EXPECT_GT(st["network"]["loops"].get<int>(), 0);
+    EXPECT_GT(st["on_loop"]["points"]["on_loop"].get<int>(), 0);
+    EXPECT_GT(st["trenches"]["after_any_one_cut"]["points"]["secure"].get<int>(), 0);
 }
 
 TEST(SteinerTree, TreeMethodsRefusedWhereTheyCannotRun) {

@@ -140,6 +140,15 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
     step.ends = rc.snaps;
     std::vector<uint32_t> pieces;
     std::vector<double> lon, lat;
+    double cost = 0;
+    // Road vertices where three pieces or more meet: a tree passing one is crossed by a street.
+    std::vector<char> crossing(rc.graph.vertices(), 0);
+    {
+        std::vector<uint8_t> degree(rc.graph.vertices(), 0);
+        for (size_t e = 0; e < rc.graph.pieces(); ++e)
+            for (uint32_t v : {rc.graph.from[e], rc.graph.to[e]})
+                if (degree[v] < 3) crossing[v] = ++degree[v] >= 3;
+    }
     steiner::SteinerResult total;
     total.bound_complete = true;
     steiner::SteinerOptions opt;
@@ -192,14 +201,11 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
             }
             return it->second;
         };
-        for (const steiner::TreeLink& t : tl.links) {
-            if (t.edges.size() == 1 && edge_of[t.edges[0]] >= s.pieces + s.sites) continue;  // built already
-            const int a = point_of(t.from), b = point_of(t.to);
+        // Each key path cut where a street the tree does not take meets it, so that loops off the
+        // tree's trenches may end there.
+        const auto emit = [&](int from, int to) {
+            const int a = point_of(from), b = point_of(to);
             const int id_a = step.input.points.id[a], id_b = step.input.points.id[b];
-            double cost = cost_fixed;
-            pieces.clear();
-            for (int e : t.edges)  // in order from t.from
-                if (edge_of[e] < s.pieces) cost += g.edges[e].cost, pieces.push_back(uint32_t(edge_of[e]));
             LinkLine line = road_link_line(rc.graph, step.ends, step.input.points, a, b, pieces.data(), pieces.size(),
                                            lon, lat);
             line.link = step.tree.size();
@@ -207,6 +213,22 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
             step.paths.path.insert(step.paths.path.end(), pieces.begin(), pieces.end());
             step.paths.path_start.push_back(step.paths.path.size());
             if (!line.lon.empty()) step.lines.emplace(LinkKey(id_a, id_b, cost), std::move(line));
+            pieces.clear();
+            cost = cost_fixed;
+        };
+        for (const steiner::TreeLink& t : tl.links) {
+            if (t.edges.size() == 1 && edge_of[t.edges[0]] >= s.pieces + s.sites) continue;  // built already
+            cost = cost_fixed;
+            pieces.clear();
+            int from = t.from, at = t.from;
+            for (size_t k = 0; k < t.edges.size(); ++k) {
+                const int e = t.edges[k];
+                if (edge_of[e] < s.pieces) cost += g.edges[e].cost, pieces.push_back(uint32_t(edge_of[e]));
+                at = adj.other(g, e, at);
+                const int v = vertex_of[at];
+                if (k + 1 < t.edges.size() && v < s.roads && s.site_at[v] < 0 && crossing[v]) emit(from, at), from = at;
+            }
+            emit(from, t.to);
         }
     }
     step.paths.links = step.tree;
