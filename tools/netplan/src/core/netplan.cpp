@@ -7,6 +7,8 @@
 #include "maps/html/write_html.h"
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
+#include "planning/optimal_looping.h"
+#include "planning/site_target.h"
 #include "reports/links_csv.h"
 #include "reports/summary.h"
 #include "reports/trenches_csv.h"
@@ -64,6 +66,39 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
     return page;
 }
 
+// The stages on the improved tree's input. A points stop target of the greedy looping counts the
+// sites alone: Bouclage runs without it and each sub-network keeps the prefix of its rows at which
+// its sites reach it (the other methods count every point they are given).
+planning::LoopedDesign loop_the_tree(const TreeStep& step, const DesignRequest& r, const StageHook& stage,
+                                     const AvailableAfterTree& available) {
+    const std::optional<int> target = options_of(r.table).stop_points;
+    if (!target || step.junctions == 0 || r.looping.method != planning::kGreedyLooping.name ||
+        r.looping.protect != planning::Protect::kLinks)
+        return planning::design_with_looping(step.input, r.table, r.looping, stage, available);
+    if (const std::string why = planning::refusal(r.table, r.looping); !why.empty()) throw std::invalid_argument(why);
+    const Input& in = step.input;
+    const int sites = in.points.size() - step.junctions;
+    LoopingTable without = r.table;
+    without[NETSTAGE2_STOP_POINTS] = 0;
+    const LoopingStage to_target = {"Bouclage, to the sites' target",
+                                    [&](const Links& current, const Links& available, const Links& greedy) {
+                                        return planning::sites_target_loops(in.points, sites, current, available,
+                                                                            greedy, *target);
+                                    }};
+    planning::LoopedDesign out;
+    out.design = run_stages(in, without, stage, to_target, available);
+    Links current = in.built;
+    current.append(out.design.tree);
+    const char* step_name = "bounding the loops' cost (CBC)";
+    if (stage) stage(step_name, -1.0);
+    out.looping = planning::greedy_gap(in.points, current, out.design.available, out.design.loops, r.table,
+                                       r.looping.time_limit.value_or(planning::kGreedyLooping.default_seconds));
+    out.looping.method = planning::kGreedyLooping.name;
+    out.after_stages_ms = 1000 * out.looping.solver_seconds;
+    if (stage) stage(step_name, out.after_stages_ms);
+    return out;
+}
+
 // The design on the improved trench tree: the stages run on the input where it is built (its
 // junctions after the sites), then the tree's links are the design's tree again and the input the
 // planner gave, with the junctions and the tree's lines, is what the design shows.
@@ -76,7 +111,7 @@ SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design&
                              const StageHook& stage) {
     SteinerDesign out;
     const AvailableAfterTree available = loops_off_the_tree(l, step, r.gis.candidates, out.road_loops);
-    out.looped = planning::design_with_looping(step.input, r.table, r.looping, stage, available);
+    out.looped = loop_the_tree(step, r, stage, available);
     Design& d = out.looped.design;
     Links tree = step.tree;
     tree.append(d.tree);  // Kruskal's rows, should parts remain that the improved tree leaves apart
