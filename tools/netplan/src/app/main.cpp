@@ -95,7 +95,8 @@ void add_looping_options(CLI::App* design, LoopingFlags& f) {
     auto stop = [&](const char* name, int& v, const char* what) {
         named.push_back(design->add_option(name, v, what)->check(pct)->type_name("PCT"));
     };
-    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop; "
+    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop "
+         "(its sites: the greedy looping on the improved trench tree counts no junction); "
          "NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_POINTS_PCT");
     stop("--stop-hubs", f.stop_hubs, "... once PCT% of its hubs are on a loop; NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_SUP_PCT");
     stop("--stop-large", f.stop_large, "... once PCT% of its large points are on a loop; NETSTAGE2_STOP_LARGE, "
