@@ -8,7 +8,7 @@
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
 #include "planning/optimal_looping.h"
-#include "planning/site_target.h"
+#include "core/site_target.h"
 #include "reports/links_csv.h"
 #include "reports/summary.h"
 #include "reports/trenches_csv.h"
@@ -82,7 +82,7 @@ planning::LoopedDesign loop_the_tree(const TreeStep& step, const DesignRequest& 
     without[NETSTAGE2_STOP_POINTS] = 0;
     const LoopingStage to_target = {"Bouclage, to the sites' target",
                                     [&](const Links& current, const Links& available, const Links& greedy) {
-                                        return planning::sites_target_loops(in.points, sites, current, available,
+                                        return sites_target_loops(in.points, sites, current, available,
                                                                             greedy, *target);
                                     }};
     planning::LoopedDesign out;

@@ -4,7 +4,7 @@
 
 #include "inputs/network.h"
 
-namespace netplan::planning {
+namespace netplan {
 
 // The loops Bouclage adds with a points target of `percent` when only the first `sites` points
 // count: `loops` are its rows with that target switched off (sub-network by sub-network, each in
@@ -16,4 +16,4 @@ namespace netplan::planning {
 Links sites_target_loops(const Points& points, int sites, const Links& current, const Links& available,
                          const Links& loops, int percent);
 
-}  // namespace netplan::planning
+}  // namespace netplan

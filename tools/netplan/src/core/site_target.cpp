@@ -1,4 +1,4 @@
-#include "planning/site_target.h"
+#include "core/site_target.h"
 
 #include "common/union_find.h"
 #include "measures/analysis.h"
@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace netplan::planning {
+namespace netplan {
 
 Links sites_target_loops(const Points& points, int sites, const Links& current, const Links& available,
                          const Links& loops, int percent) {
@@ -69,4 +69,4 @@ Links sites_target_loops(const Points& points, int sites, const Links& current, 
     return out;
 }
 
-}  // namespace netplan::planning
+}  // namespace netplan
