@@ -667,7 +667,7 @@ struct DugOutputs {
 std::set<int> ids_of(const Points& p) { return {p.id.begin(), p.id.end()}; }
 
 // Both trees: the improved one (the default along the roads) and the libraries' own.
-const char* const kTrees[] = {"", " --tree spanning"};
+const char* const kTrees[] = {" --tree steiner", " --tree spanning"};
 
 TEST(RoadsCommand, LoopsKeepOffTheTreesTrenchesAndTheOutputsListEachTrenchOnce) {
     for (const int n : {30, 60})
