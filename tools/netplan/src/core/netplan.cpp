@@ -156,7 +156,13 @@ namespace {
 MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, const Hooks& h, const StageHook& stage,
                               Clock::time_point t0) {
     start(h, "improving the trench tree");
-    const Design first = run_stages(l.input, r.table);  // Kruskal's tree, whose trenches the search starts from
+    // Kruskal's tree, whose trenches the search starts from: the stages on the points and links
+    // alone, with nothing to loop and no demand to route.
+    Input links_only;
+    links_only.points = l.input.points;
+    links_only.built = l.input.built;
+    links_only.candidates = l.input.candidates;
+    const Design first = run_stages(links_only, r.table, {}, {}, [](const Links&) { return Links(); });
     TreeStep step = tree_step(l, first.tree, r.gis.roads, r.gis.candidates.cost_fixed, true);
     done(h, std::to_string(step.tree.size()) + " links, " + std::to_string(step.junctions) + " junctions");
     poll(h);
