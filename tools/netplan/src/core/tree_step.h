@@ -1,7 +1,8 @@
 // tree_step.h -- the trench tree on the streets: the spanning tree's trenches improved into a
 // cheaper Steiner tree of the road graph (steiner/), and the input the stages then run on, in
-// which that tree is built: its junctions are points of size 0 that are no hub, appended after
-// the sites, and its paths between sites and junctions are built links along their roads.
+// which that tree is built: its junctions (vertices of degree 3 or more, and the street crossings
+// it passes, where loops off its trenches may end) are points of size 0 that are no hub, appended
+// after the sites, and its paths between sites and junctions are built links along their roads.
 #pragma once
 
 #include "core/load_input.h"
