@@ -28,6 +28,9 @@ std::string tree_method(const std::string& asked, bool roads) {
 
 namespace {
 
+// The dual ascent of each part stops after this long; the bound it has then holds still.
+constexpr double kTreeBoundSeconds = 30;
+
 constexpr double kUnused = -1;  // an edge of the numbering that is no edge of the graph
 
 // The whole graph: road vertices 0 .. V-1 and V .. V + sites - 1; pieces 0 .. P-1, site i's stub
@@ -153,6 +156,7 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
     total.bound_complete = true;
     steiner::SteinerOptions opt;
     if (!improve) opt.max_passes = 0;
+    opt.bound_seconds = kTreeBoundSeconds;
     std::vector<int> local(s.g.n, -1);
     for (int root : roots) {
         // The part as a graph of its own: vertices and edges renumbered in increasing order.
