@@ -750,7 +750,8 @@ TEST(RoadsCommand, RoadOptionsWithoutTheirsAreUsageErrors) {
 }  // namespace
 
 // What a design along the roads digs, read back from its outputs: each link's road pieces (the
-// consecutive vertices of its line between the two sites' road positions) by their ends' places.
+// consecutive vertices of its line between its ends' road positions: a site's is the vertex after
+// it, past its stub; a junction of the tree stands on its own) by their ends' places.
 using PieceKey = std::array<double, 4>;
 PieceKey piece_key(const nlohmann::json& u, const nlohmann::json& v) {
     PieceKey a{u[0].get<double>(), u[1].get<double>(), v[0].get<double>(), v[1].get<double>()};
@@ -764,7 +765,12 @@ struct DugOutputs {
     std::map<PieceKey, nlohmann::json> trenches;                      // the trenches layer's properties
     nlohmann::json summary;
     std::string csv;
-    explicit DugOutputs(const fs::path& out) {
+    const std::vector<PieceKey>& pieces_of(const std::pair<int, int>& link) const {
+        static const std::vector<PieceKey> none;
+        const auto it = pieces.find(link);
+        return it == pieces.end() ? none : it->second;
+    }
+    DugOutputs(const fs::path& out, const std::set<int>& sites) {
         const nlohmann::json net = nlohmann::json::parse(read(out / "network.geojson"));
         for (const auto& f : net["features"]) {
             const auto& pr = f["properties"];
@@ -777,33 +783,41 @@ struct DugOutputs {
             if (layer != "tree" && layer != "loops") continue;
             const std::pair<int, int> ends{pr["id1"].get<int>(), pr["id2"].get<int>()};
             links[layer].push_back(ends);
-            for (size_t v = 1; v + 2 < xy.size(); ++v) pieces[ends].push_back(piece_key(xy[v], xy[v + 1]));
-            road_position[ends.first] = {xy[1][0], xy[1][1]};
-            road_position[ends.second] = {xy[xy.size() - 2][0], xy[xy.size() - 2][1]};
+            const size_t first = sites.count(ends.first) ? 1 : 0;
+            const size_t last = xy.size() - (sites.count(ends.second) ? 2 : 1);
+            for (size_t v = first; v < last; ++v) pieces[ends].push_back(piece_key(xy[v], xy[v + 1]));
+            if (first) road_position[ends.first] = {xy[1][0], xy[1][1]};
+            if (last + 1 < xy.size()) road_position[ends.second] = {xy[last][0], xy[last][1]};
         }
         summary = nlohmann::json::parse(read(out / "summary.json"));
         csv = read(out / "trenches.csv");
     }
 };
 
+std::set<int> ids_of(const Points& p) { return {p.id.begin(), p.id.end()}; }
+
+// Both trees: the improved one (the default along the roads) and the libraries' own.
+const char* const kTrees[] = {" --tree steiner", " --tree spanning"};
+
 TEST(RoadsCommand, LoopsKeepOffTheTreesTrenchesAndTheOutputsListEachTrenchOnce) {
-    for (const int n : {30, 60}) {
-        SCOPED_TRACE("sites " + std::to_string(n));
+    for (const int n : {30, 60})
+    for (const char* tree : kTrees) {
+        SCOPED_TRACE("sites " + std::to_string(n) + tree);
         CityFiles c(n);
-        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + tree + " --out " + q(c.s / "out"));
         ASSERT_EQ(r.status, 0) << r.output;
-        const DugOutputs o(c.s / "out");
+        const DugOutputs o(c.s / "out", ids_of(c.sites));
         ASSERT_FALSE(o.links.at("tree").empty());
         ASSERT_GT(o.links.count("loops") ? o.links.at("loops").size() : 0, 0u) << r.output;
         std::set<PieceKey> tree;
-        for (const auto& l : o.links.at("tree")) tree.insert(o.pieces.at(l).begin(), o.pieces.at(l).end());
+        for (const auto& l : o.links.at("tree")) tree.insert(o.pieces_of(l).begin(), o.pieces_of(l).end());
         for (const auto& l : o.links.at("loops"))
-            for (const PieceKey& k : o.pieces.at(l)) EXPECT_FALSE(tree.count(k)) << "loop " << l.first << "-" << l.second;
+            for (const PieceKey& k : o.pieces_of(l)) EXPECT_FALSE(tree.count(k)) << "loop " << l.first << "-" << l.second;
         // The trench rows are the union of the links' pieces, each with the links along it.
         std::map<PieceKey, std::set<std::pair<int, int>>> along;
         for (const auto& [layer, ls] : o.links)
             for (const auto& l : ls)
-                for (const PieceKey& k : o.pieces.at(l)) along[k].insert(l);
+                for (const PieceKey& k : o.pieces_of(l)) along[k].insert(l);
         ASSERT_EQ(o.trenches.size(), along.size());
         double km = 0;
         std::map<int, std::vector<std::string>> rows;  // the trenches layer's rows as trenches.csv gives them
@@ -877,7 +891,8 @@ TEST(RoadsCommand, LoopsKeepOffTheTreesTrenchesAndTheOutputsListEachTrenchOnce) 
 
 TEST(RoadsCommand, TwoSitesBehindAThirdDigTheSharedStreetOnceInTheTotal) {
     // A street west-east with a branch north from its middle J; site X near its west end, Y near
-    // its east end, Z at the branch's end. The tree X-Y, X-Z (or Y-Z) runs twice along X-J (or J-Y).
+    // its east end, Z at the branch's end. The spanning tree X-Y, X-Z (or Y-Z) runs twice along
+    // X-J (or J-Y); the improved one joins the three at J, a junction, and runs nowhere twice.
     Scratch s;
     const double j = 8.002;
     nlohmann::json fc = {{"type", "FeatureCollection"}, {"features", nlohmann::json::array()}};
@@ -887,26 +902,35 @@ TEST(RoadsCommand, TwoSitesBehindAThirdDigTheSharedStreetOnceInTheTotal) {
     write(s / "streets.geojson", fc.dump());
     fs::create_directories(s / "sites");
     write(s / "sites" / "points.csv", "id,sup,taille,lon,lat\n1,1,1,8.0002,49.00009\n2,0,1,8.0038,49.00009\n3,0,1,8.00209,49.0028\n");
-    const Outcome r = netplan_test::netplan("design " + q(s / "sites") + " --candidates --roads " + q(s / "streets.geojson") +
-                                            " --out " + q(s / "out"));
-    ASSERT_EQ(r.status, 0) << r.output;
-    const DugOutputs o(s / "out");
-    ASSERT_EQ(o.links.at("tree").size(), 2u);
     const Plane pl(j, 49.0);
     const double xy_m = pl.x(8.0038) - pl.x(8.0002), jz_m = pl.y(49.0028) - pl.y(49.0);
     const double shared_m = std::min(pl.x(j) - pl.x(8.0002), pl.x(8.0038) - pl.x(j));
-    const auto& t = o.summary["trenches"];
-    EXPECT_NEAR(t["km"].get<double>() * 1000, xy_m + jz_m, 1e-3 * (xy_m + jz_m));
-    EXPECT_NEAR(t["links_km"].get<double>() * 1000, xy_m + jz_m + shared_m, 1e-3 * (xy_m + jz_m + shared_m));
-    EXPECT_NEAR(t["saved"].get<double>(), 70 * shared_m, 1e-3 * 70 * shared_m);
-    const auto& costs = o.summary["costs"];
-    EXPECT_NEAR(costs["to_build"].get<double>(), 70 * (xy_m + jz_m) + t["stubs"]["cost"].get<double>(),
-                1e-3 * costs["to_build"].get<double>());
-    EXPECT_NE(r.output.find("trenches   "), std::string::npos) << r.output;
-    // The shared stretch is one trench row with both tree links in it.
-    int shared = 0;
-    for (const auto& [k, pr] : o.trenches) shared += pr["links"] == 2;
-    EXPECT_GE(shared, 1);
+    const struct {
+        const char* tree;
+        size_t links;
+        double shared_m;
+    } cases[] = {{" --tree spanning", 2, shared_m}, {"", 3, 0.0}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.tree);
+        const fs::path out = s / (std::string("out") + k.tree);
+        const Outcome r = netplan_test::netplan("design " + q(s / "sites") + " --candidates --roads " +
+                                                q(s / "streets.geojson") + k.tree + " --out " + q(out));
+        ASSERT_EQ(r.status, 0) << r.output;
+        const DugOutputs o(out, {1, 2, 3});
+        ASSERT_EQ(o.links.at("tree").size(), k.links);
+        const auto& t = o.summary["trenches"];
+        EXPECT_NEAR(t["km"].get<double>() * 1000, xy_m + jz_m, 1e-3 * (xy_m + jz_m));
+        EXPECT_NEAR(t["links_km"].get<double>() * 1000, xy_m + jz_m + k.shared_m, 1e-3 * (xy_m + jz_m + k.shared_m));
+        EXPECT_NEAR(t["saved"].get<double>(), 70 * k.shared_m, 1e-3 * 70 * shared_m);
+        const auto& costs = o.summary["costs"];
+        EXPECT_NEAR(costs["to_build"].get<double>(), 70 * (xy_m + jz_m) + t["stubs"]["cost"].get<double>(),
+                    1e-3 * costs["to_build"].get<double>());
+        EXPECT_NE(r.output.find("trenches   "), std::string::npos) << r.output;
+        // The shared stretch is one trench row with both tree links in it; no row has two links without sharing.
+        int shared = 0;
+        for (const auto& [key, pr] : o.trenches) shared += pr["links"] == 2;
+        EXPECT_EQ(shared > 0, k.shared_m > 0);
+    }
 }
 
 // Brute force: a site stays joined to its part's main loop after any one cut when, with each
@@ -914,12 +938,13 @@ TEST(RoadsCommand, TwoSitesBehindAThirdDigTheSharedStreetOnceInTheTotal) {
 // main loop is the class of 2-edge-connected vertices (joined whatever one trench is cut) that
 // holds the most sites.
 TEST(RoadsCommand, TrenchCutSharesEqualCuttingEachTrenchInTurn) {
-    for (const int n : {30, 60}) {
-        SCOPED_TRACE("sites " + std::to_string(n));
+    for (const int n : {30, 60})
+    for (const char* tree : kTrees) {
+        SCOPED_TRACE("sites " + std::to_string(n) + tree);
         CityFiles c(n);
-        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + tree + " --out " + q(c.s / "out"));
         ASSERT_EQ(r.status, 0) << r.output;
-        const DugOutputs o(c.s / "out");
+        const DugOutputs o(c.s / "out", ids_of(c.sites));
         std::map<std::pair<double, double>, int> vertex;
         auto at = [&](double x, double y) { return vertex.emplace(std::make_pair(x, y), int(vertex.size())).first->second; };
         std::vector<std::pair<int, int>> edges;

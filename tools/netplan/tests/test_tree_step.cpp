@@ -128,7 +128,7 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
             continue;
         }
         const fs::path out = s / (k.name + " steiner"), sp = s / (k.name + " spanning");
-        const Json st = design(*k.city, out, " --tree steiner"), span = design(*k.city, sp);
+        const Json st = design(*k.city, out), span = design(*k.city, sp, " --tree spanning");  // steiner: the default
         const Json& t = st["tree"];
         ASSERT_EQ(t["method"], "steiner");
         ASSERT_EQ(span["tree"]["method"], "spanning");
@@ -141,7 +141,8 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
         // which rows the improved design does not build do not).
         EXPECT_EQ(without_length(read(out / "tree.csv")), without_length(read(sp / "tree.csv")));
 
-        // The improved tree is one tree over every site; its other vertices are junctions of degree 3 or more.
+        // The improved tree is one tree over every site; its other vertices are junctions: of degree 3
+        // or more, or street crossings it passes (where loops off its trenches may end).
         const std::map<int, Site> sites = sites_of(k.city->sites / "points.csv");
         const std::vector<Row> tree = rows(out / "steiner_tree.csv"), loops = rows(out / "loops.csv");
         std::map<int, int> degree;
@@ -151,7 +152,7 @@ TEST(SteinerTree, ImprovesTheSpanningTreeWithinItsBoundAndCountsTheSitesAlone) {
         for (const auto& [id, d] : degree)
             if (!sites.count(id)) {
                 ++junctions;
-                EXPECT_GE(d, 3) << "junction " << id;
+                EXPECT_GE(d, 2) << "junction " << id;
             }
         EXPECT_EQ(tree.size() + 1, degree.size());
         std::vector<Row> all = tree;
@@ -197,6 +198,67 @@ TEST(SteinerTree, OptimalLoopingCoversTheImprovedTree) {
     EXPECT_EQ(optimal["on_loop"]["points"]["on_loop"], greedy["on_loop"]["points"]["on_loop"]);
     EXPECT_LE(optimal["costs"]["loops"].get<double>(), greedy["costs"]["loops"].get<double>() * (1 + 1e-9));
     EXPECT_LE(optimal["looping"]["lower_bound"].get<double>(), optimal["looping"]["cost"].get<double>() * (1 + 1e-9));
+}
+
+// The share of `sites` on a cycle of tree + the first k loops, by brute force.
+double sites_on_a_loop(const std::map<int, Site>& sites, const std::vector<Row>& tree, const std::vector<Row>& loops,
+                       size_t k) {
+    std::vector<Row> all = tree;
+    all.insert(all.end(), loops.begin(), loops.begin() + static_cast<long>(k));
+    std::set<int> on;
+    for (size_t e = 0; e < all.size(); ++e)
+        if (joined_without(all, e)) on.insert(all[e].a), on.insert(all[e].b);
+    int n = 0;
+    for (const auto& [id, site] : sites) n += on.count(id) > 0;
+    return static_cast<double>(n) / static_cast<double>(sites.size());
+}
+
+// Bouclage stops a sub-network at the first loop link after which the share of its sites (not of
+// its points, which hold the junctions) on a loop reaches --stop-points; parts and sub-networks
+// count the sites too.
+TEST(SteinerTree, StopTargetsPartsAndSubnetworksCountTheSitesAlone) {
+    Scratch s;
+    const struct {
+        std::string name;
+        City city;
+    } cities[] = {{"city 9x9, 30 sites", write_city(s / "a", 9, 30, 11)}, {"city 14x14, 80 sites", write_city(s / "b", 14, 80, 5)}};
+    for (const auto& c : cities) {
+        const std::map<int, Site> sites = sites_of(c.city.sites / "points.csv");
+        const fs::path all_out = s / (c.name + " all");
+        const Json all = design(c.city, all_out);
+        const size_t most = rows(all_out / "loops.csv").size();
+        ASSERT_GT(most, 2u) << c.name;
+        for (const int target : {20, 50, 80}) {
+            SCOPED_TRACE(c.name + ", --stop-points " + std::to_string(target));
+            const fs::path out = s / (c.name + " " + std::to_string(target));
+            const Json st = design(c.city, out, " --stop-points " + std::to_string(target));
+            ASSERT_EQ(st["parts"]["count"], 1);  // one sub-network: the target holds over all sites
+            EXPECT_EQ(st["parts"]["largest"][0], static_cast<int>(sites.size()));
+            for (const Json& sub : st["subnetworks"]) EXPECT_LE(sub["points"].get<int>(), static_cast<int>(sites.size()));
+            const std::vector<Row> tree = rows(out / "steiner_tree.csv"), loops = rows(out / "loops.csv");
+            const double reached = sites_on_a_loop(sites, tree, loops, loops.size());
+            EXPECT_NEAR(reached, st["on_loop"]["points"]["on_loop"].get<double>() / sites.size(), 1e-12);
+            if (reached < target / 100.0) EXPECT_EQ(loops.size(), most) << "stopped below the target";
+            if (!loops.empty()) EXPECT_LT(sites_on_a_loop(sites, tree, loops, loops.size() - 1), target / 100.0);
+            // The loops are Bouclage's, in its order: a prefix of those it adds with no target.
+            const std::vector<Row> whole = rows(all_out / "loops.csv");
+            for (size_t k = 0; k < loops.size(); ++k) EXPECT_EQ(loops[k].a * 1000003LL + loops[k].b, whole[k].a * 1000003LL + whole[k].b);
+        }
+    }
+}
+
+// West Oakland's streets are nearly a tree: every road path between two sites runs in a tree
+// trench, so loops can only leave the tree where a street crosses it.
+TEST(SteinerTree, LoopsEndWhereStreetsCrossTheTree) {
+    Scratch s;
+    const std::optional<City> c = west_oakland(s / "wo");
+    if (!c) GTEST_SKIP() << "the extract is not installed";
+    const Json st = design(*c, s / "steiner", " --looping optimal"),
+               span = design(*c, s / "spanning", " --looping optimal --tree spanning");
+    EXPECT_EQ(span["network"]["loops"], 0);
+    EXPECT_GT(st["network"]["loops"].get<int>(), 0);
+    EXPECT_GT(st["on_loop"]["points"]["on_loop"].get<int>(), 0);
+    EXPECT_GT(st["trenches"]["after_any_one_cut"]["points"]["secure"].get<int>(), 0);
 }
 
 TEST(SteinerTree, TreeMethodsRefusedWhereTheyCannotRun) {

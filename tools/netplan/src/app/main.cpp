@@ -95,7 +95,8 @@ void add_looping_options(CLI::App* design, LoopingFlags& f) {
     auto stop = [&](const char* name, int& v, const char* what) {
         named.push_back(design->add_option(name, v, what)->check(pct)->type_name("PCT"));
     };
-    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop; "
+    stop("--stop-points", f.stop_points, "stop looping a sub-network once PCT% of its points are on a loop "
+         "(its sites: the greedy looping on the improved trench tree counts no junction); "
          "NETSTAGE2_STOP_POINTS, NETSTAGE2_STOP_POINTS_PCT");
     stop("--stop-hubs", f.stop_hubs, "... once PCT% of its hubs are on a loop; NETSTAGE2_STOP_SUP, NETSTAGE2_STOP_SUP_PCT");
     stop("--stop-large", f.stop_large, "... once PCT% of its large points are on a loop; NETSTAGE2_STOP_LARGE, "
@@ -156,9 +157,9 @@ int main(int argc, char** argv) {
                      "make the candidate links from the points' coordinates (the input has none)");
     design->get_option("--roads")->needs("--candidates");
     design->add_option("--tree", req.design.tree,
-                       "the trench tree: spanning (the default) keeps the libraries' tree; steiner (with --roads "
-                       "only) improves it into a cheaper one through junctions of the streets, with a proven "
-                       "bound, but does not yet count trenches dug once nor keep the loops off its trenches")
+                       "the trench tree: steiner (the default with --roads, and only with it) improves the "
+                       "libraries' tree into a cheaper one through junctions of the streets, with a proven bound; "
+                       "spanning (the default without --roads) keeps the libraries' tree alone")
         ->check(CLI::IsMember({"steiner", "spanning"}));
     netplan::CandidatesRequest cand;
     CLI::App* candidates = netplan::add_candidates_command(app, cand);

@@ -7,6 +7,8 @@
 #include "maps/html/write_html.h"
 #include "maps/write_svg.h"
 #include "planning/design_looping.h"
+#include "planning/optimal_looping.h"
+#include "core/site_target.h"
 #include "reports/links_csv.h"
 #include "reports/summary.h"
 #include "reports/trenches_csv.h"
@@ -64,17 +66,52 @@ PageOptions page_options(const MeasuredDesign& m, const std::optional<TileSource
     return page;
 }
 
+// The stages on the improved tree's input. A points stop target of the greedy looping counts the
+// sites alone: Bouclage runs without it and each sub-network keeps the prefix of its rows at which
+// its sites reach it (the other methods count every point they are given).
+planning::LoopedDesign loop_the_tree(const TreeStep& step, const DesignRequest& r, const StageHook& stage,
+                                     const AvailableAfterTree& available) {
+    const std::optional<int> target = options_of(r.table).stop_points;
+    if (!target || step.junctions == 0 || r.looping.method != planning::kGreedyLooping.name ||
+        r.looping.protect != planning::Protect::kLinks)
+        return planning::design_with_looping(step.input, r.table, r.looping, stage, available);
+    if (const std::string why = planning::refusal(r.table, r.looping); !why.empty()) throw std::invalid_argument(why);
+    const Input& in = step.input;
+    const int sites = in.points.size() - step.junctions;
+    LoopingTable without = r.table;
+    without[NETSTAGE2_STOP_POINTS] = 0;
+    const LoopingStage to_target = {"Bouclage, to the sites' target",
+                                    [&](const Links& current, const Links& available, const Links& greedy) {
+                                        return sites_target_loops(in.points, sites, current, available,
+                                                                            greedy, *target);
+                                    }};
+    planning::LoopedDesign out;
+    out.design = run_stages(in, without, stage, to_target, available);
+    Links current = in.built;
+    current.append(out.design.tree);
+    const char* step_name = "bounding the loops' cost (CBC)";
+    if (stage) stage(step_name, -1.0);
+    out.looping = planning::greedy_gap(in.points, current, out.design.available, out.design.loops, r.table,
+                                       r.looping.time_limit.value_or(planning::kGreedyLooping.default_seconds));
+    out.looping.method = planning::kGreedyLooping.name;
+    out.after_stages_ms = 1000 * out.looping.solver_seconds;
+    if (stage) stage(step_name, out.after_stages_ms);
+    return out;
+}
+
 // The design on the improved trench tree: the stages run on the input where it is built (its
 // junctions after the sites), then the tree's links are the design's tree again and the input the
 // planner gave, with the junctions and the tree's lines, is what the design shows.
 struct SteinerDesign {
     Input shown;
     planning::LoopedDesign looped;
+    std::shared_ptr<RoadLoops> road_loops;  // the loops' candidates, off the tree's trenches
 };
 SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design& first, const DesignRequest& r,
                              const StageHook& stage) {
     SteinerDesign out;
-    out.looped = planning::design_with_looping(step.input, r.table, r.looping, stage);
+    const AvailableAfterTree available = loops_off_the_tree(l, step, r.gis.candidates, out.road_loops);
+    out.looped = loop_the_tree(step, r, stage, available);
     Design& d = out.looped.design;
     Links tree = step.tree;
     tree.append(d.tree);  // Kruskal's rows, should parts remain that the improved tree leaves apart
@@ -87,6 +124,7 @@ SteinerDesign design_on_tree(const LoadedInput& l, TreeStep& step, const Design&
     out.shown.built = l.input.built;
     out.shown.built_lines = l.input.built_lines;
     for (auto& [key, line] : step.lines) out.shown.candidate_lines.emplace(key, line);
+    if (out.road_loops) keep_loop_lines(out.shown, *out.road_loops, d.loops);
     return out;
 }
 
@@ -118,13 +156,20 @@ namespace {
 MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, const Hooks& h, const StageHook& stage,
                               Clock::time_point t0) {
     start(h, "improving the trench tree");
-    const Design first = run_stages(l.input, r.table);  // Kruskal's tree, whose trenches the search starts from
+    // Kruskal's tree, whose trenches the search starts from: the stages on the points and links
+    // alone, with nothing to loop and no demand to route.
+    Input links_only;
+    links_only.points = l.input.points;
+    links_only.built = l.input.built;
+    links_only.candidates = l.input.candidates;
+    const Design first = run_stages(links_only, r.table, {}, {}, [](const Links&) { return Links(); });
     TreeStep step = tree_step(l, first.tree, r.gis.roads, r.gis.candidates.cost_fixed, true);
     done(h, std::to_string(step.tree.size()) + " links, " + std::to_string(step.junctions) + " junctions");
     poll(h);
     const steiner::SteinerReport report = step.report;
     const int junctions = step.junctions;
     SteinerDesign s = design_on_tree(l, step, first, r, stage);
+    const auto paths = std::make_shared<const RoadLoops>(std::move(step.paths));
     start(h, "measuring the design");
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(s.shown),
                                       std::move(s.looped.design), s.looped.looping, nullptr, nullptr,
@@ -134,6 +179,13 @@ MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, cons
     Design spanning;
     spanning.tree = first.tree;
     m.spanning_m = row_lengths(m.in, m.at, spanning).tree;
+    // Its trenches: the tree's links along their own paths, the loops along theirs.
+    m.roads = l.roads;
+    m.road_loops = std::move(s.road_loops);
+    m.tree_paths = paths;
+    start(h, "trenches");
+    m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get(), m.tree_paths.get());
+    done(h);
     Summary sum = summarize(m);  // again, over the sites alone
     sum.looping = m.summary.looping;
     sum.command = m.summary.command;

@@ -11,6 +11,20 @@ AvailableAfterTree loops_off_the_tree(const LoadedInput& l, const CandidateOptio
     };
 }
 
+AvailableAfterTree loops_off_the_tree(const LoadedInput& l, const TreeStep& step, const CandidateOptions& c,
+                                      std::shared_ptr<RoadLoops>& made) {
+    return [&l, &step, c, &made](const Links& added) {
+        const RoadCandidates& rc = *l.roads;
+        std::vector<bool> in_tree(rc.graph.pieces(), false);
+        for (uint32_t e : step.paths.path) in_tree[e] = true;
+        for (int r : candidate_rows(l.input.candidates, added))
+            for (size_t q = rc.path_start[r]; q < rc.path_start[r + 1]; ++q) in_tree[rc.path[q]] = true;
+        made = std::make_shared<RoadLoops>(
+            road_loops(rc.graph, step.ends, step.input.points, step.input.built, in_tree, c));
+        return made->links;
+    };
+}
+
 void keep_loop_lines(Input& in, const RoadLoops& made, const Links& loops) {
     const std::vector<int> rows = candidate_rows(made.links, loops);
     for (size_t i = 0; i < rows.size(); ++i) {

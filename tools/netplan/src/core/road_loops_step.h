@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/load_input.h"
+#include "core/tree_step.h"
 #include "inputs/candidate_options.h"
 #include "roads/road_loops.h"
 #include "stages/stages.h"
@@ -14,6 +15,12 @@ namespace netplan {
 // Stage 3's links for l (which must have l.roads): road_loops of the tree along l's roads, each
 // call's links kept in `made` for the measures. l and made must outlive the stages.
 AvailableAfterTree loops_off_the_tree(const LoadedInput& l, const CandidateOptions& c,
+                                      std::shared_ptr<RoadLoops>& made);
+
+// The same for the design on the improved tree `step` (whose input the stages run on): road
+// paths between any of its points, sites and junctions, off its trenches and those of the rows
+// Kruskal adds beside it. l and step must outlive the stages.
+AvailableAfterTree loops_off_the_tree(const LoadedInput& l, const TreeStep& step, const CandidateOptions& c,
                                       std::shared_ptr<RoadLoops>& made);
 
 // The lines of the loop rows `loops` (links of `made`) join in.candidate_lines, so that every

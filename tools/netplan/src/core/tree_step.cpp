@@ -15,7 +15,7 @@
 namespace netplan {
 
 std::string tree_method(const std::string& asked, bool roads) {
-    if (asked.empty()) return "spanning";  // steiner is asked for: it does not yet count trenches dug once
+    if (asked.empty()) return roads ? "steiner" : "spanning";
     if (asked == "spanning") return asked;
     if (asked == "steiner") {
         if (!roads)
@@ -27,6 +27,9 @@ std::string tree_method(const std::string& asked, bool roads) {
 }
 
 namespace {
+
+// The dual ascent of each part stops after this long; the bound it has then holds still.
+constexpr double kTreeBoundSeconds = 30;
 
 constexpr double kUnused = -1;  // an edge of the numbering that is no edge of the graph
 
@@ -136,11 +139,24 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
     TreeStep step;
     step.input = in;
     FreeIds ids(in.points.id);
-    std::unordered_map<int, int> junction_id;  // road vertex -> point id
+    std::unordered_map<int, int> junction_at;  // road vertex -> the junction's input position
+    step.ends = rc.snaps;
+    std::vector<uint32_t> pieces;
+    std::vector<double> lon, lat;
+    double cost = 0;
+    // Road vertices where three pieces or more meet: a tree passing one is crossed by a street.
+    std::vector<char> crossing(rc.graph.vertices(), 0);
+    {
+        std::vector<uint8_t> degree(rc.graph.vertices(), 0);
+        for (size_t e = 0; e < rc.graph.pieces(); ++e)
+            for (uint32_t v : {rc.graph.from[e], rc.graph.to[e]})
+                if (degree[v] < 3) crossing[v] = ++degree[v] >= 3;
+    }
     steiner::SteinerResult total;
     total.bound_complete = true;
     steiner::SteinerOptions opt;
     if (!improve) opt.max_passes = 0;
+    opt.bound_seconds = kTreeBoundSeconds;
     std::vector<int> local(s.g.n, -1);
     for (int root : roots) {
         // The part as a graph of its own: vertices and edges renumbered in increasing order.
@@ -169,44 +185,58 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
         if (!improve) continue;
 
         const steiner::TreeLinks tl = steiner::tree_links(g, adj, r.edges);
+        // The input position of the point at local vertex x, a junction made when first met.
         const auto point_of = [&](int x) {
             const int v = vertex_of[x];
-            if (s.site_at[v] >= 0) return in.points.id[s.site_at[v]];
-            const auto [it, fresh] = junction_id.emplace(v, 0);
+            if (s.site_at[v] >= 0) return s.site_at[v];
+            const auto [it, fresh] = junction_at.emplace(v, 0);
             if (fresh) {
-                it->second = ids.take();
                 Points& p = step.input.points;
-                p.id.push_back(it->second);
+                it->second = p.size();
+                p.id.push_back(ids.take());
                 p.sup.push_back(0);
                 p.taille.push_back(0);
                 p.lon.push_back(rc.graph.lon[v]);
                 p.lat.push_back(rc.graph.lat[v]);
                 if (!p.name.empty()) p.name.emplace_back();
+                step.ends.vertex.push_back(uint32_t(v));
+                step.ends.stub_m.push_back(0);
                 ++step.junctions;
             }
             return it->second;
         };
+        // Each key path cut where a street the tree does not take meets it, so that loops off the
+        // tree's trenches may end there.
+        const auto emit = [&](int from, int to) {
+            const int a = point_of(from), b = point_of(to);
+            const int id_a = step.input.points.id[a], id_b = step.input.points.id[b];
+            LinkLine line = road_link_line(rc.graph, step.ends, step.input.points, a, b, pieces.data(), pieces.size(),
+                                           lon, lat);
+            line.link = step.tree.size();
+            step.tree.add(id_a, id_b, cost);
+            step.paths.path.insert(step.paths.path.end(), pieces.begin(), pieces.end());
+            step.paths.path_start.push_back(step.paths.path.size());
+            if (!line.lon.empty()) step.lines.emplace(LinkKey(id_a, id_b, cost), std::move(line));
+            pieces.clear();
+            cost = cost_fixed;
+        };
         for (const steiner::TreeLink& t : tl.links) {
             if (t.edges.size() == 1 && edge_of[t.edges[0]] >= s.pieces + s.sites) continue;  // built already
-            const int a = point_of(t.from), b = point_of(t.to);
-            double cost = cost_fixed;
-            LinkLine line;
-            line.from = a;
-            int at = t.from;
+            cost = cost_fixed;
+            pieces.clear();
+            int from = t.from, at = t.from;
             for (size_t k = 0; k < t.edges.size(); ++k) {
                 const int e = t.edges[k];
-                if (edge_of[e] < s.pieces) cost += g.edges[e].cost;
+                if (edge_of[e] < s.pieces) cost += g.edges[e].cost, pieces.push_back(uint32_t(edge_of[e]));
                 at = adj.other(g, e, at);
-                if (k + 1 < t.edges.size() && vertex_of[at] < s.roads) {
-                    line.lon.push_back(rc.graph.lon[vertex_of[at]]);
-                    line.lat.push_back(rc.graph.lat[vertex_of[at]]);
-                }
+                const int v = vertex_of[at];
+                if (k + 1 < t.edges.size() && v < s.roads && s.site_at[v] < 0 && crossing[v]) emit(from, at), from = at;
             }
-            line.link = step.tree.size();
-            step.tree.add(a, b, cost);
-            if (!line.lon.empty()) step.lines.emplace(LinkKey(a, b, cost), std::move(line));
+            emit(from, t.to);
         }
     }
+    step.paths.links = step.tree;
+    step.paths.lines = step.lines;
     // The stubs are dug for every tree: they count in the cost and the bound alike.
     total.cost += s.stubs;
     total.lower_bound += s.stubs;

@@ -1,10 +1,12 @@
 // tree_step.h -- the trench tree on the streets: the spanning tree's trenches improved into a
 // cheaper Steiner tree of the road graph (steiner/), and the input the stages then run on, in
-// which that tree is built: its junctions are points of size 0 that are no hub, appended after
-// the sites, and its paths between sites and junctions are built links along their roads.
+// which that tree is built: its junctions (vertices of degree 3 or more, and the street crossings
+// it passes, where loops off its trenches may end) are points of size 0 that are no hub, appended
+// after the sites, and its paths between sites and junctions are built links along their roads.
 #pragma once
 
 #include "core/load_input.h"
+#include "roads/road_loops.h"
 #include "steiner/tree_report.h"
 
 #include <string>
@@ -23,6 +25,11 @@ struct TreeStep {
     Links tree;         // the tree's links (sites and junctions), what the design builds
     LinkLines lines;    // their lines along the roads
     int junctions = 0;  // points appended after the sites
+    // The tree's links with the road pieces each runs along, from its first end (paths.links is
+    // `tree`), and each point of `input` on the roads: a site at its stub's road vertex, a junction
+    // at its own vertex with no stub.
+    RoadLoops paths;
+    SiteSnaps ends;
 };
 
 // The trenches of `spanning` (Kruskal's rows over l's road candidates) as a tree of the road graph:

@@ -1,6 +1,7 @@
 // dug_trenches.h -- what a design along the roads digs: every road piece that one or more of its
 // tree and loop links run along is one trench, dug once; and which points stay joined to their
-// main loop whatever single trench is cut. Built links have no road path and dig nothing.
+// main loop whatever single trench is cut. Built links have no road path and dig nothing; the
+// improved tree's links carry paths of their own.
 #pragma once
 
 #include "base/cost_sum.h"
@@ -32,7 +33,9 @@ struct DugTrenches {
 
 // The trenches of d's tree and loop rows along rc's candidate paths (a row takes the path of the
 // first candidate of its pair in in.candidates, whose rows are rc's; with `loops`, a loop row that
-// of its pair there). Throws std::logic_error for a designed row whose pair no candidate has.
-DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d, const RoadLoops* loops = nullptr);
+// of its pair there; with `tree`, a tree row that of its pair in tree->links, the others those of
+// the candidates). Throws std::logic_error for a designed row whose pair no candidate has.
+DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d, const RoadLoops* loops = nullptr,
+                         const RoadLoops* tree = nullptr);
 
 }  // namespace netplan

@@ -52,6 +52,7 @@ struct MeasuredDesign {
     // Along the roads (--roads) only: the road graph and each candidate's path, and what is dug.
     std::shared_ptr<const RoadCandidates> roads;
     std::shared_ptr<const RoadLoops> road_loops;  // the loops' candidates, off the tree's trenches
+    std::shared_ptr<const RoadLoops> tree_paths;  // the improved tree's links and their paths, else none
     std::optional<DugTrenches> trenches;
     double measured_ms = 0;  // reading, stages, bound and measuring, all of design()
     double after_stages_ms = 0;  // the looping's own work after the library calls (a greedy run's bound)

@@ -47,12 +47,22 @@ Parts network_parts(const PointParts& p) {
     return out;
 }
 
+Parts network_parts(const PointParts& p, int sites) {
+    std::vector<int> size(p.size.size(), 0);
+    for (int i = 0; i < sites && static_cast<size_t>(i) < p.part.size(); ++i) ++size[p.part[i]];
+    std::erase(size, 0);
+    std::stable_sort(size.begin(), size.end(), std::greater<int>());
+    PointParts q;
+    q.size = std::move(size);
+    return network_parts(q);
+}
+
 Parts network_parts(const Points& points, const Links& network) {
     return network_parts(point_parts(points, index_of(points), network));
 }
 
 std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_map<int, int>& at, const Design& d,
-                                    const Links& built, const std::vector<bool>& on_loop) {
+                                    const Links& built, const std::vector<bool>& on_loop, int sites) {
     const int n = points.size();
     netstage::UnionFind uf(n);
     std::vector<int> order;  // points in order of first appearance on a link
@@ -66,6 +76,7 @@ std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_m
 
     std::vector<int> number_of_root(n, 0);
     std::vector<Subnetwork> out;
+    std::vector<int> all;  // of each, every point
     for (int v : order) {
         int& number = number_of_root[uf.find(v)];
         if (number == 0) {
@@ -74,6 +85,9 @@ std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_m
             out.back().number = number;
         }
         Subnetwork& s = out[number - 1];
+        all.resize(out.size());
+        ++all[number - 1];
+        if (v >= sites) continue;
         ++s.points;
         s.on_loop += on_loop[v];
     }
@@ -83,7 +97,7 @@ std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_m
     };
     mark(built);
     mark(d.tree);
-    for (Subnetwork& s : out) s.looped = s.looped && s.points > 2;
+    for (size_t k = 0; k < out.size(); ++k) out[k].looped = out[k].looped && all[k] > 2;
     return out;
 }
 

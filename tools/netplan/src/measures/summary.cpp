@@ -98,9 +98,9 @@ Summary summarize(const MeasuredDesign& m) {
     s.tree_cost = s.tree_sum.value();
     s.loops_cost = s.loops_sum.value();
     s.routed_cost = s.routed_sum.value();
-    s.parts = network_parts(m.parts);
-    for (const Subnetwork& n : subnetworks(in.points, m.at, d, in.built, m.on_loop))
-        if (n.looped && n.points > kSubnetworkListed) s.subnetworks.push_back(n);
+    s.parts = network_parts(m.parts, n);
+    for (const Subnetwork& k : subnetworks(in.points, m.at, d, in.built, m.on_loop, n))
+        if (k.looped && k.points > kSubnetworkListed) s.subnetworks.push_back(k);
     s.coverage = coverage(sites, m.on_loop, options_of(table).large_size);
     s.routed = count_demands(in.demands, m.paths);
     s.table = table;

@@ -35,26 +35,30 @@ std::vector<int> candidate_rows(const Links& candidates, const Links& rows) {
 
 RoadLoops road_loops(const RoadCandidates& rc, const Points& p, const Links& built, const Links& candidates,
                      const Links& tree, const CandidateOptions& c) {
-    const RoadGraph& g = rc.graph;
-    std::vector<bool> in_tree(g.pieces(), false);
+    std::vector<bool> in_tree(rc.graph.pieces(), false);
     for (int r : candidate_rows(candidates, tree))
         for (size_t q = rc.path_start[r]; q < rc.path_start[r + 1]; ++q) in_tree[rc.path[q]] = true;
+    return road_loops(rc.graph, rc.snaps, p, built, in_tree, c);
+}
+
+RoadLoops road_loops(const RoadGraph& g, const SiteSnaps& ends, const Points& p, const Links& built,
+                     const std::vector<bool>& in_tree, const CandidateOptions& c) {
     std::unordered_set<uint64_t> joined;
     for (int l = 0; l < built.size(); ++l) joined.insert(key(built.a[l], built.b[l]));
     RoadLoops out;
     std::vector<double> lon, lat;
-    for (const LoopCandidate& lc : loop_candidates(g, in_tree, rc.snaps.vertex)) {
+    for (const LoopCandidate& lc : loop_candidates(g, in_tree, ends.vertex)) {
         const int a = p.id[lc.from], b = p.id[lc.to];
         if (joined.count(key(a, b))) continue;
         double metres = 0;
         for (uint32_t e : lc.path) metres += g.metres[e];
-        if (!((metres + rc.snaps.stub_m[lc.from] + rc.snaps.stub_m[lc.to]) / 1000 <= c.max_km)) continue;
+        if (!((metres + ends.stub_m[lc.from] + ends.stub_m[lc.to]) / 1000 <= c.max_km)) continue;
         const double cost = c.cost_fixed + lc.cost;
         const int row = out.links.size();
         out.links.add(a, b, cost);
         out.path.insert(out.path.end(), lc.path.begin(), lc.path.end());
         out.path_start.push_back(out.path.size());
-        LinkLine line = road_link_line(g, rc.snaps, p, lc.from, lc.to, lc.path.data(), lc.path.size(), lon, lat);
+        LinkLine line = road_link_line(g, ends, p, lc.from, lc.to, lc.path.data(), lc.path.size(), lon, lat);
         if (!line.lon.empty()) line.link = row, out.lines.try_emplace(LinkKey(a, b, cost), std::move(line));
     }
     return out;

@@ -28,6 +28,12 @@ struct RoadLoops {
 RoadLoops road_loops(const RoadCandidates& rc, const Points& p, const Links& built, const Links& candidates,
                      const Links& tree, const CandidateOptions& c);
 
+// The same between any points of a tree: `ends` gives each point of p (input position) its road
+// vertex and its stub (a junction of the tree: its own vertex, no stub), `in_tree` marks the tree's
+// pieces of g. Pairs a link of `built` joins are left out.
+RoadLoops road_loops(const RoadGraph& g, const SiteSnaps& ends, const Points& p, const Links& built,
+                     const std::vector<bool>& in_tree, const CandidateOptions& c);
+
 // The position in `candidates` of the first row joining each row of `rows` (by their ends, either
 // way round); throws std::logic_error naming a row no candidate joins.
 std::vector<int> candidate_rows(const Links& candidates, const Links& rows);
