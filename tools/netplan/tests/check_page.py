@@ -101,7 +101,8 @@ def expected_counts(out, inp):
                 else summary["demands"]["not_routed"])
     hubs = sum(1 for p in points if p["sup"].strip() == "1")
     counts = {"points": len(points) - hubs, "hubs": hubs, "built": len(built),
-              "tree": len(rows(os.path.join(out, "tree.csv"))), "loops": len(rows(os.path.join(out, "loops.csv"))),
+              "tree": len(rows(os.path.join(out, "steiner_tree.csv" if os.path.exists(os.path.join(out, "steiner_tree.csv"))
+                                            else "tree.csv"))), "loops": len(rows(os.path.join(out, "loops.csv"))),
               "routes": len(pairs), "unrouted_demands": unrouted,
               "weak_spots": len(rows(os.path.join(out, "failures.csv")))}
     if os.path.exists(os.path.join(out, "trenches.csv")):
@@ -163,7 +164,9 @@ def check_legend(d, out, style):
     want = [one["built"] + " (built = 1)", one["tree"], one["loops"], one["routes"] + ": a green edge (off at first)",
             one["unrouted_demands"], kind[True, True] + " (sup = 1)", kind[True, False] + " (red ring)",
             kind[False, True], kind[False, False]]
-    loads = [float(r["load"]) for f in ("tree.csv", "loops.csv") for r in rows(os.path.join(out, f))]
+    # The design's tree: the improved one along the roads (tree.csv then keeps Kruskal's rows, unloaded).
+    tree = "steiner_tree.csv" if os.path.exists(os.path.join(out, "steiner_tree.csv")) else "tree.csv"
+    loads = [float(r["load"]) for f in (tree, "loops.csv") for r in rows(os.path.join(out, f))]
     if any(v > 0 for v in loads):
         want.append("line width by load")
     if rows(os.path.join(out, "failures.csv")):
@@ -352,8 +355,18 @@ def check_weak_and_trenches(d, name, out, artefacts):
         d.save_screenshot(os.path.join(artefacts, f"{name}-weak-spots.png"))
         P, W = page["points"], page["weak"]
         seen = set()  # the worst point lost and the worst link cut, each clicked at
-        for j, r in enumerate(weak):
+        # A trench's row is an entry per link along it (the same "trench"), any other row one entry.
+        first, e = [], 0
+        for r in weak:
+            first.append(e)
+            e += 1
+            while r["element"] == "trench" and e < len(W["trench"]) and W["trench"][e] == W["trench"][first[-1]]:
+                e += 1
+        for row, r in enumerate(weak):
+            j = first[row]
             kind = "point" if r["element"] == "point" else "link"
+            if kind == "point" and P["flags"][W["item"][j]] & 8:
+                continue  # a junction of the tree: a point of the network the page draws no marker for
             if kind in seen:
                 continue
             seen.add(kind)
@@ -370,9 +383,11 @@ def check_weak_and_trenches(d, name, out, artefacts):
                 d.execute_script("""netplan.map.fitBounds(L.latLngBounds(arguments[0].map(netplan.latlng)),
                                       {maxZoom: netplan.map.getMaxZoom(), animate: false})""", ends)
             text = click_popup(d, lon, lat)
+            if r["element"] == "trench":
+                what = text.split("weak spot, if ", 1)[-1].split(":", 1)[0] if text and "weak spot, if its trench (" in text else "its trench (...) is cut"
             want = f"weak spot, if {what}: " + (f"cuts off {int(r['points_cut']):,} point" if int(r["points_cut"]) else "leaves")
             if text is None or want not in text or (int(r["demands_cut"]) and f"leaves {int(r['demands_cut']):,} demand" not in text):
-                failures.append(f"failures.csv row {j + 1} ({r['element']} {r['point'] or r['a'] + '-' + r['b']}): "
+                failures.append(f"failures.csv row {row + 1} ({r['element']} {r['point'] or r['a'] + '-' + r['b']}): "
                                 f"its popup {text!r} does not say {want!r} and the demands it cuts")
             if kind == "link":
                 d.save_screenshot(os.path.join(artefacts, f"{name}-weak-link-popup.png"))

@@ -88,6 +88,7 @@ TEST(GeoJsonText, DumpsTextWithCoordinatesToSevenDecimals) {
     for (auto [pt, pred, c] : {std::tuple{2, 1, 0.1 + 0.2}, {3, 2, 0.30001}})
         d.routes.point.push_back(pt), d.routes.predecessor.push_back(pred), d.routes.cost.push_back(c);
     in.demands.origin = {3}, in.demands.destination = {1};
+    d.paths = {{0, 2}, {1, 0}};  // 3 -> 1 over both rows
     const MeasuredDesign m = measure_design(DesignAsked{}, in, d, planning::LoopingReport{});
     Scratch s;
     write_geojson(s / "network.geojson", m);

@@ -373,7 +373,8 @@ std::vector<std::vector<std::string>> csv_rows(const fs::path& f) {
 TEST(MapPage, TrenchesAndWeakSpotsAreThoseOfTheTables) {
     GridCity c;
     const fs::path out = c.s / "out";
-    const Outcome r = netplan("design " + q(c.sites) + " --candidates --roads " + q(c.roads) + " --out " + q(out));
+    // The libraries' tree, whose links share trenches (the improved tree's share none here).
+    const Outcome r = netplan("design " + q(c.sites) + " --candidates --tree spanning --roads " + q(c.roads) + " --out " + q(out));
     ASSERT_EQ(r.status, 0) << r.output;
     const json page = page_data_of(out / "design.html");
     std::vector<std::string> layers;

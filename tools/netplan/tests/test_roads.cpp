@@ -701,7 +701,7 @@ TEST(RoadsCommand, ReadsOpenStreetMapWaysWithAHighwayTag) {
     ASSERT_EQ(pbf.status, 0) << pbf.output;
     EXPECT_EQ(nlohmann::json::parse(read(s / "pbf.geojson")), links);
     const Outcome design = netplan_test::netplan("design " + q(s / "in") + " --roads " + q(s / "town.osm.pbf") +
-                                                 " --candidates --out " + q(s / "out"));
+                                                 " --candidates --tree spanning --out " + q(s / "out"));
     ASSERT_EQ(design.status, 0) << design.output;
     const nlohmann::json sum = nlohmann::json::parse(read(s / "out" / "summary.json"));
     EXPECT_EQ(sum["network"]["tree"], 2);
@@ -1016,9 +1016,11 @@ TEST(RoadsCommand, FailuresCsvCutsEveryLinkAlongATrenchAtOnce) {
     for (const int n : {30, 60}) {
         SCOPED_TRACE("sites " + std::to_string(n));
         CityFiles c(n);
-        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --roads " + c.roads() + " --out " + q(c.s / "out"));
+        // The libraries' tree: its network is the sites alone, which the search below rebuilds.
+        const Outcome r = netplan_test::netplan("design " + c.in() + " --candidates --tree spanning --roads " + c.roads() +
+                                                " --out " + q(c.s / "out"));
         ASSERT_EQ(r.status, 0) << r.output;
-        const DugOutputs o(c.s / "out");
+        const DugOutputs o(c.s / "out", ids_of(c.sites));
         std::map<int, int> at;
         for (int i = 0; i < c.sites.size(); ++i) at[c.sites.id[i]] = i;
         std::vector<int> la, lb;

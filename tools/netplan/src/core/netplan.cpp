@@ -171,26 +171,16 @@ MeasuredDesign design_steiner(const DesignRequest& r, const LoadedInput& l, cons
     SteinerDesign s = design_on_tree(l, step, first, r, stage);
     const auto paths = std::make_shared<const RoadLoops>(std::move(step.paths));
     start(h, "measuring the design");
+    // Its trenches: the tree's links along their own paths, the loops along theirs; its junctions
+    // counted nowhere.
     MeasuredDesign m = measure_design(DesignAsked{r.input, r.table, r.looping, r.gis}, std::move(s.shown),
-                                      std::move(s.looped.design), s.looped.looping, nullptr, nullptr,
-                                      measure_steps(h));
-    m.junctions = junctions;
+                                      std::move(s.looped.design), s.looped.looping, l.roads,
+                                      std::move(s.road_loops), measure_steps(h), paths, junctions);
     m.spanning = first.tree;
     Design spanning;
     spanning.tree = first.tree;
     m.spanning_m = row_lengths(m.in, m.at, spanning).tree;
-    // Its trenches: the tree's links along their own paths, the loops along theirs.
-    m.roads = l.roads;
-    m.road_loops = std::move(s.road_loops);
-    m.tree_paths = paths;
-    start(h, "trenches");
-    m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get(), m.tree_paths.get());
-    done(h);
-    Summary sum = summarize(m);  // again, over the sites alone
-    sum.looping = m.summary.looping;
-    sum.command = m.summary.command;
-    sum.tree_method = report;
-    m.summary = std::move(sum);
+    m.summary.tree_method = report;
     done(h);
     poll(h);
     m.measured_ms = ms_since(t0);

@@ -138,7 +138,7 @@ struct GroupCuts {
         for (int v = 0; v < n; ++v) {
             const int c = left.find(v);
             if (c == left.find(ml.root[b.part[v]])) continue;
-            lost += Weight{1, net.sup[v] == 1, net.taille[v]};
+            lost += net.weight(v);
             ++cut_direct[v];
             for (int lane = 0; lane < 2; ++lane)
                 sign_direct[v][lane] += mix((static_cast<std::uint64_t>(g) << 32 | static_cast<std::uint32_t>(c)) * 2 + lane);
@@ -211,7 +211,7 @@ struct GroupCuts {
         const int n = net.points();
         t = spanning_forest(net, ml);
         w.assign(n, {});
-        for (int v = 0; v < n; ++v) w[v] = {1, net.sup[v] == 1, net.taille[v]};
+        for (int v = 0; v < n; ++v) w[v] = net.weight(v);
         add_subtrees(t.f, w);
         sign.assign(n, {0, 0});
         cut_off.assign(n, 0);
@@ -256,7 +256,7 @@ struct GroupCuts {
         for (int d : pairs) out.survives_link_cut[d] = sign[net.origin[d]] == sign[net.destination[d]];
         out.against_link_cut.points = out.against_link_cut.hubs = 0;
         for (int v = 0; v < n; ++v)
-            if (cut_off[v] == 0) ++out.against_link_cut.points, out.against_link_cut.hubs += net.sup[v] == 1;
+            if (cut_off[v] == 0) out.against_link_cut.points += net.weight(v).points, out.against_link_cut.hubs += net.weight(v).hubs;
     }
 };
 

@@ -2,6 +2,8 @@
 // by position, over the caller's own columns (nothing is copied).
 #pragma once
 
+#include "failures/point_weight.h"
+
 #include <cstdint>
 #include <span>
 
@@ -23,6 +25,9 @@ struct NetworkView {
     // that are cut, and a link in no group is never cut; both empty: each link is cut alone.
     std::span<const std::int64_t> group_start;
     std::span<const int> group_links;
+    // Points counted in every figure: the first `counted` positions, all when negative. The others
+    // (a tree's street junctions) join, cut and are lost as any point, but count as no point.
+    int counted = -1;
 
     int points() const { return static_cast<int>(id.size()); }
     int links() const { return static_cast<int>(link_a.size()); }
@@ -30,6 +35,9 @@ struct NetworkView {
     bool by_groups() const { return !group_start.empty(); }
     int groups() const { return group_start.empty() ? 0 : static_cast<int>(group_start.size()) - 1; }
     double volume_of(int d) const { return volume.empty() ? 1.0 : volume[d]; }
+    bool counts(int v) const { return counted < 0 || v < counted; }
+    // What point v adds to the points, hubs and taille of a set.
+    Weight weight(int v) const { return {counts(v) ? 1 : 0, counts(v) && sup[v] == 1, counts(v) ? taille[v] : 0}; }
 };
 
 // The most points and the most links the analysis takes (its trees hold up to both together).

@@ -66,7 +66,7 @@ struct LinkCuts {
         const RootedForest f = hang_forest(nodes, eu, ev, roots);
 
         std::vector<Weight> w(nodes);
-        for (int v = 0; v < net.points(); ++v) w[piece[v]] += Weight{1, net.sup[v] == 1, net.taille[v]};
+        for (int v = 0; v < net.points(); ++v) w[piece[v]] += net.weight(v);
         add_subtrees(f, w);
 
         std::vector<int> qa, qb;
@@ -90,8 +90,8 @@ struct LinkCuts {
         }
         for (int v = 0; v < net.points(); ++v) {
             if (piece[v] != piece[ml.anchor[b.part[v]]]) continue;
-            ++out.against_link_cut.points;
-            out.against_link_cut.hubs += net.sup[v] == 1;
+            out.against_link_cut.points += net.weight(v).points;
+            out.against_link_cut.hubs += net.weight(v).hubs;
         }
     }
 };
@@ -128,7 +128,7 @@ struct PointLosses {
 
         std::vector<Weight> w(nodes), part(b.parts);
         for (int v = 0; v < n; ++v) {
-            const Weight one{1, net.sup[v] == 1, net.taille[v]};
+            const Weight one = net.weight(v);
             w[node[v]] += one;
             part[b.part[v]] += one;
         }
@@ -157,7 +157,7 @@ struct PointLosses {
 
         for (int x = 0; x < n; ++x) {
             const int p = b.part[x];
-            const Weight self{1, net.sup[x] == 1, net.taille[x]};
+            const Weight self = net.weight(x);
             const bool anchor_lost = ml.block[p] < 0 && ml.anchor[p] == x;
             if (!anchor_lost && !b.cut[x]) continue;
             const Weight cut_off = anchor_lost ? part[p] - self : w[node[x]] - self;
@@ -168,8 +168,8 @@ struct PointLosses {
             const int p = b.part[v];
             const bool safe = ml.block[p] < 0 ? ml.anchor[p] == v : cuts_above[node[v]] - b.cut[v] == 0;
             if (!safe) continue;
-            ++out.against_point_loss.points;
-            out.against_point_loss.hubs += net.sup[v] == 1;
+            out.against_point_loss.points += net.weight(v).points;
+            out.against_point_loss.hubs += net.weight(v).hubs;
         }
     }
 };
@@ -190,8 +190,7 @@ FailureAnalysis analyse_failures(const NetworkView& net) {
     out.point_loss.assign(n, {});
     out.survives_link_cut.assign(q, 0);
     out.survives_point_loss.assign(q, 0);
-    out.points = n;
-    for (int v = 0; v < n; ++v) out.hubs += net.sup[v] == 1;
+    for (int v = 0; v < n; ++v) out.points += net.weight(v).points, out.hubs += net.weight(v).hubs;
 
     std::vector<Units> units(q);
     std::vector<Pair> pairs;

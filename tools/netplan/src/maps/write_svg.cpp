@@ -241,7 +241,7 @@ void draw_point_cells(SvgDoc& svg, Map& m) {
         double x = 0, y = 0;
     };
     std::map<std::pair<int64_t, int64_t>, Cell> cells;
-    for (int i = 0; i < p.size(); ++i) {
+    for (int i = 0; i < m.md.sites(); ++i) {  // the tree's junctions after the sites are no point
         if (p.sup[i] == 1) continue;
         Cell& c = cells[{static_cast<int64_t>(std::floor(m.f.y[i] / m.cell)), static_cast<int64_t>(std::floor(m.f.x[i] / m.cell))}];
         ++c.all, c.off += m.on_loop[i] ? 0 : 1, c.x += m.f.x[i], c.y += m.f.y[i];
@@ -260,7 +260,7 @@ void draw_point_cells(SvgDoc& svg, Map& m) {
 // on no loop white with a red ring (by cells on a crowded map); hubs as squares over everything.
 void draw_points(SvgDoc& svg, Map& m) {
     const Points& p = m.p();
-    std::vector<int> order(p.size());
+    std::vector<int> order(m.md.sites());  // the sites: the tree's junctions are no point
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return p.taille[a] > p.taille[b]; });
     if (m.cell > 0) {
@@ -297,7 +297,7 @@ void draw_points(SvgDoc& svg, Map& m) {
 // its id, and so does a point when points.csv has no names at all.
 void draw_labels(SvgDoc& svg, Map& m) {
     const Points& p = m.p();
-    std::vector<int> order(p.size());
+    std::vector<int> order(m.md.sites());  // the sites: the tree's junctions are no point
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         const bool ha = p.sup[a] == 1, hb = p.sup[b] == 1;

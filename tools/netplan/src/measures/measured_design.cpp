@@ -7,11 +7,13 @@ namespace netplan {
 
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
                               std::shared_ptr<const RoadCandidates> roads,
-                              std::shared_ptr<const RoadLoops> road_loops, const MeasureSteps& steps) {
+                              std::shared_ptr<const RoadLoops> road_loops, const MeasureSteps& steps,
+                              std::shared_ptr<const RoadLoops> tree_paths, int junctions) {
     MeasuredDesign m;
     m.asked = std::move(asked);
     m.in = std::move(in);
     m.design = std::move(d);
+    m.junctions = junctions;
     const Input& i = m.in;
     const Design& g = m.design;
     const auto step = [&steps](const char* what, const auto& measure) {
@@ -25,10 +27,14 @@ MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const plann
     if (roads) {  // along the roads a trench is what a cut cuts
         m.roads = std::move(roads);
         m.road_loops = std::move(road_loops);
-        step("trenches", [&] { m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get()); });
+        m.tree_paths = std::move(tree_paths);
+        step("trenches", [&] {
+            m.trenches = dug_trenches(*m.roads, m.in, m.design, m.road_loops.get(), m.tree_paths.get());
+        });
     }
     step("failures", [&] {
-        m.failures = network_failures(i, g, g.paths, m.trenches ? &*m.trenches : nullptr, m.roads ? &m.roads->graph : nullptr);
+        m.failures = network_failures(i, g, g.paths, m.trenches ? &*m.trenches : nullptr,
+                                      m.roads ? &m.roads->graph : nullptr, m.sites());
     });
     // Each writer reads the measures, not the paths.
     m.design.paths = PathRows{};

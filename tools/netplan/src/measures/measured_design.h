@@ -82,10 +82,12 @@ struct MeasureSteps {
 
 // Measures `d`, designed from `in` as `asked` says, once; with `roads` (the candidates along the
 // roads that in.candidates came from; `road_loops`, the links the looping took its loops from) its
-// trenches too.
+// trenches too; with the improved tree, `tree_paths` its links' road paths and `junctions` the
+// points after the sites that count nowhere.
 MeasuredDesign measure_design(DesignAsked asked, Input in, Design d, const planning::LoopingReport& looping,
                               std::shared_ptr<const RoadCandidates> roads = nullptr,
                               std::shared_ptr<const RoadLoops> road_loops = nullptr,
-                              const MeasureSteps& steps = {});
+                              const MeasureSteps& steps = {}, std::shared_ptr<const RoadLoops> tree_paths = nullptr,
+                              int junctions = 0);
 
 }  // namespace netplan

@@ -12,7 +12,7 @@ namespace netplan {
 failures::NetworkView NetworkFailures::view(const Points& points) const {
     const failures::NetworkColumns& c = columns;
     return {points.id, points.sup, points.taille, c.link_a, c.link_b, c.origin, c.destination,
-            c.volume, c.route_start, c.route_links, c.group_start, c.group_links};
+            c.volume, c.route_start, c.route_links, c.group_start, c.group_links, counted};
 }
 
 namespace {
@@ -37,8 +37,9 @@ void trench_groups(NetworkFailures& f, const DugTrenches& t, const RoadGraph& g)
 }  // namespace
 
 NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths,
-                                 const DugTrenches* trenches, const RoadGraph* roads) {
+                                 const DugTrenches* trenches, const RoadGraph* roads, int counted) {
     NetworkFailures f;
+    f.counted = counted < 0 || counted >= in.points.size() ? -1 : counted;
     const failures::LinkKind kinds[] = {{"built", &in.built}, {"tree", &d.tree}, {"loop", &d.loops}};
     f.columns = failures::network_columns(in.points, kinds, in.demands);
     f.tree_start = in.built.size();

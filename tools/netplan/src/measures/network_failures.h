@@ -28,6 +28,7 @@ struct NetworkFailures {
     // Along the roads, the elements cut are the groups: each trench dug (DugTrenches' order), then
     // each built link alone (it runs along no known trench); named as failures.csv names them.
     std::vector<failures::GroupName> group_names;
+    int counted = -1;  // the points counted in every figure (the sites), all when negative
 
     // The loads of the built links, the tree's and the loops', each in its rows' order.
     std::span<const double> built_load() const { return std::span(load).first(tree_start); }
@@ -39,8 +40,10 @@ struct NetworkFailures {
 };
 
 // `paths` rows: each demand's route rows, as demand_paths gives them. With `trenches` (dug along
-// `roads`), a cut is a trench's: every tree and loop link along it fails at once.
+// `roads`), a cut is a trench's: every tree and loop link along it fails at once. Only the first
+// `counted` points (all when negative) count in the figures: a tree's junctions after them do not.
 NetworkFailures network_failures(const Input& in, const Design& d, const PathRows& paths,
-                                 const DugTrenches* trenches = nullptr, const RoadGraph* roads = nullptr);
+                                 const DugTrenches* trenches = nullptr, const RoadGraph* roads = nullptr,
+                                 int counted = -1);
 
 }  // namespace netplan

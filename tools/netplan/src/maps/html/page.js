@@ -6,7 +6,7 @@
   'use strict';
   const D = JSON.parse(document.getElementById('netplan-data').textContent);
   const P = D.points, n = P.id.length;
-  const HUB = 1, ON_LOOP = 2, LARGE = 4;
+  const HUB = 1, ON_LOOP = 2, LARGE = 4, JUNCTION = 8;  // a junction: where the tree's streets meet, no site
 
   // ---- the style table (see maps/style.h): every colour, width, dash, size and layer name ----------
   const T = D.style, PAL = T.palette, PT = T.points, TX = T.text, LINE = T.lines;
@@ -156,7 +156,7 @@
   // Points by taille, the largest first; below PT.dot_radius a point is a dot, one per pixel.
   function pointDrawer(hubs) {
     const order = [];
-    for (let i = 0; i < n; i++) if (((P.flags[i] & HUB) !== 0) === hubs) order.push(i);
+    for (let i = 0; i < n; i++) if (((P.flags[i] & HUB) !== 0) === hubs && !(P.flags[i] & JUNCTION)) order.push(i);
     order.sort((a, b) => P.taille[b] - P.taille[a]);
     return function (ctx, v) {
       const taken = new Uint8Array(v.w * v.h);
@@ -350,7 +350,7 @@
   T.layers.forEach((l, z) => {
     layers[l.name] = new Batch(l.name, pane('np-' + l.name, 405 + 5 * z), how[l.name][0], how[l.name][1]);
   });
-  for (let i = 0; i < n; i++) (P.flags[i] & HUB ? layers.hubs : layers.points).size++;
+  for (let i = 0; i < n; i++) if (!(P.flags[i] & JUNCTION)) (P.flags[i] & HUB ? layers.hubs : layers.points).size++;
 
   // ---- details on hover and click -----------------------------------------------------------
   const routed = new Set();
@@ -362,7 +362,7 @@
     const cell = spacing0 * 2, cells = new Map(), links = [];
     const at = (cx, cy) => cx * 1048576 + cy;
     const put = (cx, cy, item) => { const k = at(cx, cy); (cells.get(k) || cells.set(k, []).get(k)).push(item); };
-    for (let i = 0; i < n; i++) put(Math.floor(px[i] / cell), Math.floor(py[i] / cell), i);
+    for (let i = 0; i < n; i++) if (!(P.flags[i] & JUNCTION)) put(Math.floor(px[i] / cell), Math.floor(py[i] / cell), i);
     const putBox = (box, item) => {
       const cx0 = Math.floor(box[0] / cell), cx1 = Math.floor(box[2] / cell);
       const cy0 = Math.floor(box[1] / cell), cy1 = Math.floor(box[3] / cell);
@@ -587,6 +587,7 @@
     folded = folded || P.name.map(s => ' ' + fold(s).replace(/[-,/()]/g, ' '));
     const hits = [];
     for (let i = 0; i < n; i++) {
+      if (P.flags[i] & JUNCTION) continue;
       const exact = String(P.id[i]) === q;
       if (exact || String(P.id[i]).startsWith(q) || folded[i].startsWith(' ' + q) || folded[i].includes(' ' + q))
         hits.push([exact ? 0 : folded[i].startsWith(' ' + q) || String(P.id[i]).startsWith(q) ? 1 : 2, -P.taille[i], i]);

@@ -233,7 +233,8 @@ std::string page_data(const MeasuredDesign& m, const PageOptions& o) {
     const int large_size = s.options.large_size;
     std::vector<int> flags(n);
     for (int i = 0; i < n; ++i)
-        flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0);
+        flags[i] = (p.sup[i] == 1 ? 1 : 0) | (on_loop[i] ? 2 : 0) | (p.taille[i] >= large_size ? 4 : 0) |
+                   (i >= m.sites() ? 8 : 0);  // 8: a junction of the tree, drawn as no point
     const std::vector<int>& part = m.parts.part;
     const std::vector<int>& sizes = m.parts.size;
     std::vector<std::string> names(n);
