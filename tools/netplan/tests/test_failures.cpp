@@ -509,6 +509,38 @@ TEST(SingleFailures, FigureEightOnOnePoint) {
     EXPECT_EQ(f.against_link_cut.points, 5);
 }
 
+// A tree's street junctions (the points after the counted ones) join and fail as any point, but
+// count in no figure: a ring 0-1-2-0 with a branch 1-4(junction)-3 and 4-5(junction).
+TEST(SingleFailures, JunctionsAfterTheCountedPointsCountAsNoPoint) {
+    Net g;
+    g.add_points(6);
+    for (auto [x, y] : {std::pair{0, 1}, {1, 2}, {2, 0}, {1, 4}, {4, 3}, {4, 5}}) g.link(x, y);
+    g.sup[0] = 1;
+    g.demand(3, 0);
+    for (const bool by_trench : {false, true}) {
+        SCOPED_TRACE(by_trench ? "the branch one trench" : "each link cut alone");
+        std::vector<std::int64_t> start{0};
+        std::vector<int> along;
+        if (by_trench) {
+            for (int e = 0; e < 3; ++e) along.push_back(e), start.push_back(static_cast<std::int64_t>(along.size()));
+            along.insert(along.end(), {3, 4, 5}), start.push_back(static_cast<std::int64_t>(along.size()));
+        }
+        NetworkView v = g.view();
+        v.group_start = start.size() > 1 ? std::span<const std::int64_t>(start) : std::span<const std::int64_t>();
+        v.group_links = along;
+        v.counted = 4;
+        const FailureAnalysis f = analyse_failures(v);
+        const Impact& branch = by_trench ? f.group_cut[3] : f.link_cut[3];
+        EXPECT_EQ(branch.points, 1);  // site 3 alone: junctions 4 and 5 go with it uncounted
+        EXPECT_EQ(branch.demands, 1);
+        EXPECT_EQ(f.point_loss[4].points, 1);
+        EXPECT_EQ(f.point_loss[1].points, 1);
+        EXPECT_EQ(f.points, 4);
+        EXPECT_EQ(f.against_link_cut.points, 3);
+        EXPECT_EQ(f.against_point_loss.points, 3);
+    }
+}
+
 // Chains and stars far longer than any call stack: nothing recurses on the input's depth.
 TEST(SingleFailures, LongChainAndWideStar) {
     const int n = 300000;
