@@ -59,12 +59,10 @@ struct Outcome {
     std::string output;  // stdout and stderr together
 };
 
-// Runs `netplan ARGS` through the shell, after `before` (e.g. "cd DIR &&", "HOME=DIR", "umask 077;");
-// ARGS must be quoted by the caller where needed.
-inline Outcome netplan_after(const std::string& before, const std::string& args) {
+// Runs `cmd` through the shell, its stderr with its stdout.
+inline Outcome shell(const std::string& cmd) {
     Outcome r;
-    const std::string cmd = "(" + before + " '" + NETPLAN_EXE + "' " + args + ") 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
+    FILE* p = popen(("(" + cmd + ") 2>&1").c_str(), "r");
     if (!p) return r;
     char buf[4096];
     size_t n;
@@ -72,6 +70,12 @@ inline Outcome netplan_after(const std::string& before, const std::string& args)
     const int st = pclose(p);
     r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
     return r;
+}
+
+// Runs `netplan ARGS` through the shell, after `before` (e.g. "cd DIR &&", "HOME=DIR", "umask 077;");
+// ARGS must be quoted by the caller where needed.
+inline Outcome netplan_after(const std::string& before, const std::string& args) {
+    return shell(before + " '" + NETPLAN_EXE + "' " + args);
 }
 
 inline Outcome netplan(const std::string& args) { return netplan_after("", args); }

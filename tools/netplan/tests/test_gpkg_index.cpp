@@ -17,18 +17,6 @@ namespace {
 
 using namespace netplan_test;
 
-Outcome shell(const std::string& cmd) {
-    Outcome r;
-    FILE* p = popen(("(" + cmd + ") 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
-    const int st = pclose(p);
-    r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-    return r;
-}
-
 struct Db {
     sqlite3* db = nullptr;
     explicit Db(const std::string& file) { EXPECT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK); }
