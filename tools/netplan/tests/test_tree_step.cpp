@@ -247,6 +247,36 @@ TEST(SteinerTree, StopTargetsPartsAndSubnetworksCountTheSitesAlone) {
     }
 }
 
+// The covering program's points target counts the sites alone too: the cheapest loops that put
+// that share of the sites on a loop, whatever the junctions on them; protecting points likewise.
+TEST(SteinerTree, TheProgramsPointsTargetsCountTheSitesAlone) {
+    Scratch s;
+    const City c = write_city(s / "a", 14, 80, 5);
+    const std::map<int, Site> sites = sites_of(c.sites / "points.csv");
+    for (const char* protect : {"links", "points"}) {
+        // What every link available protects: a target above it asks for all of it.
+        const Json most = design(c, s / (std::string(protect) + "all"), " --looping optimal --protect " + std::string(protect));
+        const double reach = std::string(protect) == "links"
+                                 ? most["on_loop"]["points"]["on_loop"].get<double>() / sites.size()
+                                 : most["failures"]["protected_against_point_loss"]["points_share"].get<double>();
+        for (const int target : {50, 80}) {
+            SCOPED_TRACE(std::string("--protect ") + protect + " --stop-points " + std::to_string(target));
+            const fs::path out = s / (std::string(protect) + std::to_string(target));
+            const Json st = design(c, out, " --looping optimal --protect " + std::string(protect) + " --stop-points " +
+                                               std::to_string(target));
+            if (std::string(protect) == "points") {
+                const Json& p = st["failures"]["protected_against_point_loss"];
+                EXPECT_GE(p["points_share"].get<double>(), std::min(target / 100.0, reach) - 1e-12) << p.dump();
+                EXPECT_LE(p["points"].get<int>(), static_cast<int>(sites.size()));
+            }
+            if (std::string(protect) == "links") {
+                const std::vector<Row> tree = rows(out / "steiner_tree.csv"), loops = rows(out / "loops.csv");
+                EXPECT_GE(sites_on_a_loop(sites, tree, loops, loops.size()), std::min(target / 100.0, reach) - 1e-12);
+            }
+        }
+    }
+}
+
 // West Oakland's streets are nearly a tree: every road path between two sites runs in a tree
 // trench, so loops can only leave the tree where a street crosses it.
 TEST(SteinerTree, LoopsEndWhereStreetsCrossTheTree) {

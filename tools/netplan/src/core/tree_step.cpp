@@ -192,6 +192,7 @@ TreeStep tree_step(const LoadedInput& l, const Links& spanning, const RoadOption
             const auto [it, fresh] = junction_at.emplace(v, 0);
             if (fresh) {
                 Points& p = step.input.points;
+                if (p.counted < 0) p.counted = p.size();  // the sites count, the junctions after them not
                 it->second = p.size();
                 p.id.push_back(ids.take());
                 p.sup.push_back(0);

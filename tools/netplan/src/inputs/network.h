@@ -18,7 +18,11 @@ struct Points {
     bool has_coordinates = false;  // lon and lat are filled for every point, or for none
     std::vector<double> lon, lat;
     std::vector<std::string> name;  // one per point, "" for none; empty without a name column
+    // The points a stop target or share counts: the first `counted`, all when negative. Those after
+    // them (the improved tree's street junctions) are points of the network that count as none.
+    int counted = -1;
     int size() const { return static_cast<int>(id.size()); }
+    bool counts(int i) const { return counted < 0 || i < counted; }
     const std::string& name_of(int i) const {
         static const std::string none;
         return static_cast<size_t>(i) < name.size() ? name[i] : none;

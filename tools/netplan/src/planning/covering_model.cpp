@@ -32,7 +32,7 @@ CoveringModel covering_model(const Points& points, const Links& current, const L
     m.holds.assign(f.pieces(), Amounts{});
     for (int i = 0; i < points.size(); ++i) {
         Amounts& h = m.holds[f.piece_of[i]];
-        h[kPoints] += 1;
+        h[kPoints] += points.counts(i);
         h[kHubs] += points.sup[i] == 1;
         h[kLarge] += points.taille[i] >= large_size;
         h[kTaille] += std::max(points.taille[i], 0);

@@ -26,7 +26,7 @@ bool any_switched_on(const LoopingOptions& o) {
 
 Amounts amounts_of(const Points& points, int v, int large_size) {
     Amounts a{};
-    a[kPoints] = 1;
+    a[kPoints] = points.counts(v);
     a[kHubs] = points.sup[v] == 1;
     a[kLarge] = points.taille[v] >= large_size;
     a[kTaille] = std::max(points.taille[v], 0);
