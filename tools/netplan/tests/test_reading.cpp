@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include <csv.h>
 
 #include <bit>
@@ -178,7 +180,11 @@ TEST(PointIds, AsAHashMap) {
         }
         for (int settle = 0; settle < 2; ++settle) {
             for (int id : ids)
-                for (int probe : {id, id + 1, id - 1, ~id}) ASSERT_EQ(got.contains(probe), want.count(probe) > 0) << probe;
+                for (const long long wide_probe : {(long long)id, id + 1LL, id - 1LL, (long long)~id}) {
+                    if (wide_probe < INT_MIN || wide_probe > INT_MAX) continue;  // its neighbours at the ends of int
+                    const int probe = static_cast<int>(wide_probe);
+                    ASSERT_EQ(got.contains(probe), want.count(probe) > 0) << probe;
+                }
             got.settle();
         }
         const auto again = got.add(ids[0], 1);  // adds after settle() still see the first place
