@@ -19,6 +19,10 @@ using clock = std::chrono::steady_clock;
 // the links the relaxation uses.
 constexpr double kRelaxedShare = 0.5, kSupportShare = 1.0;
 
+// The program over the links the relaxation uses also holds this many times as many of the unused
+// ones, those of smallest reduced cost.
+constexpr size_t kWiden = 1;
+
 // Its answer holds if y is at most this.
 constexpr double kZero = 1e-6;
 
@@ -264,11 +268,23 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
                 used[c] = a.x[c] > kZero;
             }
             take(greedy_protection(m, t, priced));
+            // Beside them, the unused links of smallest reduced cost: the relaxation's optimum
+            // uses some links it leaves out.
+            if (a.reduced.size() == a.x.size()) {
+                std::vector<std::pair<double, int>> rest;
+                size_t n_used = 0;
+                for (size_t c = 0; c < p.x_link.size(); ++c)
+                    if (used[c]) ++n_used;
+                    else rest.push_back({a.reduced[c], static_cast<int>(c)});
+                const size_t more = std::min(rest.size(), static_cast<size_t>(kWiden * n_used));
+                std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more), rest.end());
+                for (size_t i = 0; i < more; ++i) used[rest[i].second] = 1;
+            }
         }
     }
-    // Branch and cut over the links the relaxation uses and the start's alone: a far smaller
-    // program that settles where the whole one would not, whose answer starts the whole one. Its
-    // bound holds for it alone.
+    // Branch and cut over the links the relaxation uses, those nearest to use and the start's
+    // alone: a far smaller program that settles where the whole one would not, whose answer starts
+    // the whole one. Its bound holds for it alone.
     if (improve && !used.empty()) {
         std::vector<char> only(available.size(), 0);
         for (size_t c = 0; c < p.x_link.size(); ++c) only[p.x_link[c]] = used[c];
