@@ -252,6 +252,7 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
     // The relaxation first, alone, within part of the time: on large programs CBC's own root can
     // outlast the limit, and its bound would be lost with it.
     std::vector<char> used;  // per column of x: the relaxation's answer uses it
+    clock::duration greedy_took{};  // kept for completing an answer that breaks cut rows
     {
         Mip relaxed = p.mip;
         std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
@@ -267,7 +268,9 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
                 priced.cost[e] *= 1 - 0.999 * std::clamp(a.x[c], 0.0, 1.0);
                 used[c] = a.x[c] > kZero;
             }
+            const auto greedy_began = clock::now();
             take(greedy_protection(m, t, priced));
+            greedy_took = clock::now() - greedy_began;
             // Beside them, the unused links of smallest reduced cost: the relaxation's optimum
             // uses some links it leaves out.
             if (a.reduced.size() == a.x.size()) {
@@ -290,7 +293,7 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
         for (size_t c = 0; c < p.x_link.size(); ++c) only[p.x_link[c]] = used[c];
         for (int e : out.links) only[e] = 1;
         Program support = program(m, t, available, scaled, &only);
-        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        const double left = std::chrono::duration<double>(deadline - greedy_took - clock::now()).count();
         const auto until = clock::now() + std::chrono::duration_cast<clock::duration>(
                                               std::chrono::duration<double>(std::max(0.0, kSupportShare * left)));
         Rounds r = solve_rounds(support, m, values_of(support, m, out.links), until);
