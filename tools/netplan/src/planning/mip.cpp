@@ -46,7 +46,10 @@ std::string run_cbc(const Mip& p, double seconds, const std::vector<double>& sta
         const bool optimal = Clp_isProvenOptimal(clp.get()) != 0;
         std::vector<double> d{optimal ? 1.0 : 0.0, optimal ? 1.0 : 0.0, optimal ? 0.0 : 1.0,
                               optimal ? Clp_objectiveValue(clp.get()) : -std::numeric_limits<double>::infinity()};
-        if (optimal) d.insert(d.end(), Clp_getColSolution(clp.get()), Clp_getColSolution(clp.get()) + ncols);
+        if (optimal) {
+            d.insert(d.end(), Clp_getColSolution(clp.get()), Clp_getColSolution(clp.get()) + ncols);
+            d.insert(d.end(), Clp_getReducedCost(clp.get()), Clp_getReducedCost(clp.get()) + ncols);
+        }
         return std::string(reinterpret_cast<const char*>(d.data()), d.size() * sizeof(double));
     }
     std::unique_ptr<Cbc_Model, CbcDeleter> model(Cbc_newModel());
@@ -103,9 +106,11 @@ MipAnswer solve_mip(const Mip& p, double seconds, const std::vector<double>& sta
         a.failure = "the solver sent back no answer";
         return a;
     }
-    a.has_answer = d[0] != 0 && d.size() == 4 + p.cost.size();
+    const size_t n = p.cost.size();
+    a.has_answer = d[0] != 0 && (d.size() == 4 + n || d.size() == 4 + 2 * n);
     a.proven = d[1] != 0, a.limit_hit = d[2] != 0, a.bound = d[3];
-    if (a.has_answer) a.x.assign(d.begin() + 4, d.end());
+    if (a.has_answer) a.x.assign(d.begin() + 4, d.begin() + 4 + static_cast<std::ptrdiff_t>(n));
+    if (a.has_answer && d.size() == 4 + 2 * n) a.reduced.assign(d.begin() + 4 + static_cast<std::ptrdiff_t>(n), d.end());
     return a;
 }
 

@@ -29,6 +29,7 @@ struct MipAnswer {
     bool has_answer = false, proven = false, limit_hit = false;
     double bound = 0;        // on every answer's cost; -infinity when CBC has none
     std::vector<double> x;   // when has_answer
+    std::vector<double> reduced;  // per column, its reduced cost: a relaxation's answer only
     std::string failure;     // why CBC gave nothing ("" when it ran)
 };
 

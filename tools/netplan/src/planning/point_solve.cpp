@@ -19,6 +19,10 @@ using clock = std::chrono::steady_clock;
 // the links the relaxation uses.
 constexpr double kRelaxedShare = 0.5, kSupportShare = 1.0;
 
+// The program over the links the relaxation uses also holds this many times as many of the unused
+// ones, those of smallest reduced cost.
+constexpr size_t kWiden = 1;
+
 // Its answer holds if y is at most this.
 constexpr double kZero = 1e-6;
 
@@ -248,6 +252,7 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
     // The relaxation first, alone, within part of the time: on large programs CBC's own root can
     // outlast the limit, and its bound would be lost with it.
     std::vector<char> used;  // per column of x: the relaxation's answer uses it
+    clock::duration greedy_took{};  // kept for completing an answer that breaks cut rows
     {
         Mip relaxed = p.mip;
         std::fill(relaxed.integer.begin(), relaxed.integer.end(), 0);
@@ -263,18 +268,32 @@ ProtectionSolved solve_protection(const PointModel& m, const Targets& t, const L
                 priced.cost[e] *= 1 - 0.999 * std::clamp(a.x[c], 0.0, 1.0);
                 used[c] = a.x[c] > kZero;
             }
+            const auto greedy_began = clock::now();
             take(greedy_protection(m, t, priced));
+            greedy_took = clock::now() - greedy_began;
+            // Beside them, the unused links of smallest reduced cost: the relaxation's optimum
+            // uses some links it leaves out.
+            if (a.reduced.size() == a.x.size()) {
+                std::vector<std::pair<double, int>> rest;
+                size_t n_used = 0;
+                for (size_t c = 0; c < p.x_link.size(); ++c)
+                    if (used[c]) ++n_used;
+                    else rest.push_back({a.reduced[c], static_cast<int>(c)});
+                const size_t more = std::min(rest.size(), static_cast<size_t>(kWiden * n_used));
+                std::partial_sort(rest.begin(), rest.begin() + static_cast<std::ptrdiff_t>(more), rest.end());
+                for (size_t i = 0; i < more; ++i) used[rest[i].second] = 1;
+            }
         }
     }
-    // Branch and cut over the links the relaxation uses and the start's alone: a far smaller
-    // program that settles where the whole one would not, whose answer starts the whole one. Its
-    // bound holds for it alone.
+    // Branch and cut over the links the relaxation uses, those nearest to use and the start's
+    // alone: a far smaller program that settles where the whole one would not, whose answer starts
+    // the whole one. Its bound holds for it alone.
     if (improve && !used.empty()) {
         std::vector<char> only(available.size(), 0);
         for (size_t c = 0; c < p.x_link.size(); ++c) only[p.x_link[c]] = used[c];
         for (int e : out.links) only[e] = 1;
         Program support = program(m, t, available, scaled, &only);
-        const double left = std::chrono::duration<double>(deadline - clock::now()).count();
+        const double left = std::chrono::duration<double>(deadline - greedy_took - clock::now()).count();
         const auto until = clock::now() + std::chrono::duration_cast<clock::duration>(
                                               std::chrono::duration<double>(std::max(0.0, kSupportShare * left)));
         Rounds r = solve_rounds(support, m, values_of(support, m, out.links), until);
