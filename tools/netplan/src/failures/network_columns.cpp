@@ -1,5 +1,6 @@
 #include "failures/network_columns.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -10,17 +11,31 @@ NetworkView NetworkColumns::view() const {
             volume, route_start, route_links, group_start, group_links};
 }
 
+PointPositions::PointPositions(const Points& points) {
+    if (points.id.empty()) return;
+    const auto [lo, hi] = std::minmax_element(points.id.begin(), points.id.end());
+    const std::int64_t range = static_cast<std::int64_t>(*hi) - *lo + 1;
+    // The first point of an id owns it, as a hash map's emplace keeps it.
+    if (range <= 4 * static_cast<std::int64_t>(points.id.size()) + 16) {
+        low_ = *lo;
+        flat_.assign(static_cast<size_t>(range), -1);
+        for (int i = 0; i < points.size(); ++i)
+            if (int& p = flat_[static_cast<size_t>(points.id[i] - low_)]; p < 0) p = i;
+        return;
+    }
+    hashed_.reserve(points.id.size());
+    for (int i = 0; i < points.size(); ++i) hashed_.emplace(points.id[i], i);
+}
+
 NetworkColumns network_columns(const Points& points, std::span<const LinkKind> kinds,
                                const Demands& demands) {
-    std::unordered_map<int, int> at;
-    at.reserve(points.id.size());
-    for (int i = 0; i < points.size(); ++i) at.emplace(points.id[i], i);
+    const PointPositions at(points);
     // `row` names the row for the message: made only when it is refused.
     const auto position = [&](int id, auto row) {
-        const auto it = at.find(id);
-        if (it == at.end())
+        const int p = at.find(id);
+        if (p < 0)
             throw std::invalid_argument(row() + ": point " + std::to_string(id) + " is not one of the points");
-        return it->second;
+        return p;
     };
     NetworkColumns c;
     c.points = &points;
