@@ -11,22 +11,6 @@ NetworkView NetworkColumns::view() const {
             volume, route_start, route_links, group_start, group_links};
 }
 
-PointPositions::PointPositions(const Points& points) {
-    if (points.id.empty()) return;
-    const auto [lo, hi] = std::minmax_element(points.id.begin(), points.id.end());
-    const std::int64_t range = static_cast<std::int64_t>(*hi) - *lo + 1;
-    // The first point of an id owns it, as a hash map's emplace keeps it.
-    if (range <= 4 * static_cast<std::int64_t>(points.id.size()) + 16) {
-        low_ = *lo;
-        flat_.assign(static_cast<size_t>(range), -1);
-        for (int i = 0; i < points.size(); ++i)
-            if (int& p = flat_[static_cast<size_t>(points.id[i] - low_)]; p < 0) p = i;
-        return;
-    }
-    hashed_.reserve(points.id.size());
-    for (int i = 0; i < points.size(); ++i) hashed_.emplace(points.id[i], i);
-}
-
 NetworkColumns network_columns(const Points& points, std::span<const LinkKind> kinds,
                                const Demands& demands) {
     const PointPositions at(points);

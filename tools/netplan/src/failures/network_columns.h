@@ -3,35 +3,14 @@
 #pragma once
 
 #include "failures/network_view.h"
+#include "base/point_positions.h"
 #include "inputs/network.h"
 
 #include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace netplan::failures {
-
-// Point id -> position: a flat table over the ids' range when it is at most a few times the
-// number of points (ids are mostly positions), else a hash map.
-class PointPositions {
-public:
-    explicit PointPositions(const Points& points);
-    // -1 for an id that is not one of the points.
-    int find(int id) const {
-        if (!flat_.empty() || hashed_.empty()) {
-            const std::int64_t k = static_cast<std::int64_t>(id) - low_;
-            return k >= 0 && k < static_cast<std::int64_t>(flat_.size()) ? flat_[static_cast<size_t>(k)] : -1;
-        }
-        const auto it = hashed_.find(id);
-        return it == hashed_.end() ? -1 : it->second;
-    }
-
-private:
-    std::int64_t low_ = 0;
-    std::vector<int> flat_;
-    std::unordered_map<int, int> hashed_;
-};
 
 // The links of one kind of the designed network ("built", "tree", "loop").
 struct LinkKind {
