@@ -730,11 +730,9 @@ TEST(PointPositions, FindsTheFirstPointOfEachId) {
         {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
     };
     for (const std::vector<int>& ids : cases) {
-        netplan::Points p;
-        p.id = ids;
         std::unordered_map<int, int> first;
         for (int i = 0; i < static_cast<int>(ids.size()); ++i) first.emplace(ids[i], i);
-        const netplan::PointPositions from_points(p), from_index(first);
+        const netplan::PointPositions from_points(ids), from_index(first);
         std::vector<int> probes = {0, -1, 1, 100, -100, std::numeric_limits<int>::min(),
                                    std::numeric_limits<int>::max()};
         for (int id : ids) {
@@ -749,10 +747,9 @@ TEST(PointPositions, FindsTheFirstPointOfEachId) {
             EXPECT_EQ(from_index.find(id), want) << "id " << id;
         }
     }
-    netplan::Points p;
-    p.id = {4, 5};
-    EXPECT_EQ(netplan::PointPositions(p).at(5), 1);
-    EXPECT_THROW(netplan::PointPositions(p).at(6), std::out_of_range);
+    const netplan::PointPositions at(std::vector<int>{4, 5});
+    EXPECT_EQ(at.at(5), 1);
+    EXPECT_THROW(at.at(6), std::out_of_range);
 }
 
 }  // namespace

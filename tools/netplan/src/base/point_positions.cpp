@@ -4,20 +4,20 @@
 
 namespace netplan {
 
-PointPositions::PointPositions(const Points& points) {
-    if (points.id.empty()) return;
-    const auto [lo, hi] = std::minmax_element(points.id.begin(), points.id.end());
+PointPositions::PointPositions(const std::vector<int>& ids) {
+    if (ids.empty()) return;
+    const auto [lo, hi] = std::minmax_element(ids.begin(), ids.end());
     const std::int64_t range = static_cast<std::int64_t>(*hi) - *lo + 1;
     // The first point of an id owns it, as a hash map's emplace keeps it.
-    if (range <= 4 * static_cast<std::int64_t>(points.id.size()) + 16) {
+    if (range <= 4 * static_cast<std::int64_t>(ids.size()) + 16) {
         low_ = *lo;
         flat_.assign(static_cast<size_t>(range), -1);
-        for (int i = 0; i < points.size(); ++i)
-            if (int& p = flat_[static_cast<size_t>(points.id[i] - low_)]; p < 0) p = i;
+        for (int i = 0; i < static_cast<int>(ids.size()); ++i)
+            if (int& p = flat_[static_cast<size_t>(ids[i] - low_)]; p < 0) p = i;
         return;
     }
-    hashed_.reserve(points.id.size());
-    for (int i = 0; i < points.size(); ++i) hashed_.emplace(points.id[i], i);
+    hashed_.reserve(ids.size());
+    for (int i = 0; i < static_cast<int>(ids.size()); ++i) hashed_.emplace(ids[i], i);
 }
 
 PointPositions::PointPositions(const std::unordered_map<int, int>& at) {

@@ -1,8 +1,6 @@
 // point_positions.h -- each point id's position in the input's points.
 #pragma once
 
-#include "inputs/network.h"
-
 #include <cstdint>
 #include <stdexcept>
 #include <string>
@@ -15,7 +13,7 @@ namespace netplan {
 // number of points (ids are mostly positions), else a hash map.
 class PointPositions {
 public:
-    explicit PointPositions(const Points& points);
+    explicit PointPositions(const std::vector<int>& ids);  // the points' ids, by position
     // From an index already made (id -> position).
     explicit PointPositions(const std::unordered_map<int, int>& at);
     // -1 for an id that is not one of the points.

@@ -13,7 +13,7 @@ NetworkView NetworkColumns::view() const {
 
 NetworkColumns network_columns(const Points& points, std::span<const LinkKind> kinds,
                                const Demands& demands) {
-    const PointPositions at(points);
+    const PointPositions at(points.id);
     // `row` names the row for the message: made only when it is refused.
     const auto position = [&](int id, auto row) {
         const int p = at.find(id);

@@ -64,7 +64,7 @@ NetworkFailures network_failures(const Input& in, const Design& d, const PathRow
         std::vector<int> next(start.begin(), start.end() - 1);
         for (int e = 0; e < links; ++e) by_end[static_cast<size_t>(next[static_cast<size_t>(std::min(c0.link_a[e], c0.link_b[e]))]++)] = e;
     }
-    const PointPositions at(in.points);
+    const PointPositions at(in.points.id);
     const Routes& r = d.routes;
     std::vector<int> link_of_row(r.size(), -1);
     for (int i = 0; i < r.size(); ++i) {
