@@ -15,6 +15,7 @@
 #include <limits>
 #include <random>
 #include <string>
+#include <unordered_map>
 #include <tuple>
 #include <vector>
 
@@ -711,6 +712,44 @@ TEST(NetworkColumns, LinksOfEachKindAndDemandsByPosition) {
     tree.a.pop_back(), tree.b.pop_back(), tree.cost.pop_back();
     d.destination[0] = 60;
     EXPECT_THROW(network_columns(p, kinds, d), std::invalid_argument);
+}
+
+}  // namespace
+
+namespace {
+
+// Both ways of finding a position (flat over a dense range, hashed over a sparse one) against
+// the first point of each id, from the points and from an index already made.
+TEST(PointPositions, FindsTheFirstPointOfEachId) {
+    const std::vector<std::vector<int>> cases = {
+        {},                                    // no points
+        {7},                                   // one
+        {3, 1, 2, 0},                          // ids a permutation of the positions
+        {-4, 9, -2, 5, 9, -4},                 // dense with negatives and repeats: the first wins
+        {0, 1000000000, -5, 12},               // sparse: hashed
+        {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()},
+    };
+    for (const std::vector<int>& ids : cases) {
+        std::unordered_map<int, int> first;
+        for (int i = 0; i < static_cast<int>(ids.size()); ++i) first.emplace(ids[i], i);
+        const netplan::PointPositions from_points(ids), from_index(first);
+        std::vector<int> probes = {0, -1, 1, 100, -100, std::numeric_limits<int>::min(),
+                                   std::numeric_limits<int>::max()};
+        for (int id : ids) {
+            probes.push_back(id);
+            if (id > std::numeric_limits<int>::min()) probes.push_back(id - 1);
+            if (id < std::numeric_limits<int>::max()) probes.push_back(id + 1);
+        }
+        for (int id : probes) {
+            const auto it = first.find(id);
+            const int want = it == first.end() ? -1 : it->second;
+            EXPECT_EQ(from_points.find(id), want) << "id " << id;
+            EXPECT_EQ(from_index.find(id), want) << "id " << id;
+        }
+    }
+    const netplan::PointPositions at(std::vector<int>{4, 5});
+    EXPECT_EQ(at.at(5), 1);
+    EXPECT_THROW(at.at(6), std::out_of_range);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "failures/network_columns.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <unordered_map>
 
@@ -12,15 +13,13 @@ NetworkView NetworkColumns::view() const {
 
 NetworkColumns network_columns(const Points& points, std::span<const LinkKind> kinds,
                                const Demands& demands) {
-    std::unordered_map<int, int> at;
-    at.reserve(points.id.size());
-    for (int i = 0; i < points.size(); ++i) at.emplace(points.id[i], i);
+    const PointPositions at(points.id);
     // `row` names the row for the message: made only when it is refused.
     const auto position = [&](int id, auto row) {
-        const auto it = at.find(id);
-        if (it == at.end())
+        const int p = at.find(id);
+        if (p < 0)
             throw std::invalid_argument(row() + ": point " + std::to_string(id) + " is not one of the points");
-        return it->second;
+        return p;
     };
     NetworkColumns c;
     c.points = &points;

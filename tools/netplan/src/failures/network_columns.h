@@ -3,6 +3,7 @@
 #pragma once
 
 #include "failures/network_view.h"
+#include "base/point_positions.h"
 #include "inputs/network.h"
 
 #include <span>

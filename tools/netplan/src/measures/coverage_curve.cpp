@@ -1,5 +1,7 @@
 #include "measures/coverage_curve.h"
 
+#include "base/point_positions.h"
+
 #include "common/union_find.h"
 #include "base/cost_sum.h"
 
@@ -61,10 +63,11 @@ std::vector<CurvePoint> coverage_curve(const Points& p, const std::unordered_map
     // are left out (they join nothing on the map either).
     std::vector<Edge> edges;
     std::vector<int> loop_edge(loops.size(), -1);
+    const PointPositions pos(at);
     auto add = [&](int a, int b) {
-        auto x = at.find(a), y = at.find(b);
-        if (x == at.end() || y == at.end() || x->second == y->second) return -1;
-        edges.push_back({x->second, y->second});
+        const int x = pos.find(a), y = pos.find(b);
+        if (x < 0 || y < 0 || x == y) return -1;
+        edges.push_back({x, y});
         return static_cast<int>(edges.size()) - 1;
     };
     for (int i = 0; i < built.size(); ++i) add(built.a[i], built.b[i]);

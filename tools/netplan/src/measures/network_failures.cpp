@@ -3,9 +3,10 @@
 #include "base/link_lengths.h"
 #include "failures/link_loads.h"
 
+#include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <stdexcept>
-
-#include <unordered_map>
 
 namespace netplan {
 
@@ -47,19 +48,38 @@ NetworkFailures network_failures(const Input& in, const Design& d, const PathRow
     f.columns.points = nullptr;
     f.columns.volume = in.demands.volume;
 
-    // Each route row is the first network link of its ends and cost (a parallel twin carries none).
-    const int links = static_cast<int>(f.columns.link_a.size());
-    std::unordered_map<LinkKey, int, LinkKeyHash> first;
-    first.reserve(static_cast<size_t>(links));
+    // Each route row is the first network link of its ends and cost (a parallel twin carries none):
+    // the links by their lower end's position, in link order, searched among that end's links.
+    const failures::NetworkColumns& c0 = f.columns;
+    const int links = static_cast<int>(c0.link_a.size());
     const Links* all[] = {&in.built, &d.tree, &d.loops};
-    int at = 0;
-    for (const Links* l : all)
-        for (int e = 0; e < l->size(); ++e, ++at) first.try_emplace(LinkKey(l->a[e], l->b[e], l->cost[e]), at);
+    std::vector<double> link_cost;
+    link_cost.reserve(static_cast<size_t>(links));
+    for (const Links* l : all) link_cost.insert(link_cost.end(), l->cost.begin(), l->cost.end());
+    const size_t n = static_cast<size_t>(in.points.size());
+    std::vector<int> start(n + 1, 0), by_end(static_cast<size_t>(links));
+    for (int e = 0; e < links; ++e) ++start[static_cast<size_t>(std::min(c0.link_a[e], c0.link_b[e])) + 1];
+    for (size_t v = 0; v < n; ++v) start[v + 1] += start[v];
+    {
+        std::vector<int> next(start.begin(), start.end() - 1);
+        for (int e = 0; e < links; ++e) by_end[static_cast<size_t>(next[static_cast<size_t>(std::min(c0.link_a[e], c0.link_b[e]))]++)] = e;
+    }
+    const PointPositions at(in.points.id);
     const Routes& r = d.routes;
     std::vector<int> link_of_row(r.size(), -1);
-    for (int i = 0; i < r.size(); ++i)
-        if (const auto it = first.find(LinkKey(r.point[i], r.predecessor[i], r.cost[i])); it != first.end())
-            link_of_row[i] = it->second;
+    for (int i = 0; i < r.size(); ++i) {
+        const int p = at.find(r.point[i]), q = at.find(r.predecessor[i]);
+        if (p < 0 || q < 0) continue;
+        const int lo = std::min(p, q), hi = std::max(p, q);
+        const auto bits = std::bit_cast<std::uint64_t>(r.cost[i]);
+        for (int k = start[static_cast<size_t>(lo)]; k < start[static_cast<size_t>(lo) + 1]; ++k) {
+            const int e = by_end[static_cast<size_t>(k)];
+            if (std::max(c0.link_a[e], c0.link_b[e]) == hi && std::bit_cast<std::uint64_t>(link_cost[e]) == bits) {
+                link_of_row[i] = e;
+                break;
+            }
+        }
+    }
     f.columns.route_start.reserve(paths.start.size());
     f.columns.route_links.reserve(paths.rows.size());
     f.columns.route_start.push_back(0);

@@ -2,6 +2,7 @@
 
 #include "measures/analysis.h"
 
+#include "base/point_positions.h"
 #include "common/union_find.h"
 
 #include <algorithm>
@@ -11,7 +12,7 @@ namespace netplan {
 namespace {
 
 // Joins the ends of every link; calls `seen` with each end's position in link order.
-void unite_links(netstage::UnionFind& uf, const std::unordered_map<int, int>& at, const Links& l,
+void unite_links(netstage::UnionFind& uf, const PointPositions& at, const Links& l,
                  const std::function<void(int)>& seen = {}) {
     for (int e = 0; e < l.size(); ++e) {
         const int a = at.at(l.a[e]), b = at.at(l.b[e]);
@@ -25,7 +26,7 @@ void unite_links(netstage::UnionFind& uf, const std::unordered_map<int, int>& at
 PointParts point_parts(const Points& points, const std::unordered_map<int, int>& at, const Links& network) {
     const int n = points.size();
     netstage::UnionFind uf(n);
-    unite_links(uf, at, network);
+    unite_links(uf, PointPositions(at), network);
     std::vector<int> roots;
     for (int v = 0; v < n; ++v)
         if (uf.find(v) == v) roots.push_back(v);
@@ -70,9 +71,10 @@ std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_m
     const auto seen = [&](int v) {
         if (!on_link[v]) on_link[v] = true, order.push_back(v);
     };
-    unite_links(uf, at, d.available, seen);
-    unite_links(uf, at, built, seen);
-    unite_links(uf, at, d.tree, seen);
+    const PointPositions pos(at);
+    unite_links(uf, pos, d.available, seen);
+    unite_links(uf, pos, built, seen);
+    unite_links(uf, pos, d.tree, seen);
 
     std::vector<int> number_of_root(n, 0);
     std::vector<Subnetwork> out;
@@ -93,7 +95,7 @@ std::vector<Subnetwork> subnetworks(const Points& points, const std::unordered_m
     }
     // Looped: more than two points and a current link.
     auto mark = [&](const Links& l) {
-        for (int e = 0; e < l.size(); ++e) out[number_of_root[uf.find(at.at(l.a[e]))] - 1].looped = true;
+        for (int e = 0; e < l.size(); ++e) out[number_of_root[uf.find(pos.at(l.a[e]))] - 1].looped = true;
     };
     mark(built);
     mark(d.tree);

@@ -2,6 +2,11 @@
 
 #include "inputs/link_lines.h"
 
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
 namespace netplan {
 namespace {
 
@@ -12,16 +17,44 @@ double total_km(const std::vector<double>& m) {
     return static_cast<double>(s / 1000.0L);
 }
 
+// The lengths of rows a[k]-b[k] of cost[k], filled in slices on several threads: each row's
+// length depends on that row alone, so the result is the same bits as one thread's.
+std::vector<double> lengths_m(const LinkPaths& paths, LinkSource s, const std::vector<int>& a,
+                              const std::vector<int>& b, const std::vector<double>& cost) {
+    constexpr size_t kSlice = 1 << 14;
+    const size_t rows = a.size();
+    const size_t threads = std::clamp<size_t>(std::thread::hardware_concurrency(), 1, 8);
+    if (rows < 2 * kSlice || threads == 1) return paths.lengths_m(s, a, b, cost);
+    std::vector<double> out(rows);
+    std::vector<std::thread> workers;
+    std::exception_ptr failed;
+    std::mutex failed_lock;
+    const size_t per = (rows + threads - 1) / threads;
+    for (size_t t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            try {
+                for (size_t k = t * per; k < std::min(rows, (t + 1) * per); ++k)
+                    out[k] = paths.length_m(s, a[k], b[k], cost[k]);
+            } catch (...) {
+                const std::lock_guard<std::mutex> l(failed_lock);
+                if (!failed) failed = std::current_exception();
+            }
+        });
+    for (std::thread& w : workers) w.join();
+    if (failed) std::rethrow_exception(failed);
+    return out;
+}
+
 }  // namespace
 
 RowLengths row_lengths(const Input& in, const std::unordered_map<int, int>& at, const Design& d) {
     RowLengths m;
     if (!in.points.has_coordinates) return m;
     const LinkPaths paths(in, at);
-    m.built = paths.lengths_m(LinkSource::built, in.built.a, in.built.b, in.built.cost);
-    m.tree = paths.lengths_m(LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost);
-    m.loops = paths.lengths_m(LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost);
-    m.routes = paths.lengths_m(LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost);
+    m.built = lengths_m(paths, LinkSource::built, in.built.a, in.built.b, in.built.cost);
+    m.tree = lengths_m(paths, LinkSource::candidates, d.tree.a, d.tree.b, d.tree.cost);
+    m.loops = lengths_m(paths, LinkSource::candidates, d.loops.a, d.loops.b, d.loops.cost);
+    m.routes = lengths_m(paths, LinkSource::network, d.routes.point, d.routes.predecessor, d.routes.cost);
     return m;
 }
 
