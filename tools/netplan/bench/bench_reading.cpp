@@ -16,6 +16,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -29,8 +30,8 @@ namespace {
 namespace fs = std::filesystem;
 std::string g_dir;
 
+// Writes the input into `dir`, a new empty folder of this program's own.
 void make_input(const fs::path& dir, int n) {
-    fs::create_directories(dir);
     std::mt19937_64 rng(7);
     std::uniform_real_distribution<double> lon(5, 15), lat(47, 55), km(0.05, 30);
     std::uniform_int_distribution<int> taille(1, 20000);
@@ -140,7 +141,13 @@ int main(int argc, char** argv) {
     }
     fs::path made;
     if (g_dir.empty()) {
-        made = fs::temp_directory_path() / ("bench_reading_" + std::to_string(::getpid()));
+        // A new folder of its own (mkdtemp), so that nothing there was put by anyone else.
+        std::string name = (fs::temp_directory_path() / "bench_reading_XXXXXX").string();
+        if (!::mkdtemp(name.data())) {
+            std::perror("bench_reading: a folder for the input");
+            return 1;
+        }
+        made = name;
         make_input(made, n);
         g_dir = made.string();
     }

@@ -1,19 +1,12 @@
 #include "measures/dug_trenches.h"
 
+#include "base/end_pair.h"
+
 #include <algorithm>
 #include <span>
 #include <unordered_set>
 
 namespace netplan {
-
-namespace {
-
-uint64_t pair_key(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
-
-}  // namespace
 
 DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design& d, const RoadLoops* loops,
                          const RoadLoops* tree) {
@@ -35,9 +28,9 @@ DugTrenches dug_trenches(const RoadCandidates& rc, const Input& in, const Design
         // The tree's own links take their paths, the rows Kruskal added beside them the candidates'.
         Links own, added;
         std::unordered_set<uint64_t> has;
-        for (int i = 0; i < tree->links.size(); ++i) has.insert(pair_key(tree->links.a[i], tree->links.b[i]));
+        for (int i = 0; i < tree->links.size(); ++i) has.insert(end_pair_key(tree->links.a[i], tree->links.b[i]));
         for (int i = 0; i < d.tree.size(); ++i)
-            (has.count(pair_key(d.tree.a[i], d.tree.b[i])) ? own : added).add(d.tree.a[i], d.tree.b[i], d.tree.cost[i]);
+            (has.count(end_pair_key(d.tree.a[i], d.tree.b[i])) ? own : added).add(d.tree.a[i], d.tree.b[i], d.tree.cost[i]);
         take(own, tree->links, tree->path_start, tree->path);
         take(added, in.candidates, rc.path_start, rc.path);
     } else {

@@ -1,5 +1,6 @@
 #include "roads/road_loops.h"
 
+#include "base/end_pair.h"
 #include "roads/loop_candidates.h"
 
 #include <stdexcept>
@@ -8,23 +9,15 @@
 #include <unordered_set>
 
 namespace netplan {
-namespace {
-
-uint64_t key(int a, int b) {
-    if (a > b) std::swap(a, b);
-    return (uint64_t(uint32_t(a)) << 32) | uint32_t(b);
-}
-
-}  // namespace
 
 std::vector<int> candidate_rows(const Links& candidates, const Links& rows) {
     std::unordered_map<uint64_t, int> row;
     row.reserve(size_t(candidates.size()));
-    for (int r = 0; r < candidates.size(); ++r) row.emplace(key(candidates.a[r], candidates.b[r]), r);
+    for (int r = 0; r < candidates.size(); ++r) row.emplace(end_pair_key(candidates.a[r], candidates.b[r]), r);
     std::vector<int> out;
     out.reserve(size_t(rows.size()));
     for (int i = 0; i < rows.size(); ++i) {
-        const auto it = row.find(key(rows.a[i], rows.b[i]));
+        const auto it = row.find(end_pair_key(rows.a[i], rows.b[i]));
         if (it == row.end())
             throw std::logic_error("link " + std::to_string(rows.a[i]) + "-" + std::to_string(rows.b[i]) +
                                    " is no candidate along the roads");
@@ -44,12 +37,12 @@ RoadLoops road_loops(const RoadCandidates& rc, const Points& p, const Links& bui
 RoadLoops road_loops(const RoadGraph& g, const SiteSnaps& ends, const Points& p, const Links& built,
                      const std::vector<bool>& in_tree, const CandidateOptions& c) {
     std::unordered_set<uint64_t> joined;
-    for (int l = 0; l < built.size(); ++l) joined.insert(key(built.a[l], built.b[l]));
+    for (int l = 0; l < built.size(); ++l) joined.insert(end_pair_key(built.a[l], built.b[l]));
     RoadLoops out;
     std::vector<double> lon, lat;
     for (const LoopCandidate& lc : loop_candidates(g, in_tree, ends.vertex)) {
         const int a = p.id[lc.from], b = p.id[lc.to];
-        if (joined.count(key(a, b))) continue;
+        if (joined.count(end_pair_key(a, b))) continue;
         double metres = 0;
         for (uint32_t e : lc.path) metres += g.metres[e];
         if (!((metres + ends.stub_m[lc.from] + ends.stub_m[lc.to]) / 1000 <= c.max_km)) continue;
